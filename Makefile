@@ -1,0 +1,52 @@
+# Thin wrapper over the CMake presets; see README.md.
+PREFIX ?= /usr/local
+DEMO_RUN := build/demo-run
+
+.PHONY: all build run check check-sanitize bench fuzz lint format install deb clean
+
+all: build
+
+build:
+	@test -f build/build.ninja || cmake --preset default
+	cmake --build --preset default
+
+# Runs on a scratch copy of the demo drive, so the files of a run never
+# land in the source tree.
+run: build
+	rm -rf $(DEMO_RUN)
+	mkdir -p $(DEMO_RUN)
+	cp -R demo/C $(DEMO_RUN)/C
+	cd $(DEMO_RUN)/C && env -u DRAWINGS -u COMSPEC RUNPLOT_DRIVE_C="$$PWD" $(CURDIR)/build/runplot
+
+check: build
+	ctest --preset default
+
+check-sanitize:
+	@test -f build-sanitize/build.ninja || cmake --preset sanitize
+	cmake --build --preset sanitize
+	ctest --preset sanitize
+
+bench:
+	@test -f build-bench/build.ninja || cmake --preset bench
+	cmake --build --preset bench
+	build-bench/bench/runplot_bench_report
+
+fuzz:
+	@test -f build-fuzz/build.ninja || cmake --preset fuzz
+	cmake --build --preset fuzz
+	sh fuzz/run_all.sh build-fuzz/fuzz
+
+lint: build
+	sh tools/lint.sh
+
+format:
+	clang-format -i $$(git ls-files '*.cc' '*.h')
+
+install: build
+	cmake --install build --prefix $(PREFIX)
+
+deb: build
+	cd build && cpack -G DEB
+
+clean:
+	rm -rf build build-sanitize build-bench build-fuzz

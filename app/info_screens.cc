@@ -1,0 +1,8 @@
+#include "app/info_screens.h"
+
+void ShowIntro() {}
+
+void PauseForKey() {}
+
+void ShowClosing() {}
+

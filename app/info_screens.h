@@ -1,0 +1,6 @@
+// The introduction, the pause after the batch file and the closing screen.
+#pragma once
+
+void ShowIntro();
+void PauseForKey();
+void ShowClosing();

@@ -1,0 +1,23 @@
+#include "app/main_sequence.h"
+
+#include "app/info_screens.h"
+#include "console/channels.h"
+#include "console/run_error.h"
+#include "console/tone.h"
+#include "drawlist/drawing_search.h"
+#include "drawlist/list_editor.h"
+#include "output/batch_file.h"
+#include "output/plot_script.h"
+
+void RunMainSequence() {
+  ShowIntro();
+  SearchDrawings();
+  EditList();
+  WriteBatchFile();
+  PauseForKey();
+  WritePlotScript();
+  WarningTone();
+  ShowClosing();
+  CloseAll();
+  EndProgram();
+}

@@ -1,0 +1,4 @@
+// One run: the eight stages, once each, in their fixed order.
+#pragma once
+
+void RunMainSequence();

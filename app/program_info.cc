@@ -1,0 +1,30 @@
+#include "app/program_info.h"
+
+#include <cstdio>
+
+#ifndef RUNPLOT_VERSION
+#define RUNPLOT_VERSION "0"
+#endif
+
+void PrintHelp() {
+  std::fputs(
+      "Usage: runplot [LISTFILE]\n"
+      "       runplot --show-keys | --help | --version\n"
+      "\n"
+      "Prepares an unattended plotting run of CAD drawings for a DOS machine:\n"
+      "searches a folder for .DWG drawings, lets you review the list, and\n"
+      "writes the batch file PRT.BAT and the plot script RX-1.SCR.\n"
+      "\n"
+      "  LISTFILE     DOS name of the list file to edit instead of QUE.\n"
+      "  --show-keys  show the codes of the keys you press (Esc twice ends)\n"
+      "  --help       show this help and exit\n"
+      "  --version    show the version and exit\n"
+      "\n"
+      "Environment: DRAWINGS (folder of the drawings and output files),\n"
+      "RUNPLOT_DRIVE_C .. RUNPLOT_DRIVE_Z (host folders of the DOS drives),\n"
+      "COMSPEC (a command shell to run instead of the built-in one).\n"
+      "See runplot(1).\n",
+      stdout);
+}
+
+void PrintVersion() { std::printf("runplot %s\n", RUNPLOT_VERSION); }

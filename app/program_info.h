@@ -1,0 +1,5 @@
+// What `runplot --help` and `runplot --version` print.
+#pragma once
+
+void PrintHelp();
+void PrintVersion();

@@ -1,0 +1,5 @@
+#include "console/channels.h"
+
+void CloseAll() {}
+void DiscardUnfinishedOutput() {}
+void DiscardOutputFromSignal() {}

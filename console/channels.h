@@ -1,0 +1,46 @@
+// Sequential text files by channel number, DOS style.
+//
+// Names are DOS paths (dos_path.h).  Lines end in CR LF on writing; on
+// reading CR ends a line and takes a following LF, a lone LF is an
+// ordinary character, NUL is dropped and byte 26 ends the data.  Every
+// failure raises the run-time error of its number.
+//
+// An output file is written beside its target and renamed into place
+// when its channel is closed, so a run that ends early never leaves a
+// cut-short replacement behind.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+constexpr int MaxChannel = 255;
+constexpr int MaxLineLength = 32767;
+
+void OpenInput(std::string_view dosName, int channel);
+void OpenOutput(std::string_view dosName, int channel);
+
+// The next line without its line end; error 62 when no data is left.
+std::string ReadFileLine(int channel);
+bool AtEndOfFile(int channel);
+
+void WriteFileText(int channel, std::string_view text, bool lineEnd);
+
+// Writes the items through the format's fields ("&", "!", "\  \", "_"),
+// reusing the format while items remain, then CR LF.
+void WriteFormatted(int channel, std::string_view format,
+                    std::initializer_list<std::string_view> items);
+
+// Flushes and closes; a channel that is not open is ignored.
+void CloseChannel(int channel);
+void CloseAll();
+
+// Deletes every ordinary file matching the DOS name or pattern.
+void DeleteFiles(std::string_view dosPattern);
+
+// For the error report and for signals: forgets every open channel and
+// removes the unfinished files of output channels, leaving earlier
+// complete files as they were.  DiscardOutputFromSignal is
+// async-signal-safe.
+void DiscardUnfinishedOutput();
+void DiscardOutputFromSignal();

@@ -1,0 +1,44 @@
+// DOS names on the Linux host.
+//
+// Drive X: is the host folder in RUNPLOT_DRIVE_X; without RUNPLOT_DRIVE_C
+// drive C: is the current directory.  A name without a drive that starts
+// with "\" starts at the root of C:, any other is relative to the
+// current directory.  "\" and "/" separate; ".." stops at a drive's
+// root; components match host entries exactly first, then ignoring case;
+// a component longer than 8.3 is cut; a trailing "." is dropped; empty
+// components are skipped.  Names are code page 437 and are converted for
+// the host only here.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct ResolvedPath {
+  int Error = 0;           // 0, 64 "Bad file name", 76 "Path not found"
+  std::string HostFolder;  // existing host folder holding the last part
+  std::string LastName;    // DOS form of the last component (code page
+                           // 437, cut to 8.3, trailing "." dropped);
+                           // empty when the name names a folder itself
+  std::string HostEntry;   // host name of the matching entry in
+                           // HostFolder, empty when none exists
+};
+
+// Resolves every folder of the path; the last component is matched but
+// need not exist.  Patterns "*" and "?" are allowed in the last
+// component only when allowPatterns is set; elsewhere they are error 64.
+ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns);
+
+// Host path of the entry the name denotes: the matching entry when one
+// exists, else LastName in upper case as the host name of a new file.
+std::string HostPathOf(const ResolvedPath& resolved);
+
+// DOS form of a host entry name: upper-cased code page 437 when it is a
+// valid 8.3 DOS name, else empty (DOS cannot name it).
+std::string DosNameOfHostEntry(std::string_view hostName);
+
+// DOS wildcard match of an 8.3 name (both already upper-case).
+bool DosPatternMatches(std::string_view pattern, std::string_view dosName);
+
+// Code page 437 text to the host's file name encoding and back.
+std::string HostNameFromDos(std::string_view cp437);
+std::string DosTextFromHost(std::string_view hostName);

@@ -1,0 +1,3 @@
+#include "console/environment.h"
+
+void SetCommandArguments(int, const char* const*) {}

@@ -1,0 +1,20 @@
+// Keyboard line input: the PC model's two line reads.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+constexpr int MaxEntryLength = 255;
+
+// Shows the prompt, reads one line with Enter and returns it as typed.
+std::string ReadLine(std::string_view prompt);
+
+// Shows the prompt, reads one line and returns its single item; an entry
+// with a comma or text after the item shows "Redo from start" and is
+// read again.
+std::string ReadItem(std::string_view prompt);
+
+// The item rules alone: the item of an entry, or nullopt when the entry
+// is refused.
+std::optional<std::string> ExtractItem(std::string_view entry);

@@ -1,0 +1,45 @@
+// The run-time error report and the ways the program ends.
+//
+// No stage checks a result: a failing operation raises a run-time error,
+// which unwinds to main, and main ends the program through
+// ReportRunError.  EndProgram unwinds the same way with status 0.
+#pragma once
+
+#include <source_location>
+#include <string_view>
+
+// Error number 0 stands for the "*Break*" of Ctrl+C in a line read.
+constexpr int BreakError = 0;
+
+struct RunTimeError {
+  int Code;
+  std::source_location Where;
+};
+
+struct ProgramEnd {
+  int Status;
+};
+
+[[noreturn]] void RaiseError(
+    int code, std::source_location where = std::source_location::current());
+
+// Ctrl+C or Ctrl+Break during a keyboard line read.
+[[noreturn]] void RaiseBreak(
+    std::source_location where = std::source_location::current());
+
+// Closes every channel (buffers written) and ends the program with
+// status 0.
+[[noreturn]] void EndProgram();
+
+// "File not found" for 53 and so on; "*Break*" for BreakError.
+std::string_view ErrorMessage(int code);
+
+// The code location shown in the report: two groups of four upper-case
+// hexadecimal digits joined by ":", stable for the same call site.
+std::string CodeAddress(const std::source_location& where);
+
+// Writes the report at the cursor, closes every channel, discards
+// unfinished output files, waits for a key unless input or output is
+// redirected, and returns the exit status to end with (the error number,
+// 130 for "*Break*").
+int ReportRunError(const RunTimeError& error);

@@ -1,0 +1,13 @@
+// Running a command line through the command shell.
+//
+// Without COMSPEC the interpreter built into the program (builtin_shell.h)
+// stands for COMMAND.COM; with COMSPEC the named host program is started
+// directly, without any host shell, with the arguments "/C" and the
+// command line.
+#pragma once
+
+#include <string_view>
+
+constexpr int MaxCommandLine = 124;
+
+void RunShell(std::string_view commandLine);

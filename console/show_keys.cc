@@ -1,0 +1,3 @@
+#include "console/show_keys.h"
+
+int RunShowKeys() { return 0; }

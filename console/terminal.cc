@@ -1,0 +1,12 @@
+#include "console/terminal.h"
+
+int StartHost() { return 0; }
+void StopHost() {}
+void DrawScreen() {}
+void SuspendHost() {}
+void ResumeHost() {}
+bool InputRedirected() { return false; }
+bool OutputRedirected() { return false; }
+void HostBell() {}
+void HostTone(int, long) {}
+void HostErrorLine(const std::string&) {}

@@ -1,0 +1,42 @@
+// The host terminal: raw mode, terminfo, drawing the screen model, the
+// bell, and giving the terminal back on every way out.
+//
+// Without StartHost (unit tests) every function here does nothing, so
+// the same stage code runs on the bare screen model.
+#pragma once
+
+#include <string>
+
+// Sets the terminal up when standard output is one (raw mode, keypad
+// mode, signal handlers) and attaches standard input as the key source.
+// Returns 0, or prints a one-line message and returns 1 when the
+// terminal cannot be used (TERM unset or without cursor addressing).
+int StartHost();
+
+// Gives the terminal back as it was found: cooked mode, cursor visible,
+// colours reset, keypad mode off, the cursor below the last row drawn.
+// Without a terminal on standard output, writes the last screen as plain
+// text.  Safe to call more than once.
+void StopHost();
+
+// Writes what changed in the screen model since the last frame, as one
+// write.  Called when the program is about to wait.
+void DrawScreen();
+
+// While a child program runs: cooked mode with the cursor shown; then
+// raw mode again and a full repaint.
+void SuspendHost();
+void ResumeHost();
+
+// Whether standard input or output is not the console (a file or pipe).
+bool InputRedirected();
+bool OutputRedirected();
+
+// The terminal bell, and a tone at a pitch where the terminal can set
+// one (the Linux console); elsewhere the bell.
+void HostBell();
+void HostTone(int frequency, long milliseconds);
+
+// Writes a line to standard error (error reports when output is not a
+// terminal).
+void HostErrorLine(const std::string& cp437Text);

@@ -1,0 +1,67 @@
+#include "console/tone.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "console/run_error.h"
+#include "console/terminal.h"
+
+std::vector<ToneRecord> ToneLog;
+
+namespace {
+
+constexpr double SecondsPerTick = 1.0 / 18.2;
+
+using Clock = std::chrono::steady_clock;
+bool Simulated = false;
+Clock::time_point ToneEnds{};
+
+}  // namespace
+
+void UseSimulatedToneClock(bool simulated) {
+  Simulated = simulated;
+  ToneEnds = {};
+  ToneLog.clear();
+}
+
+void Tone(int frequency, double ticks) {
+  if (frequency < 0 || (frequency >= 1 && frequency <= 36) ||
+      frequency > 32767 || ticks < 0 ||
+      std::lround(ticks) >= 65536)
+    RaiseError(5);
+  if (Simulated) {
+    ToneLog.push_back({frequency, ticks});
+    return;
+  }
+  // The previous tone must finish first; the screen is drawn before the
+  // program sleeps.
+  if (Clock::now() < ToneEnds) {
+    DrawScreen();
+    std::this_thread::sleep_until(ToneEnds);
+  }
+  if (ticks == 0) return;
+  auto length = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(ticks * SecondsPerTick));
+  HostTone(frequency, std::chrono::duration_cast<std::chrono::milliseconds>(
+                          length).count());
+  ToneEnds = Clock::now() + length;
+}
+
+void WarningTone() {
+  // The PC model runs one loop pass with the counter at 900 and derives
+  // the second pitch with 0.785 in single precision: 706.500023 -> 707.
+  for (int counter = 900; counter <= 900; counter += 900) {
+    Tone(counter, 1);
+    float factor = 0.785f;
+    Tone(static_cast<int>(std::nearbyint(counter * static_cast<double>(factor))), 1);
+  }
+}
+
+void Beep() {
+  if (Simulated) {
+    ToneLog.push_back({0, 0});
+    return;
+  }
+  HostBell();
+}

@@ -1,0 +1,27 @@
+// The PC speaker: tones that play in the background while the program
+// goes on, each waiting for the one before it.
+#pragma once
+
+#include <vector>
+
+// Frequency in hertz (37..32767), duration in clock ticks of 1/18.2 s
+// (0 <= ticks < 65536; 0 stops a sounding tone).  Waits until the tone
+// before has finished, then starts this one and returns.  Out-of-range
+// arguments are run-time error 5.
+void Tone(int frequency, double ticks);
+
+// The system's warning sound: 900 Hz then 707 Hz, one tick each.
+void WarningTone();
+
+// A short beep for refused keys in line input (not a tone request).
+void Beep();
+
+struct ToneRecord {
+  int Frequency;  // 0 for a Beep
+  double Ticks;
+};
+
+// Tests replace the clock: with a simulated clock no call sleeps, and
+// every tone and beep is recorded in ToneLog.
+void UseSimulatedToneClock(bool simulated);
+extern std::vector<ToneRecord> ToneLog;

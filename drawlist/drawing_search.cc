@@ -1,0 +1,4 @@
+#include "drawlist/drawing_search.h"
+
+void SearchDrawings() {}
+

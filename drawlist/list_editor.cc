@@ -1,0 +1,4 @@
+#include "drawlist/list_editor.h"
+
+void EditList() {}
+

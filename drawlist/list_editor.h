@@ -1,0 +1,4 @@
+// The full-screen editor of the drawing list.
+#pragma once
+
+void EditList();

@@ -1,0 +1,4 @@
+#include "output/batch_file.h"
+
+void WriteBatchFile() {}
+

@@ -1,0 +1,4 @@
+// Writes PRT.BAT from the list file.
+#pragma once
+
+void WriteBatchFile();

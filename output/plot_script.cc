@@ -1,0 +1,4 @@
+#include "output/plot_script.h"
+
+void WritePlotScript() {}
+

@@ -1,0 +1,69 @@
+#include "testutil/console_fixture.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/run_state.h"
+#include "console/channels.h"
+#include "console/keyboard.h"
+#include "console/screen.h"
+#include "console/tone.h"
+
+void ConsoleTest::SetUp() {
+  ResetScreen();
+  ResetKeyboard();
+  ResetRunState();
+  UseSimulatedToneClock(true);
+  unsetenv("DRAWINGS");
+  unsetenv("COMSPEC");
+  unsetenv("RUNPLOT_DRIVE_C");
+  OldDirectory = std::filesystem::current_path();
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "runplot-test-XXXXXX").string();
+  Scratch = mkdtemp(pattern.data());
+  std::filesystem::current_path(Scratch);
+}
+
+void ConsoleTest::TearDown() {
+  CloseAll();
+  std::filesystem::current_path(OldDirectory);
+  std::error_code ignored;
+  std::filesystem::permissions(Scratch, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(Scratch, ignored);
+}
+
+void QueueKeys(std::initializer_list<std::string> keys) {
+  for (const std::string& key : keys) QueueKey(key);
+}
+
+void QueueTyping(std::string_view characters) {
+  for (char c : characters) QueueKey(std::string(1, c));
+}
+
+std::string ScreenLine(int row) {
+  std::string text(RowText(row));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+int CellAttribute(int row, int column) {
+  return Screen.Cells[row - 1][column - 1].Attr;
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << path;
+    return {};
+  }
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}

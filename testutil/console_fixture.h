@@ -1,0 +1,37 @@
+// Shared set-up for tests that drive stages on the screen model.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// Puts the console, keyboard, tones and run state in their start-up
+// state and runs the test in a fresh scratch folder as the current
+// directory (drive C: unless the test sets RUNPLOT_DRIVE_C).
+class ConsoleTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::filesystem::path Scratch;
+
+ private:
+  std::filesystem::path OldDirectory;
+};
+
+// Queues key texts (see console/key_codes.h), and plain characters one
+// key each.
+void QueueKeys(std::initializer_list<std::string> keys);
+void QueueTyping(std::string_view characters);
+
+// The row's text without trailing blanks.
+std::string ScreenLine(int row);
+// The attribute of one cell.
+int CellAttribute(int row, int column);
+
+// Whole file as bytes; "" and a test failure when it cannot be read.
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
