@@ -6,8 +6,14 @@
 // command line.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string_view>
 
 constexpr int MaxCommandLine = 124;
 
 void RunShell(std::string_view commandLine);
+
+// The host program that RunShell is waiting for, 0 when none; the
+// signal handlers end it before the program ends.
+extern volatile pid_t ShellChildPid;
