@@ -10,3 +10,8 @@ bool OutputRedirected() { return false; }
 void HostBell() {}
 void HostTone(int, long) {}
 void HostErrorLine(const std::string&) {}
+bool EnterRawMode() { return false; }
+void LeaveRawMode() {}
+bool LoadTerminfo() { return false; }
+int SignalWakeFd() { return -1; }
+void HandlePendingSignals() {}

@@ -37,6 +37,24 @@ bool OutputRedirected();
 void HostBell();
 void HostTone(int frequency, long milliseconds);
 
+// For the key diagnostic and the key reader: raw mode on standard
+// input's terminal (ISIG off, so Ctrl+C arrives as code 3) and keypad
+// transmit mode, without drawing anything; LeaveRawMode restores it.
+// False when standard input is not a terminal.
+bool EnterRawMode();
+void LeaveRawMode();
+
+// Loads terminfo for TERM (setupterm) so that tigetstr() answers; false
+// when TERM is unset or unknown.
+bool LoadTerminfo();
+
+// Readable when a signal (SIGWINCH, SIGCONT, ...) needs handling: the
+// key reader polls it beside standard input and then calls
+// HandlePendingSignals, which repaints or re-enters raw mode as needed.
+// -1 when no host is started.
+int SignalWakeFd();
+void HandlePendingSignals();
+
 // Writes a line to standard error (error reports when output is not a
 // terminal).
 void HostErrorLine(const std::string& cp437Text);
