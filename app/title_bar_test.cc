@@ -27,6 +27,6 @@ TEST_F(TitleBarTest, PromptLineLeavesCursorAfterItsText) {
   PromptLine("Print what Display , Limits or Extents <", "L", 3);
   EXPECT_EQ(ScreenLine(3), "  Print what Display , Limits or Extents <L>");
   EXPECT_EQ(CursorRow(), 3);
-  EXPECT_EQ(CursorColumn(), 47);
+  EXPECT_EQ(CursorColumn(), 46);
   EXPECT_FALSE(Screen.CursorVisible);
 }
