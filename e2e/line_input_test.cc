@@ -51,7 +51,10 @@ TEST_F(FolderQuestion, EditingKeysAndCursor) {
   cursor = Cursor(run_);
   EXPECT_EQ(cursor.Column, static_cast<int>(Question.size()) + 1);
 
+  // A lone Esc is told from a key sequence by a short wait.
   SendKeys(run_, {"Escape"});
+  WaitForQuiet(run_);
+  EXPECT_EQ(Row(3), Question.substr(0, Question.size() - 1));
   SendText(run_, "\"c:\\acad\\dwgs\"");
   SendKeys(run_, {"Enter"});
   ASSERT_TRUE(WaitForText(run_, "Search C:\\ACAD\\DWGS for .DWG Files"));
