@@ -21,7 +21,10 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "console/dos_path.h"
@@ -30,6 +33,8 @@
 namespace {
 
 constexpr std::string_view LineEndText = "\r\n";
+// The size column, or " <DIR>" blank-filled; larger sizes widen it.
+constexpr size_t SizeWidth = 10;
 
 bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
@@ -72,29 +77,57 @@ std::string Message(char drive, std::string_view message) {
   return out;
 }
 
+char* PutTwoDigits(char* at, int value, char leadingZero) {
+  at[0] = value >= 10 ? static_cast<char>('0' + value / 10) : leadingZero;
+  at[1] = static_cast<char>('0' + value % 10);
+  return at + 2;
+}
+
+// Formats by hand rather than with printf: a folder of 100,000 drawings
+// makes this the listing's inner loop.
 void AppendEntry(std::string& out, std::string_view dosName,
                  const struct stat& info) {
+  char line[64];
+  std::memset(line, ' ', sizeof line);
   size_t point = dosName.find('.');
-  std::string base(dosName.substr(0, point));
-  std::string extension(point == std::string_view::npos
-                            ? std::string_view()
-                            : dosName.substr(point + 1));
-  char size[24];
+  std::string_view base = dosName.substr(0, point);
+  std::string_view extension = point == std::string_view::npos
+                                   ? std::string_view()
+                                   : dosName.substr(point + 1);
+  std::memcpy(line, base.data(), std::min<size_t>(base.size(), 8));
+  std::memcpy(line + 9, extension.data(),
+              std::min<size_t>(extension.size(), 3));
+  char* at = line + 12;
   if (S_ISDIR(info.st_mode)) {
-    std::snprintf(size, sizeof size, "%s", " <DIR>    ");
+    std::memcpy(at + 1, "<DIR>", 5);
+    at += SizeWidth;
   } else {
-    std::snprintf(size, sizeof size, "%10lld",
-                  static_cast<long long>(info.st_size));
+    char digits[24];
+    char* digitsEnd =
+        std::to_chars(digits, digits + sizeof digits,
+                      static_cast<unsigned long long>(info.st_size))
+            .ptr;
+    size_t count = static_cast<size_t>(digitsEnd - digits);
+    size_t width = std::max<size_t>(count, SizeWidth);
+    std::memcpy(at + width - count, digits, count);
+    at += width;
   }
   struct tm when;
   localtime_r(&info.st_mtime, &when);
   int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
-  char line[96];
-  int length = std::snprintf(
-      line, sizeof line, "%-8s %-3s%s %02d-%02d-%02d  %2d:%02d%c\r\n",
-      base.c_str(), extension.c_str(), size, when.tm_mon + 1, when.tm_mday,
-      when.tm_year % 100, hour, when.tm_min, when.tm_hour < 12 ? 'a' : 'p');
-  out.append(line, static_cast<size_t>(length));
+  ++at;
+  at = PutTwoDigits(at, when.tm_mon + 1, '0');
+  *at++ = '-';
+  at = PutTwoDigits(at, when.tm_mday, '0');
+  *at++ = '-';
+  at = PutTwoDigits(at, when.tm_year % 100, '0');
+  at += 2;
+  at = PutTwoDigits(at, hour, ' ');
+  *at++ = ':';
+  at = PutTwoDigits(at, when.tm_min, '0');
+  *at++ = when.tm_hour < 12 ? 'a' : 'p';
+  out.append(line, static_cast<size_t>(at - line));
+  out.append(LineEndText);
 }
 
 // Reads the folder in one pass and stats only the entries that match.
