@@ -6,11 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <string>
 
 #include "console/builtin_shell.h"
 #include "console/dos_path.h"
+#include "console/environment.h"
 #include "console/run_error.h"
 #include "console/terminal.h"
 
@@ -111,8 +111,8 @@ void RunHostShell(const std::string& program, std::string_view commandLine) {
 
 void RunShell(std::string_view commandLine) {
   if (commandLine.size() > MaxCommandLine) RaiseError(IllegalFunctionCall);
-  const char* comspec = std::getenv("COMSPEC");
-  if (comspec == nullptr || *comspec == '\0') {
+  std::string comspec = GetEnv("COMSPEC");
+  if (comspec.empty()) {
     RunBuiltinCommand(commandLine);
     return;
   }

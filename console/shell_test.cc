@@ -73,6 +73,13 @@ TEST_F(RunShellTest, ComspecProgramGetsSwitchAndLineAsTwoArguments) {
   EXPECT_EQ(ShellChildPid, 0);
 }
 
+TEST_F(RunShellTest, ComspecProgramGetsLineInUtf8) {
+  setenv("COMSPEC", MakeRecordingShell().c_str(), 1);
+  EXPECT_EQ(ErrorOf("DIR C:\\PL\x84NE\\*.DWG | SORT > tmp."), 0);
+  EXPECT_EQ(ReadBytes(Scratch / "ARGS"),
+            "2\n/C\nDIR C:\\PL\xc3\xa4NE\\*.DWG | SORT > tmp.\n");
+}
+
 TEST_F(RunShellTest, ComspecThatCannotStartIsError5) {
   std::filesystem::create_directory(Scratch / "folder");
   WriteBytes(Scratch / "not-executable", "#!/bin/sh\n");
