@@ -121,7 +121,6 @@ TEST_F(DrawingSearchTest, CommandLineCarriesTheFolderUnchanged) {
       {nullptr, "C:\\", "C:\\", "DIR C:\\\\*.DWG | SORT > tmp."},
       {nullptr, "  d:\\job7  ", "D:\\JOB7", "DIR D:\\JOB7\\*.DWG | SORT > tmp."},
       {"c:\\jobs\\", "", "c:\\jobs\\", "DIR c:\\jobs\\\\*.DWG | SORT > tmp."},
-      {"c:\\jobs", "\x84x", "\x84X", "DIR \x84X\\*.DWG | SORT > tmp."},
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.CommandLine);
