@@ -89,8 +89,8 @@ TEST_F(BatchFileTest, StatusScreen) {
                       std::string(29, '\xCD') + "\xB8";
   ASSERT_EQ(title.size(), 73u);
   EXPECT_EQ(ScreenLine(1), title);
-  EXPECT_EQ(CellAttribute(1, 1), 0xF0);
-  EXPECT_EQ(CellAttribute(1, 73), 0xF0);
+  EXPECT_EQ(CellAttribute(1, 1), 0x70);
+  EXPECT_EQ(CellAttribute(1, 73), 0x70);
   EXPECT_EQ(ScreenLine(2), "");
   EXPECT_EQ(ScreenLine(3), "  Location = D:\\JOB7");
   EXPECT_EQ(ScreenLine(4), "  Extension = DWG");

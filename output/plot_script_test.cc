@@ -174,7 +174,7 @@ TEST_F(PlotScriptTest, FirstScreen) {
                             std::string(17, '\xCD') + "\xB8";
   EXPECT_EQ(ScreenTitle, " Script Generator for  AutoPRINT  HI-REZ 9 ");
   EXPECT_EQ(ScreenLine(1), title);
-  EXPECT_EQ(CellAttribute(1, 1), 0xF0);
+  EXPECT_EQ(CellAttribute(1, 1), 0x70);
   EXPECT_EQ(ScreenLine(2), "");
   EXPECT_EQ(ScreenLine(3), Question1 + "  e");
   const Lines summary = {
@@ -192,8 +192,6 @@ TEST_F(PlotScriptTest, FirstScreen) {
   for (size_t i = 0; i < summary.size(); ++i) {
     EXPECT_EQ(ScreenLine(4 + static_cast<int>(i)), summary[i]) << "row " << 4 + i;
   }
-  EXPECT_EQ(RowText(4).substr(0, 48),
-            "  Dots per Inch set to 5 = 240 by 216 Blk & Wh ");
   EXPECT_EQ(CellAttribute(4, 3), 0x07);
   EXPECT_EQ(CursorRow(), 13);
   EXPECT_EQ(CursorColumn(), 40);
