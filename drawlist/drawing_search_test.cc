@@ -79,7 +79,7 @@ TEST_F(DrawingSearchTest, DefaultFolderListsItsDrawingsSortedAndDrawsTheScreen) 
 
   EXPECT_EQ(ScreenLine(1), std::string("\xD5") + std::string(19, '\xCD') +
                                ScreenTitle + std::string(19, '\xCD') + "\xB8");
-  EXPECT_EQ(CellAttribute(1, 1), 0xF0);
+  EXPECT_EQ(CellAttribute(1, 1), 0x70);
   EXPECT_EQ(ScreenLine(2), "");
   EXPECT_EQ(ScreenLine(3), "  Enter Path to Search < C:\\ACAD\\DWGS >");
   EXPECT_EQ(ScreenLine(4), "  Search C:\\ACAD\\DWGS for .DWG Files");
