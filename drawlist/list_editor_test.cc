@@ -6,29 +6,21 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "console/environment.h"
 #include "console/key_codes.h"
 #include "console/keyboard.h"
 #include "console/run_error.h"
 #include "console/screen.h"
 #include "console/tone.h"
 #include "drawlist/line_store.h"
-#include "testutil/console_fixture.h"
+#include "testutil/list_file_fixture.h"
 
 namespace {
 
 constexpr int ListAttribute = 0x0F;
 constexpr int LegendAttribute = 0x30;
 
-class ListEditorTest : public ConsoleTest {
+class ListEditorTest : public ListFileTest {
  protected:
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    const char* args[] = {"runplot"};
-    SetCommandArguments(1, args);
-    ListFile = "QUE.";
-  }
-
   // A list file of the names, CR LF ended.
   void WriteList(const std::vector<std::string>& names) {
     std::string bytes;
@@ -44,8 +36,8 @@ class ListEditorTest : public ConsoleTest {
 
   // Starts the editor, types the keys and stops it where it waits for
   // the next key, with its state and screen as the keys left them.
-  void Type(std::initializer_list<std::string> keys) {
-    QueueKeys(keys);
+  void Type(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) QueueKey(key);
     try {
       EditList();
       ADD_FAILURE() << "the editor returned";
@@ -55,11 +47,19 @@ class ListEditorTest : public ConsoleTest {
   }
 
   // Starts the editor, types the keys and saves with F10.
-  void TypeAndSave(std::initializer_list<std::string> keys) {
-    QueueKeys(keys);
+  void TypeAndSave(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys) QueueKey(key);
     QueueKey(Keys::F10);
     EditList();
     EXPECT_EQ(KeysWaiting(), 0u);
+  }
+
+  // A fresh start on the one line "ABCDEFGH", then the keys.
+  void TypeOnOneLine(const std::vector<std::string>& keys) {
+    ResetScreen();
+    ToneLog.clear();
+    WriteList({"ABCDEFGH"});
+    Type(keys);
   }
 };
 
@@ -238,11 +238,7 @@ TEST_F(ListEditorTest, CursorKeysWithinTheLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    ResetScreen();
-    ToneLog.clear();
-    WriteList({"ABCDEFGH"});
-    for (const std::string& key : c.Keys) QueueKey(key);
-    Type({});
+    TypeOnOneLine(c.Keys);
     EXPECT_EQ(CurCol, c.Column);
     ExpectCursor(1, c.Column);
     EXPECT_EQ(Tones(), c.Tones);
@@ -285,19 +281,14 @@ TEST_F(ListEditorTest, EditingKeysChangeTheLineOnScreenAndInTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    ResetScreen();
-    ToneLog.clear();
-    WriteList({"ABCDEFGH"});
-    for (const std::string& key : c.Keys) QueueKey(key);
-    Type({});
+    TypeOnOneLine(c.Keys);
     EXPECT_EQ(ListCells(1), c.Shown);
     EXPECT_EQ(EditBuffer, c.Shown);
     ExpectCursor(1, c.Column, c.CursorStop);
     EXPECT_EQ(Tones(), c.Tones);
 
     ResetScreen();
-    for (const std::string& key : c.Keys) QueueKey(key);
-    TypeAndSave({});
+    TypeAndSave(c.Keys);
     std::string saved = c.Shown;
     saved.erase(saved.find_last_not_of(' ') + 1);
     EXPECT_EQ(ReadBytes("QUE"), saved + "\r\n");
@@ -318,10 +309,7 @@ TEST_F(ListEditorTest, OtherKeysSoundTheToneOrAreIgnored) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Key.back()));
-    ResetScreen();
-    ToneLog.clear();
-    WriteList({"ABCDEFGH"});
-    Type({Keys::Right, c.Key});
+    TypeOnOneLine({Keys::Right, c.Key});
     EXPECT_EQ(ListCells(1), "ABCDEFGH");
     ExpectLegendFromRow(1);
     ExpectCursor(1, 2);
