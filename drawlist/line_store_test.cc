@@ -11,17 +11,14 @@
 #include "console/environment.h"
 #include "console/run_error.h"
 #include "console/tone.h"
-#include "testutil/console_fixture.h"
+#include "testutil/list_file_fixture.h"
 
 namespace {
 
-class LineStoreTest : public ConsoleTest {
+class LineStoreTest : public ListFileTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
-    const char* args[] = {"runplot"};
-    SetCommandArguments(1, args);
-    ListFile = "QUE.";
+    ListFileTest::SetUp();
     InitPool();
   }
 };
