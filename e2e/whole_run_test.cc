@@ -54,6 +54,13 @@ bool SaveAndPlotWithDefaults(const TmuxRun& run) {
   return true;
 }
 
+// The list line in columns 1 to 8 of an editor row, trailing blanks cut.
+std::string ListLineShown(const std::string& row) {
+  std::string line = row.substr(0, 8);
+  line.erase(line.find_last_not_of(' ') + 1);
+  return line;
+}
+
 // Whether the row shows the text in the PC's red (terminal colour 1).
 bool ShownInRed(const std::string& row, const std::string& text) {
   size_t at = row.find(text);
@@ -71,7 +78,8 @@ TEST(WholeRun, TypicalRunWritesTheBatchFileAndTheShortScript) {
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
   ASSERT_TRUE(WaitForText(run, "PLAN1"));
   std::vector<std::string> editor = Capture(run);
-  EXPECT_EQ(RowOf(editor, 1).substr(0, 8), "PLAN1");
+  EXPECT_EQ(ListLineShown(RowOf(editor, 1)), "PLAN1");
+  EXPECT_EQ(ListLineShown(RowOf(editor, 2)), "PLAN2");
   ASSERT_TRUE(SaveAndPlotWithDefaults(run));
   ASSERT_EQ(WaitForExit(run), 0);
 
