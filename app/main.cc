@@ -6,6 +6,7 @@
 #include "app/main_sequence.h"
 #include "app/program_info.h"
 #include "console/environment.h"
+#include "console/frame_log.h"
 #include "console/run_error.h"
 #include "console/show_keys.h"
 #include "console/terminal.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
   SetCommandArguments(argc, argv);
   if (int status = StartHost()) return status;
   int status = RunProgram();
+  RecordFrame();
   StopHost();
   return status;
 }

@@ -2,11 +2,13 @@
 
 #include <deque>
 
+#include "console/frame_log.h"
 #include "console/host_input.h"
 #include "console/run_error.h"
 
 namespace {
 std::deque<std::string> KeyBuffer;
+uint64_t Delivered = 0;
 }
 
 std::string PollKey() {
@@ -14,10 +16,12 @@ std::string PollKey() {
   if (KeyBuffer.empty()) return {};
   std::string key = std::move(KeyBuffer.front());
   KeyBuffer.pop_front();
+  ++Delivered;
   return key;
 }
 
 std::string WaitKey() {
+  RecordFrame();
   while (KeyBuffer.empty()) {
     if (!FetchHostKeys(true)) RaiseError(62);
   }
@@ -33,4 +37,9 @@ void QueueKey(std::string key) { KeyBuffer.push_back(std::move(key)); }
 
 size_t KeysWaiting() { return KeyBuffer.size(); }
 
-void ResetKeyboard() { KeyBuffer.clear(); }
+uint64_t KeysDelivered() { return Delivered; }
+
+void ResetKeyboard() {
+  KeyBuffer.clear();
+  Delivered = 0;
+}

@@ -6,6 +6,7 @@
 // QueueKey; they are delivered in the order typed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,9 @@ void QueueKey(std::string key);
 
 // Number of keys waiting in the buffer.
 size_t KeysWaiting();
+
+// How many keys the program has taken from the buffer so far.
+uint64_t KeysDelivered();
 
 // Forgets every waiting key (test set-up).
 void ResetKeyboard();

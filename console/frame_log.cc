@@ -1,0 +1,49 @@
+#include "console/frame_log.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "console/keyboard.h"
+
+namespace {
+
+constexpr char Magic[4] = {'R', 'P', 'F', '1'};
+
+FILE* LogFile() {
+  static bool opened = false;
+  static FILE* file = nullptr;
+  if (!opened) {
+    opened = true;
+    if (const char* path = std::getenv("RUNPLOT_FRAME_LOG"); path && *path)
+      file = std::fopen(path, "wb");
+  }
+  return file;
+}
+
+}  // namespace
+
+void RecordFrame() {
+  FILE* file = LogFile();
+  if (!file) return;
+  uint64_t keys = KeysDelivered();
+  std::fwrite(Magic, 1, sizeof Magic, file);
+  std::fwrite(&keys, sizeof keys, 1, file);
+  std::fwrite(&Screen, sizeof Screen, 1, file);
+  std::fflush(file);
+}
+
+std::vector<FrameRecord> ReadFrameLog(const std::string& path) {
+  std::vector<FrameRecord> frames;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return frames;
+  char magic[4];
+  FrameRecord record;
+  while (std::fread(magic, 1, sizeof magic, file) == sizeof magic &&
+         std::memcmp(magic, Magic, sizeof magic) == 0 &&
+         std::fread(&record.KeysDelivered, sizeof record.KeysDelivered, 1,
+                    file) == 1 &&
+         std::fread(&record.Model, sizeof record.Model, 1, file) == 1)
+    frames.push_back(record);
+  std::fclose(file);
+  return frames;
+}
