@@ -138,21 +138,16 @@ void Forget(int channel) { Channels[channel] = Channel{}; }
 
 void OpenInput(std::string_view dosName, int channel) {
   ResolvedPath resolved = PrepareOpen(dosName, channel);
-  if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
   std::string hostPath = HostPathOf(resolved);
+  std::string identity = IdentityOf(hostPath);
+  CheckNotShared(identity, false);
+  if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
   int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) RaiseError(ErrorNumberOfErrno(errno));
   struct stat info;
   if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
     close(fd);
     RaiseError(AccessError);
-  }
-  std::string identity = IdentityOf(hostPath);
-  try {
-    CheckNotShared(identity, false);
-  } catch (...) {
-    close(fd);
-    throw;
   }
   Channel& file = Channels[channel];
   file = Channel{};

@@ -131,7 +131,7 @@ bool FetchHostKeys(bool wait) {
   if (!Input.Attached) return false;
   bool queued = QueueDecoded(TakeAvailableKeys());
   if (!wait) return queued || !Input.AtEnd;
-  DrawScreen();
+  if (!queued) DrawScreen();
   while (!queued) {
     if (Input.AtEnd) return false;
     std::vector<DecodedKey> keys;

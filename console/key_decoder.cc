@@ -16,7 +16,7 @@ struct Step {
   std::string Key;
 };
 
-constexpr Step NeedMore{};
+const Step NeedMore{};
 
 bool HasAlt(int modifier) { return ((modifier - 1) & 10) != 0; }
 bool HasCtrl(int modifier) { return ((modifier - 1) & 4) != 0; }

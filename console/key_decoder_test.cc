@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "console/key_codes.h"
 
 namespace {
@@ -200,6 +202,45 @@ TEST(KeyDecoder, ModifiedKeyTextsFollowThePcTables) {
   EXPECT_EQ(AltKeyText('!'), ExtendedKey(120));
   EXPECT_EQ(AltKeyText('+'), Keys::AltEquals);
   EXPECT_EQ(AltKeyText(0x01), "");
+}
+
+}  // namespace
+
+namespace {
+
+// Any bytes at all, in any split: every byte is accounted for exactly
+// once, in order, and the split does not change the keys.
+TEST(KeyDecoder, AccountsForEveryByteOfAnyInput) {
+  std::mt19937 random(2024);
+  const std::string_view alphabet = "\x1b[O;0125~ABPZa\x7f\r\n\xc3\xa9\x80\xe2";
+  for (int round = 0; round < 2000; ++round) {
+    std::string input;
+    for (int i = random() % 24; i > 0; --i) input += alphabet[random() % alphabet.size()];
+    for (bool piped : {false, true}) {
+      KeyDecoder whole = CommonDecoder(piped), split = CommonDecoder(piped);
+      std::vector<DecodedKey> wholeKeys = DecodeKeys(whole, input);
+      std::vector<DecodedKey> splitKeys;
+      for (size_t at = 0; at < input.size();) {
+        size_t length = 1 + random() % 4;
+        for (DecodedKey& key : DecodeKeys(split, std::string_view(input).substr(at, length)))
+          splitKeys.push_back(std::move(key));
+        at += length;
+      }
+      for (KeyDecoder* decoder : {&whole, &split}) {
+        std::vector<DecodedKey>& keys = decoder == &whole ? wholeKeys : splitKeys;
+        for (DecodedKey& key : FlushKeyDecoder(*decoder)) keys.push_back(std::move(key));
+        EXPECT_TRUE(decoder->Pending.empty());
+      }
+      std::string seen;
+      for (const DecodedKey& key : wholeKeys) {
+        EXPECT_FALSE(key.Bytes.empty());
+        EXPECT_LE(key.Key.size(), 2u);
+        seen += key.Bytes;
+      }
+      ASSERT_EQ(seen, input) << testing::PrintToString(input);
+      ASSERT_EQ(Texts(splitKeys), Texts(wholeKeys)) << testing::PrintToString(input);
+    }
+  }
 }
 
 }  // namespace

@@ -42,10 +42,9 @@ std::array<std::string, 256> ExtendedKeyNames() {
            std::string(m.Prefix) + cursorNames[k]);
     }
   }
-  for (int c = 33; c < 127; ++c) {
-    if (c >= 'a' && c <= 'z') continue;
-    std::string key = AltKeyText(static_cast<unsigned char>(c));
-    if (key.size() == 2) name(key, "Alt+" + std::string(1, static_cast<char>(c)));
+  // Named by the key's unshifted symbol, letters as upper case.
+  for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-=[];'`\\,./")) {
+    name(AltKeyText(static_cast<unsigned char>(c)), "Alt+" + std::string(1, c));
   }
   name(Keys::ShiftTab, "Shift+Tab");
   name(ExtendedKey(3), "Ctrl+2");
@@ -110,7 +109,7 @@ void PrintLine(const std::string& text, bool raw) {
 }  // namespace
 
 std::string KeyName(const std::string& key) {
-  if (key.empty()) return "(not a key)";
+  if (key.empty()) return "(no key)";
   if (key.size() == 1) return CharacterName(static_cast<unsigned char>(key[0]));
   static const std::array<std::string, 256> names = ExtendedKeyNames();
   const std::string& name = names[static_cast<unsigned char>(key[1])];
