@@ -1,5 +1,297 @@
 #include "console/channels.h"
 
-void CloseAll() {}
-void DiscardUnfinishedOutput() {}
-void DiscardOutputFromSignal() {}
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/dos_path.h"
+#include "console/host_errors.h"
+#include "console/output_replacement.h"
+#include "console/run_error.h"
+#include "console/text_rules.h"
+
+namespace {
+
+constexpr size_t BufferSize = 512;
+constexpr char EndOfData = 26;
+
+constexpr int BadNameOrNumber = 52;
+constexpr int FileNotFound = 53;
+constexpr int BadFileMode = 54;
+constexpr int AlreadyOpen = 55;
+constexpr int PastEnd = 62;
+constexpr int AccessError = 75;
+
+struct Channel {
+  bool Open = false;
+  bool Output = false;
+  std::string Identity;  // the host file, links followed
+  std::string Buffer;
+  // Input: the next byte of Buffer, and whether the data ended (the
+  // physical end or a byte 26) within what Buffer holds.
+  size_t Next = 0;
+  bool Ended = false;
+  int InputFd = -1;
+  PendingOutput Output_;
+};
+
+Channel Channels[MaxChannel + 1];
+
+void CheckNumber(int channel) {
+  if (channel < 1 || channel > MaxChannel) RaiseError(BadNameOrNumber);
+}
+
+Channel& OpenChannel(int channel) {
+  CheckNumber(channel);
+  if (!Channels[channel].Open) RaiseError(BadNameOrNumber);
+  return Channels[channel];
+}
+
+std::string IdentityOf(const std::string& hostPath) {
+  if (char* real = realpath(hostPath.c_str(), nullptr)) {
+    std::string identity = real;
+    std::free(real);
+    return identity;
+  }
+  size_t slash = hostPath.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+  std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+  if (char* real = realpath(folder.c_str(), nullptr)) {
+    std::string identity = std::string(real) + "/" + name;
+    std::free(real);
+    return identity;
+  }
+  return hostPath;
+}
+
+// The host file a channel is to open, after the checks every open
+// makes: the channel free, a name given, the name resolved.
+ResolvedPath PrepareOpen(std::string_view dosName, int channel) {
+  CheckNumber(channel);
+  if (Channels[channel].Open) RaiseError(AlreadyOpen);
+  if (dosName.empty()) RaiseError(BadNameOrNumber);
+  ResolvedPath resolved = ResolveDosPath(dosName, false);
+  if (resolved.Error != 0) RaiseError(resolved.Error);
+  if (resolved.LastName.empty()) RaiseError(AccessError);
+  return resolved;
+}
+
+// A file open for output may not be opened again, nor may an output
+// open a file that another channel holds.
+void CheckNotShared(const std::string& identity, bool forOutput) {
+  for (const Channel& other : Channels) {
+    if (other.Open && other.Identity == identity && (forOutput || other.Output)) {
+      RaiseError(AlreadyOpen);
+    }
+  }
+}
+
+// Writes the bytes or raises the error of the host's refusal.
+void WriteAll(Channel& file, std::string_view bytes) {
+  PendingOutput& output = file.Output_;
+  if (output.EmptyFirst) {
+    if (ftruncate(output.Fd, 0) != 0) RaiseError(ErrorNumberOfErrno(errno));
+    output.EmptyFirst = false;
+  }
+  while (!bytes.empty()) {
+    ssize_t written = write(output.Fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) RaiseError(written == 0 ? 61 : ErrorNumberOfErrno(errno));
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+// Whether a byte is left before the end of the data; it is then
+// file.Buffer[file.Next].
+bool ByteWaiting(Channel& file) {
+  while (file.Next == file.Buffer.size()) {
+    if (file.Ended) return false;
+    file.Buffer.resize(BufferSize);
+    ssize_t got;
+    do {
+      got = read(file.InputFd, file.Buffer.data(), BufferSize);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      int error = errno;
+      file.Buffer.clear();
+      file.Next = 0;
+      RaiseError(error == EISDIR ? AccessError : ErrorNumberOfErrno(error));
+    }
+    file.Buffer.resize(static_cast<size_t>(got));
+    file.Next = 0;
+    size_t end = file.Buffer.find(EndOfData);
+    if (end != std::string::npos) file.Buffer.resize(end);
+    if (got == 0 || end != std::string::npos) file.Ended = true;
+  }
+  return true;
+}
+
+void Forget(int channel) { Channels[channel] = Channel{}; }
+
+}  // namespace
+
+void OpenInput(std::string_view dosName, int channel) {
+  ResolvedPath resolved = PrepareOpen(dosName, channel);
+  std::string hostPath = HostPathOf(resolved);
+  std::string identity = IdentityOf(hostPath);
+  CheckNotShared(identity, false);
+  if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
+  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) RaiseError(ErrorNumberOfErrno(errno));
+  struct stat info;
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(fd);
+    RaiseError(AccessError);
+  }
+  Channel& file = Channels[channel];
+  file = Channel{};
+  file.Open = true;
+  file.Identity = identity;
+  file.InputFd = fd;
+}
+
+void OpenOutput(std::string_view dosName, int channel) {
+  ResolvedPath resolved = PrepareOpen(dosName, channel);
+  std::string hostPath = HostPathOf(resolved);
+  std::string identity = IdentityOf(hostPath);
+  CheckNotShared(identity, true);
+  PendingOutput output;
+  if (int error = BeginOutput(hostPath, channel, output)) RaiseError(error);
+  Channel& file = Channels[channel];
+  file = Channel{};
+  file.Open = true;
+  file.Output = true;
+  file.Identity = identity;
+  file.Output_ = output;
+}
+
+std::string ReadFileLine(int channel) {
+  Channel& file = OpenChannel(channel);
+  if (file.Output || !ByteWaiting(file)) RaiseError(PastEnd);
+  std::string line;
+  while (ByteWaiting(file)) {
+    char c = file.Buffer[file.Next++];
+    if (c == '\0') continue;
+    if (c == '\r') {
+      if (ByteWaiting(file) && file.Buffer[file.Next] == '\n') ++file.Next;
+      break;
+    }
+    // Of an overlong line the rest up to its end is skipped.
+    if (line.size() < static_cast<size_t>(MaxLineLength)) line += c;
+  }
+  return line;
+}
+
+bool AtEndOfFile(int channel) {
+  Channel& file = OpenChannel(channel);
+  if (file.Output) RaiseError(BadFileMode);
+  return !ByteWaiting(file);
+}
+
+void WriteFileText(int channel, std::string_view text, bool lineEnd) {
+  Channel& file = OpenChannel(channel);
+  if (!file.Output) RaiseError(BadFileMode);
+  file.Buffer += text;
+  if (lineEnd) file.Buffer += "\r\n";
+  size_t full = file.Buffer.size() - file.Buffer.size() % BufferSize;
+  if (full == 0) return;
+  std::string ready = file.Buffer.substr(0, full);
+  file.Buffer.erase(0, full);
+  WriteAll(file, ready);
+}
+
+void WriteFormatted(int channel, std::string_view format,
+                    std::initializer_list<std::string_view> items) {
+  WriteFileText(channel, FormatLine(format, items), true);
+}
+
+void CloseChannel(int channel) {
+  if (channel < 1 || channel > MaxChannel || !Channels[channel].Open) return;
+  Channel& file = Channels[channel];
+  if (!file.Output) {
+    close(file.InputFd);
+    Forget(channel);
+    return;
+  }
+  if (!file.Buffer.empty()) {
+    std::string rest;
+    rest.swap(file.Buffer);
+    WriteAll(file, rest);
+  }
+  int error = FinishOutput(channel, file.Output_);
+  Forget(channel);
+  if (error != 0) RaiseError(error);
+}
+
+void CloseAll() {
+  for (int channel = 1; channel <= MaxChannel; ++channel) CloseChannel(channel);
+}
+
+void DiscardUnfinishedOutput() {
+  for (int channel = 1; channel <= MaxChannel; ++channel) {
+    Channel& file = Channels[channel];
+    if (!file.Open) continue;
+    if (file.Output) {
+      AbandonOutput(channel, file.Output_);
+    } else {
+      close(file.InputFd);
+    }
+    Forget(channel);
+  }
+}
+
+void DiscardOutputFromSignal() { AbandonOutputsFromSignal(); }
+
+namespace {
+
+bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+
+void DeleteOne(const std::string& hostPath) {
+  if (unlink(hostPath.c_str()) != 0) {
+    RaiseError(errno == ENOENT ? FileNotFound : ErrorNumberOfErrno(errno));
+  }
+}
+
+}  // namespace
+
+void DeleteFiles(std::string_view dosPattern) {
+  if (dosPattern.empty()) RaiseError(BadNameOrNumber);
+  ResolvedPath resolved = ResolveDosPath(dosPattern, true);
+  if (resolved.Error != 0) RaiseError(resolved.Error);
+  if (resolved.LastName.empty()) RaiseError(FileNotFound);
+  struct stat info;
+  if (resolved.LastName.find_first_of("*?") == std::string::npos) {
+    if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
+    std::string hostPath = HostPathOf(resolved);
+    if (stat(hostPath.c_str(), &info) != 0) RaiseError(FileNotFound);
+    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) RaiseError(AccessError);
+    DeleteOne(hostPath);
+    return;
+  }
+  DIR* entries = opendir(resolved.HostFolder.c_str());
+  if (entries == nullptr) RaiseError(errno == ENOENT ? 76 : ErrorNumberOfErrno(errno));
+  std::string folder = resolved.HostFolder;
+  std::vector<std::string> matches;
+  bool readOnly = false;
+  while (const struct dirent* entry = readdir(entries)) {
+    std::string dosName = DosNameOfHostEntry(entry->d_name);
+    if (dosName.empty() || !DosPatternMatches(resolved.LastName, dosName)) continue;
+    std::string hostPath = folder + "/" + entry->d_name;
+    if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (IsReadOnly(info)) {
+      readOnly = true;
+      continue;
+    }
+    matches.push_back(hostPath);
+  }
+  closedir(entries);
+  if (matches.empty() && !readOnly) RaiseError(FileNotFound);
+  for (const std::string& hostPath : matches) DeleteOne(hostPath);
+  if (readOnly) RaiseError(AccessError);
+}

@@ -1,0 +1,268 @@
+#include "console/channels.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "console/run_error.h"
+#include "testutil/console_fixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error.Code;
+  }
+  return 0;
+}
+
+std::vector<std::string> ReadAllLines(const char* name) {
+  std::vector<std::string> lines;
+  OpenInput(name, 1);
+  while (!AtEndOfFile(1)) lines.push_back(ReadFileLine(1));
+  CloseChannel(1);
+  return lines;
+}
+
+// Host names in the folder, to see that no temporary file stays.
+std::vector<std::string> FolderEntries(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Runs the action in a child process as an unprivileged user, since
+// permissions do not stop root; the exit status is the error number.
+int ErrorAsOtherUser(const std::function<void()>& action) {
+  pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);
+    _exit(ErrorOf(action));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 201;
+}
+
+}  // namespace
+
+using ChannelsTest = ConsoleTest;
+
+TEST_F(ChannelsTest, ReadingRules) {
+  std::string x511(511, 'x');
+  struct Case {
+    std::string Bytes;
+    std::vector<std::string> Lines;
+  } cases[] = {
+      {"A\r\nB\nC\r", {"A", "B\nC"}},
+      {"A\r\nB", {"A", "B"}},
+      {"A\r\n\x1A" "B\r\n", {"A"}},
+      {"", {}},
+      {"\x1A", {}},
+      {std::string("A\0B\r\n\0", 7), {"AB", ""}},
+      {"A\r\rB", {"A", "", "B"}},
+      {"A\n\r\n", {"A\n"}},
+      {"\r\n", {""}},
+      {x511 + "\r\nY", {x511, "Y"}},
+      {std::string(600, 'z') + "\x1A\r\nW", {std::string(600, 'z')}},
+  };
+  for (const Case& c : cases) {
+    WriteBytes(Scratch / "IN.TXT", c.Bytes);
+    EXPECT_EQ(ReadAllLines("in.txt"), c.Lines) << testing::PrintToString(c.Bytes);
+  }
+}
+
+TEST_F(ChannelsTest, OverlongLineKeepsItsStartAndSkipsTheRest) {
+  WriteBytes(Scratch / "LONG", std::string(40000, 'a') + "b\r\nNEXT");
+  std::vector<std::string> lines = ReadAllLines("LONG");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], std::string(MaxLineLength, 'a'));
+  EXPECT_EQ(lines[1], "NEXT");
+}
+
+TEST_F(ChannelsTest, ReadingPastTheEndIsError62) {
+  WriteBytes(Scratch / "IN", "A\r\n");
+  OpenInput("IN", 1);
+  EXPECT_EQ(ReadFileLine(1), "A");
+  EXPECT_TRUE(AtEndOfFile(1));
+  EXPECT_EQ(ErrorOf([] { ReadFileLine(1); }), 62);
+}
+
+TEST_F(ChannelsTest, WritingRules) {
+  OpenOutput("OUT.TXT", 2);
+  WriteFileText(2, "A", false);
+  WriteFileText(2, "B", true);
+  WriteFileText(2, std::string(2000, 'c'), true);
+  WriteFormatted(2, "\\" + std::string(38, ' ') + "\\", {"PLAN1", " \xB3"});
+  WriteFormatted(2, "&", {"as is "});
+  CloseChannel(2);
+  EXPECT_EQ(ReadBytes(Scratch / "OUT.TXT"),
+            "AB\r\n" + std::string(2000, 'c') + "\r\n" + "PLAN1" +
+                std::string(35, ' ') + " \xB3" + std::string(38, ' ') +
+                "\r\nas is \r\n");
+  EXPECT_EQ(FolderEntries(Scratch), std::vector<std::string>{"OUT.TXT"});
+}
+
+TEST_F(ChannelsTest, ReplacesAnExistingFileOfAnyCaseOnlyAtClose) {
+  WriteBytes(Scratch / "que", std::string(1000, 'q'));
+  OpenOutput("QUE.", 1);
+  EXPECT_EQ(ReadBytes(Scratch / "que").size(), 1000u);
+  CloseChannel(1);
+  EXPECT_EQ(ReadBytes(Scratch / "que"), "");
+  EXPECT_EQ(FolderEntries(Scratch), std::vector<std::string>{"que"});
+}
+
+TEST_F(ChannelsTest, RunEndedMidWriteLeavesTheOldFileWhole) {
+  WriteBytes(Scratch / "PRT.BAT", "old contents\r\n");
+  WriteBytes(Scratch / "RX-1.SCR", "old script\r\n");
+  OpenOutput("PRT.BAT", 1);
+  WriteFileText(1, "CLS", true);
+  CloseChannel(1);
+  OpenOutput("RX-1.SCR", 1);
+  WriteFileText(1, std::string(3000, 's'), true);  // several buffers on disk
+  DiscardUnfinishedOutput();
+  EXPECT_EQ(ReadBytes(Scratch / "PRT.BAT"), "CLS\r\n");
+  EXPECT_EQ(ReadBytes(Scratch / "RX-1.SCR"), "old script\r\n");
+  EXPECT_EQ(FolderEntries(Scratch), (std::vector<std::string>{"PRT.BAT", "RX-1.SCR"}));
+}
+
+TEST_F(ChannelsTest, SignalDiscardRemovesUnfinishedFiles) {
+  WriteBytes(Scratch / "QUE", "kept\r\n");
+  OpenOutput("QUE", 1);
+  OpenOutput("NEW", 2);
+  WriteFileText(1, std::string(700, 'n'), true);
+  DiscardOutputFromSignal();
+  EXPECT_EQ(FolderEntries(Scratch), std::vector<std::string>{"QUE"});
+  EXPECT_EQ(ReadBytes(Scratch / "QUE"), "kept\r\n");
+  DiscardUnfinishedOutput();
+}
+
+TEST_F(ChannelsTest, KeepsPermissionsAndWritesThroughLinks) {
+  fs::create_directory(Scratch / "real");
+  WriteBytes(Scratch / "real" / "target", "old");
+  chmod((Scratch / "real" / "target").c_str(), 0640);
+  fs::create_symlink(Scratch / "real" / "target", Scratch / "LINK");
+  OpenOutput("link", 1);
+  WriteFileText(1, "new", true);
+  CloseChannel(1);
+  EXPECT_TRUE(fs::is_symlink(Scratch / "LINK"));
+  EXPECT_EQ(ReadBytes(Scratch / "real" / "target"), "new\r\n");
+  struct stat info;
+  ASSERT_EQ(stat((Scratch / "real" / "target").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(FolderEntries(Scratch / "real"), std::vector<std::string>{"target"});
+}
+
+TEST_F(ChannelsTest, WritesInPlaceWhereTheFolderRefusesNewFiles) {
+  fs::create_directory(Scratch / "locked");
+  WriteBytes(Scratch / "locked" / "OUT", "old");
+  chmod((Scratch / "locked" / "OUT").c_str(), 0666);
+  chmod((Scratch / "locked").c_str(), 0555);
+  chmod(Scratch.c_str(), 0755);
+  EXPECT_EQ(ErrorAsOtherUser([] {
+              OpenOutput("LOCKED\\OUT", 1);
+              WriteFileText(1, "new", true);
+              CloseChannel(1);
+            }),
+            0);
+  EXPECT_EQ(ReadBytes(Scratch / "locked" / "OUT"), "new\r\n");
+  EXPECT_EQ(ErrorAsOtherUser([] { OpenOutput("LOCKED\\OTHER", 1); }), 75);
+}
+
+TEST_F(ChannelsTest, HostFailuresGiveTheirErrorNumbers) {
+  fs::create_directory(Scratch / "acad");
+  WriteBytes(Scratch / "READONLY", "r");
+  chmod((Scratch / "READONLY").c_str(), 0444);
+  fs::create_symlink("/dev/full", Scratch / "FULL");
+  unsetenv("RUNPLOT_DRIVE_Q");
+  struct Case {
+    const char* What;
+    std::function<void()> Action;
+    int Error;
+  } cases[] = {
+      {"missing file", [] { OpenInput("NOFILE", 1); }, 53},
+      {"missing folder", [] { OpenInput("NODIR\\X", 1); }, 76},
+      {"missing folder out", [] { OpenOutput("NODIR\\X", 1); }, 76},
+      {"missing drive", [] { OpenOutput("Q:\\X", 1); }, 76},
+      {"folder in", [] { OpenInput("ACAD", 1); }, 75},
+      {"folder out", [] { OpenOutput("ACAD", 1); }, 75},
+      {"read-only out", [] { OpenOutput("readonly", 1); }, 75},
+      {"pattern", [] { OpenInput("*.DWG", 1); }, 64},
+      {"bad name", [] { OpenOutput("A|B", 1); }, 64},
+      {"empty name", [] { OpenOutput("", 1); }, 52},
+      {"channel 0", [] { OpenOutput("X", 0); }, 52},
+      {"channel 256", [] { OpenInput("READONLY", 256); }, 52},
+      {"full disk", [] {
+         OpenOutput("FULL", 1);
+         WriteFileText(1, "x", true);
+         CloseChannel(1);
+       }, 61},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf(c.Action), c.Error) << c.What;
+    DiscardUnfinishedOutput();
+  }
+  EXPECT_EQ(ReadBytes(Scratch / "READONLY"), "r");
+}
+
+TEST_F(ChannelsTest, DeniedPermissionIsError75) {
+  WriteBytes(Scratch / "SECRET", "s");
+  chmod((Scratch / "SECRET").c_str(), 0600);
+  chmod(Scratch.c_str(), 0755);
+  EXPECT_EQ(ErrorAsOtherUser([] { OpenInput("SECRET", 1); }), 75);
+}
+
+TEST_F(ChannelsTest, ChannelModesAndSharing) {
+  WriteBytes(Scratch / "IN", "A\r\n");
+  OpenInput("IN", 1);
+  OpenOutput("OUT", 2);
+  EXPECT_EQ(ErrorOf([] { OpenInput("IN", 1); }), 55);
+  EXPECT_EQ(ErrorOf([] { OpenOutput("out", 3); }), 55);
+  EXPECT_EQ(ErrorOf([] { OpenOutput("IN", 3); }), 55);
+  EXPECT_EQ(ErrorOf([] { OpenInput("OUT", 3); }), 55);
+  EXPECT_EQ(ErrorOf([] { WriteFileText(1, "x", true); }), 54);
+  EXPECT_EQ(ErrorOf([] { AtEndOfFile(2); }), 54);
+  EXPECT_EQ(ErrorOf([] { ReadFileLine(2); }), 62);
+  EXPECT_EQ(ErrorOf([] { ReadFileLine(3); }), 52);
+  EXPECT_EQ(ErrorOf([] { WriteFileText(0, "x", true); }), 52);
+  EXPECT_EQ(ErrorOf([] { AtEndOfFile(300); }), 52);
+  CloseChannel(3);
+  CloseChannel(300);
+  EXPECT_EQ(ReadFileLine(1), "A");
+  CloseAll();
+  EXPECT_EQ(ErrorOf([] { AtEndOfFile(1); }), 52);
+  EXPECT_EQ(ReadBytes(Scratch / "OUT"), "");
+}
+
+TEST_F(ChannelsTest, DeletesMatchingOrdinaryFiles) {
+  fs::create_directory(Scratch / "dwgs");
+  fs::create_directory(Scratch / "dwgs" / "X.DWG");
+  for (const char* name : {"a.dwg", "B.DWG", "C.DWF", "longname1.dwg"}) {
+    WriteBytes(Scratch / "dwgs" / name, "d");
+  }
+  DeleteFiles("DWGS\\*.DWG");
+  EXPECT_EQ(FolderEntries(Scratch / "dwgs"),
+            (std::vector<std::string>{"C.DWF", "X.DWG", "longname1.dwg"}));
+  EXPECT_EQ(ErrorOf([] { DeleteFiles("DWGS\\*.DWG"); }), 53);
+  EXPECT_EQ(ErrorOf([] { DeleteFiles("tmp."); }), 53);
+  EXPECT_EQ(ErrorOf([] { DeleteFiles("NODIR\\*.*"); }), 76);
+  DeleteFiles("dwgs\\c.dwf");
+  WriteBytes(Scratch / "tmp", "t");
+  chmod((Scratch / "tmp").c_str(), 0444);
+  EXPECT_EQ(ErrorOf([] { DeleteFiles("TMP."); }), 75);
+  EXPECT_EQ(ErrorOf([] { DeleteFiles("T*."); }), 75);
+  EXPECT_TRUE(fs::exists(Scratch / "tmp"));
+}

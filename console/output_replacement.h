@@ -1,0 +1,36 @@
+// Replacing a file only once its new contents are complete.
+//
+// An output file is written to a temporary file beside its target and
+// renamed over it when finished, so that a run ending half-way leaves
+// the old file whole.  Where that cannot work the file is written in
+// place: devices (/dev/full, a terminal), and a writable file in a folder
+// that refuses new files.
+#pragma once
+
+#include <string>
+
+struct PendingOutput {
+  int Fd = -1;
+  std::string Target;      // the file that finishing replaces, links
+                           // followed
+  bool Beside = false;     // Fd is a temporary file beside Target
+  bool EmptyFirst = false; // in place: empty Target before the first
+                           // write, or at the finish if none came
+};
+
+// Opens the output for hostPath.  slot (1..255) keeps the temporary
+// file's name where a signal handler can find it.  Returns 0 or the
+// error number: 75 for a read-only file (no owner write permission) or
+// a folder, else the number of the host's refusal.
+int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output);
+
+// Moves the finished file into place and closes it.  Returns 0 or the
+// error number; on an error the temporary file is gone.
+int FinishOutput(int slot, PendingOutput& output);
+
+// Closes the output and removes its temporary file, leaving the target
+// as it was.
+void AbandonOutput(int slot, PendingOutput& output);
+
+// Removes every temporary file still recorded.  Async-signal-safe.
+void AbandonOutputsFromSignal();
