@@ -69,7 +69,8 @@ void ComputeWindow() {
 
 void RedrawWindow() {
   ClearScreen();
-  for (int16_t line = TopLine; line != BottomLine; line = NextLine[line]) {
+  for (int16_t line = TopLine; line != BottomLine && line != 0;
+       line = NextLine[line]) {
     WriteGlyphs(LineText[line]);
     LineEnd();
   }
