@@ -5,7 +5,7 @@
 // ReportRunError.  EndProgram unwinds the same way with status 0.
 #pragma once
 
-#include <source_location>
+#include "console/code_location.h"
 #include <string_view>
 
 // Error number 0 stands for the "*Break*" of Ctrl+C in a line read.
@@ -13,7 +13,7 @@ constexpr int BreakError = 0;
 
 struct RunTimeError {
   int Code;
-  std::source_location Where;
+  CodeLocation Where;
 };
 
 struct ProgramEnd {
@@ -21,11 +21,11 @@ struct ProgramEnd {
 };
 
 [[noreturn]] void RaiseError(
-    int code, std::source_location where = std::source_location::current());
+    int code, CodeLocation where = CodeLocation::Current());
 
 // Ctrl+C or Ctrl+Break during a keyboard line read.
 [[noreturn]] void RaiseBreak(
-    std::source_location where = std::source_location::current());
+    CodeLocation where = CodeLocation::Current());
 
 // Closes every channel (buffers written) and ends the program with
 // status 0.
@@ -36,7 +36,7 @@ std::string_view ErrorMessage(int code);
 
 // The code location shown in the report: two groups of four upper-case
 // hexadecimal digits joined by ":", stable for the same call site.
-std::string CodeAddress(const std::source_location& where);
+std::string CodeAddress(const CodeLocation& where);
 
 // Writes the report at the cursor, closes every channel, discards
 // unfinished output files, waits for a key unless input or output is
