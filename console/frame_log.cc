@@ -25,10 +25,17 @@ FILE* LogFile() {
 void RecordFrame() {
   FILE* file = LogFile();
   if (!file) return;
+  // Scrolls counts since the terminal last drew; the log wants the
+  // scrolls since the previous record (a clear resets the count).
+  static int lastScrolls = 0;
+  ScreenModel model = Screen;
+  model.Scrolls = Screen.Scrolls >= lastScrolls ? Screen.Scrolls - lastScrolls
+                                                : Screen.Scrolls;
+  lastScrolls = Screen.Scrolls;
   uint64_t keys = KeysDelivered();
   std::fwrite(Magic, 1, sizeof Magic, file);
   std::fwrite(&keys, sizeof keys, 1, file);
-  std::fwrite(&Screen, sizeof Screen, 1, file);
+  std::fwrite(&model, sizeof model, 1, file);
   std::fflush(file);
 }
 

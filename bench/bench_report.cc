@@ -1,0 +1,418 @@
+// `make bench`: measures the program against the best a user could pick
+// instead and against the physical floor, side by side in one run, and
+// prints one table.
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/measure.h"
+#include "console/cp437.h"
+#include "console/frame_log.h"
+#include "e2e/tmux_harness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Row {
+  std::string Scenario;
+  std::string Ours;
+  std::string Reference;
+  std::string Ratio;
+  std::string Target;
+  bool Holds;
+};
+
+std::vector<Row> Rows;
+
+std::string Format(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+void AddRow(std::string scenario, std::string ours, std::string reference,
+            double ratio, std::string target, bool holds) {
+  Rows.push_back({std::move(scenario), std::move(ours), std::move(reference),
+                  ratio < 0 ? "-" : Format("%.2f", ratio), std::move(target),
+                  holds});
+}
+
+fs::path ScratchDir(const char* name) {
+  std::string pattern = (fs::temp_directory_path() / name).string() + "-XXXXXX";
+  return mkdtemp(pattern.data());
+}
+
+void Touch(const fs::path& path, const std::string& bytes = "AC1009\r\n") {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void Sleep(double seconds) {
+  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// --- 1. Waiting --------------------------------------------------------
+
+double IdleCpuMsPer10s(const TmuxRun& run, double seconds) {
+  int pid = PanePid(run);
+  double before = ProcessCpuSeconds(pid);
+  Sleep(seconds);
+  double after = ProcessCpuSeconds(pid);
+  return (after - before) * 1000 * 10 / seconds;
+}
+
+void MeasureWaiting() {
+  RunOptions options;
+  options.WorkingDir = MakeDemoCopy();
+  TmuxRun run = StartRun(options);
+  constexpr double Seconds = 5;
+  const double TargetMs = 1.0;
+  if (WaitForText(run, "Type Any Key To Continue")) {
+    double intro = IdleCpuMsPer10s(run, Seconds);
+    AddRow("waiting: introduction", Format("%.3f ms/10s", intro), "0 (floor)",
+           -1, "< 1 ms/10s", intro < TargetMs);
+  } else {
+    AddRow("waiting: introduction", "did not show", "0 (floor)", -1,
+           "< 1 ms/10s", false);
+  }
+  SendKeys(run, {"Space"});
+  WaitForText(run, "Enter Path to Search");
+  SendKeys(run, {"Enter"});
+  if (WaitForText(run, "SAVE AND EXIT")) {
+    double editor = IdleCpuMsPer10s(run, Seconds);
+    AddRow("waiting: list editor", Format("%.3f ms/10s", editor), "0 (floor)",
+           -1, "< 1 ms/10s", editor < TargetMs);
+  } else {
+    AddRow("waiting: list editor", "did not show", "0 (floor)", -1,
+           "< 1 ms/10s", false);
+  }
+  fs::path dir = run.Dir;
+  StopRun(run);
+  fs::remove_all(dir);
+}
+
+// --- 2. Terminal bytes -------------------------------------------------
+
+// Runs a frame replayer on a pty at 80 x 25 and returns the bytes it
+// wrote for every frame, start-up left out.
+std::vector<size_t> ReplayOnPty(const std::string& tool, const std::string& log) {
+  int toParent[2], toChild[2];
+  if (pipe(toParent) != 0 || pipe(toChild) != 0) return {};
+  winsize size{};
+  size.ws_row = 25;
+  size.ws_col = 80;
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &size);
+  if (pid == 0) {
+    dup2(toParent[1], 3);
+    dup2(toChild[0], 4);
+    setenv("TERM", "xterm-256color", 1);
+    setenv("LANG", "C.UTF-8", 1);
+    unsetenv("LC_ALL");
+    execl(tool.c_str(), tool.c_str(), log.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toParent[1]);
+  close(toChild[0]);
+  std::vector<size_t> perFrame;
+  size_t current = 0;
+  bool startedUp = false;
+  char buffer[65536];
+  auto drain = [&](int timeoutMs) {
+    pollfd in{master, POLLIN, 0};
+    while (poll(&in, 1, timeoutMs) > 0 && (in.revents & POLLIN)) {
+      ssize_t got = read(master, buffer, sizeof buffer);
+      if (got <= 0) break;
+      current += static_cast<size_t>(got);
+      timeoutMs = 0;
+    }
+  };
+  for (;;) {
+    pollfd fds[2] = {{master, POLLIN, 0}, {toParent[0], POLLIN, 0}};
+    if (poll(fds, 2, 5000) <= 0) break;
+    if (fds[0].revents & POLLIN) drain(0);
+    if (fds[1].revents & (POLLIN | POLLHUP)) {
+      char mark;
+      if (read(toParent[0], &mark, 1) != 1) break;
+      drain(20);
+      if (startedUp) perFrame.push_back(current);
+      startedUp = true;
+      current = 0;
+      if (write(toChild[1], &mark, 1) != 1) break;
+    }
+  }
+  close(master);
+  close(toParent[0]);
+  close(toChild[1]);
+  int status;
+  waitpid(pid, &status, 0);
+  return perFrame;
+}
+
+// UTF-8 bytes of the cells that differ from the frame before.
+std::vector<size_t> FloorBytes(const std::vector<FrameRecord>& frames) {
+  std::vector<size_t> floor;
+  ScreenModel shown;
+  for (const FrameRecord& frame : frames) {
+    size_t bytes = 0;
+    for (int row = 0; row < ScreenRows; ++row)
+      for (int column = 0; column < ScreenColumns; ++column) {
+        const Cell& now = frame.Model.Cells[row][column];
+        const Cell& before = shown.Cells[row][column];
+        if (now.Char != before.Char || now.Attr != before.Attr)
+          bytes += Cp437ToUtf8(std::string(1, static_cast<char>(now.Char))).size();
+      }
+    floor.push_back(bytes);
+    shown = frame.Model;
+  }
+  return floor;
+}
+
+// Escape sequences are one key each.
+uint64_t KeyCount(const std::string& bytes) {
+  uint64_t count = 0;
+  for (size_t i = 0; i < bytes.size(); ++count) {
+    if (bytes[i] != '\033') {
+      ++i;
+      continue;
+    }
+    size_t end = i + 2;
+    while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7E))
+      ++end;
+    i = end + 1;
+  }
+  return count;
+}
+
+struct Scenario {
+  std::string Name;
+  std::string Keys;  // as the terminal sends them
+  bool NearFloor;    // held to within 2x of the floor
+};
+
+void MeasureTerminalBytes() {
+  fs::path drive = ScratchDir("runplot-bench-drive");
+  fs::create_directories(drive / "ACAD" / "DWGS");
+  for (int i = 1; i <= 60; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "D%02d.DWG", i);
+    Touch(drive / "ACAD" / "DWGS" / name);
+  }
+  std::string down, answers;
+  for (int i = 0; i < 60; ++i) down += "\033[B";
+  std::vector<Scenario> scenarios = {
+      {"introduction", "", false},
+      {"search screen", " ", false},
+      {"editor first screen", "\r", false},
+      {"typing a name", "NEWNAME", true},
+      {"Down through 60 lines", down, true},
+      {"PgDn and PgUp", "\033[6~\033[6~\033[5~\033[5~", false},
+      {"(to a middle line)", "\033[B\033[B\033[B", false},
+      {"F3 on a middle line", "\033OR", false},
+      {"(batch file, pause)", "\033[21~", false},
+      {"plot-settings screens", " \r\r3\r\rm\r1,1\r\rn\r\r\r", false},
+  };
+  // A frame belongs to the scenario whose keys led to it: the frame
+  // recorded after k keys were read goes to the scenario holding key k
+  // (the introduction: no key yet).  The last frame, recorded at the
+  // end, is the closing screen.
+  std::string keys;
+  std::vector<uint64_t> lastKey;  // keys delivered when a scenario ends
+  for (const Scenario& scenario : scenarios) {
+    keys += scenario.Keys;
+    lastKey.push_back(KeyCount(keys));
+  }
+  scenarios.push_back({"closing screen", "", false});
+  fs::path keysFile = drive / "keys.bin";
+  std::ofstream(keysFile, std::ios::binary) << keys;
+  fs::path log = drive / "frames.log";
+  ChildSpec spec;
+  spec.Argv = {RUNPLOT_BINARY};
+  spec.WorkingDir = drive;
+  spec.StdinFile = keysFile;
+  spec.StdoutFile = drive / "screen.txt";
+  spec.SetEnv = {"RUNPLOT_DRIVE_C=" + drive.string(),
+                 "RUNPLOT_FRAME_LOG=" + log.string()};
+  spec.UnsetEnv = {"DRAWINGS", "COMSPEC"};
+  RunMeasured(spec);
+  std::vector<FrameRecord> frames = ReadFrameLog(log.string());
+  std::vector<size_t> ours =
+      ReplayOnPty(std::string(BENCH_DIR) + "/runplot_frame_replay", log.string());
+  std::vector<size_t> curses =
+      ReplayOnPty(std::string(BENCH_DIR) + "/ncurses_frame_replay", log.string());
+  std::vector<size_t> floor = FloorBytes(frames);
+  if (frames.empty() || ours.size() != frames.size() ||
+      curses.size() != frames.size()) {
+    AddRow("terminal bytes", Format("%.0f frames", ours.size()),
+           Format("%.0f frames", curses.size()), -1,
+           Format("%.0f frames logged", frames.size()), false);
+    return;
+  }
+  double oursTotal = 0, cursesTotal = 0;
+  for (size_t sc = 0; sc < scenarios.size(); ++sc) {
+    if (scenarios[sc].Name[0] == '(') continue;
+    double o = 0, c = 0, f = 0;
+    for (size_t i = 0; i < frames.size(); ++i) {
+      size_t owner = 0;
+      if (i + 1 == frames.size()) {
+        owner = scenarios.size() - 1;
+      } else {
+        while (owner + 1 < lastKey.size() &&
+               frames[i].KeysDelivered > lastKey[owner])
+          ++owner;
+      }
+      if (owner != sc) continue;
+      o += ours[i];
+      c += curses[i];
+      f += floor[i];
+    }
+    oursTotal += o;
+    cursesTotal += c;
+    double ratio = c > 0 ? o / c : -1;
+    bool holds = o <= c;
+    std::string target = "<= ncurses";
+    if (scenarios[sc].NearFloor) {
+      target += ", <= 2x floor " + Format("%.0f", f);
+      holds = holds && o <= 2 * f;
+    }
+    AddRow("bytes: " + scenarios[sc].Name, Format("%.0f B", o),
+           Format("%.0f B ncurses", c), ratio, target, holds);
+  }
+  AddRow("bytes: all scenarios", Format("%.0f B", oursTotal),
+         Format("%.0f B ncurses", cursesTotal),
+         cursesTotal > 0 ? oursTotal / cursesTotal : -1, "<= 0.85 x ncurses",
+         oursTotal <= 0.85 * cursesTotal);
+  fs::remove_all(drive);
+}
+
+// --- 3. Search scaling -------------------------------------------------
+
+void MeasureSearch() {
+  fs::path root = ScratchDir("runplot-bench-search");
+  const int Sizes[] = {1000, 10000, 100000};
+  double oursAt[3] = {}, oursPeak = 0, sortPeak = 0;
+  for (int s = 0; s < 3; ++s) {
+    int n = Sizes[s];
+    fs::path folder = root / ("F" + std::to_string(n));
+    fs::create_directories(folder);
+    for (int i = 0; i < n; ++i) {
+      char name[16];
+      std::snprintf(name, sizeof name, "D%07d.DWG", i);
+      int fd = open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644);
+      close(fd);
+    }
+    fs::path work = root / ("W" + std::to_string(n));
+    fs::create_directories(work);
+    std::vector<double> ours, coreutils, peaks;
+    for (int run = 0; run < 5; ++run) {
+      ChildSpec probe;
+      probe.Argv = {std::string(BENCH_DIR) + "/runplot_search_probe",
+                    folder.string()};
+      probe.WorkingDir = work;
+      ChildUsage o = RunMeasured(probe);
+      ours.push_back(o.WallSeconds);
+      peaks.push_back(static_cast<double>(o.PeakKilobytes));
+      ChildSpec ls;
+      ls.Argv = {"sh", "-c",
+                 "ls -l --time-style='+%m-%d-%y %H:%M' " + folder.string() +
+                     " | LC_ALL=C sort > " + (work / "ls.txt").string()};
+      coreutils.push_back(RunMeasured(ls).WallSeconds);
+    }
+    double o = Median(ours), c = Median(coreutils);
+    oursAt[s] = o;
+    AddRow("search " + std::to_string(n) + " files",
+           Format("%.1f ms", o * 1000), Format("%.1f ms coreutils", c * 1000),
+           o / c, "<= 1.0x coreutils", o <= c);
+    if (n == 100000) {
+      oursPeak = Median(peaks);
+      // The same listing (the one the program made) sorted by sort(1).
+      ChildSpec sortSpec;
+      sortSpec.Argv = {"sort", (work / "ls.txt").string()};
+      sortSpec.SetEnv = {"LC_ALL=C"};
+      std::vector<double> sortPeaks;
+      for (int run = 0; run < 3; ++run)
+        sortPeaks.push_back(static_cast<double>(RunMeasured(sortSpec).PeakKilobytes));
+      sortPeak = Median(sortPeaks);
+    }
+  }
+  AddRow("search time 100k / 10k", Format("%.1fx", oursAt[2] / oursAt[1]),
+         "10x (linear)", oursAt[2] / oursAt[1] / 10, "<= 12x",
+         oursAt[2] <= 12 * oursAt[1]);
+  AddRow("search peak memory 100k", Format("%.0f KiB", oursPeak),
+         Format("%.0f KiB sort", sortPeak), oursPeak / sortPeak, "<= 1.5x sort",
+         oursPeak <= 1.5 * sortPeak);
+  fs::remove_all(root);
+}
+
+// --- 4. A whole scripted run -------------------------------------------
+
+void MeasureWholeRun() {
+  fs::path drive = MakeDemoCopy();
+  fs::path keys = drive / "keys.bin";
+  // A key at the introduction, Enter at the folder question, F10 in the
+  // editor, a key at the pause, Enter at the plot area, N at the change
+  // question.
+  std::ofstream(keys, std::ios::binary) << " \r\033[21~ \rN\r";
+  std::vector<double> ours, truth, peaks;
+  for (int run = 0; run < 7; ++run) {
+    ChildSpec spec;
+    spec.Argv = {RUNPLOT_BINARY};
+    spec.WorkingDir = drive;
+    spec.StdinFile = keys;
+    spec.StdoutFile = drive / "screen.txt";
+    spec.SetEnv = {"RUNPLOT_DRIVE_C=" + drive.string()};
+    spec.UnsetEnv = {"DRAWINGS", "COMSPEC"};
+    ChildUsage o = RunMeasured(spec);
+    ours.push_back(o.CpuSeconds);
+    peaks.push_back(static_cast<double>(o.PeakKilobytes));
+    ChildSpec trueSpec;
+    trueSpec.Argv = {"/bin/true"};
+    truth.push_back(RunMeasured(trueSpec).CpuSeconds);
+  }
+  double beyond = (Median(ours) - Median(truth)) * 1000;
+  AddRow("whole scripted run: CPU", Format("%.2f ms beyond true", beyond),
+         Format("%.2f ms /bin/true", Median(truth) * 1000), -1, "< 20 ms",
+         beyond < 20);
+  double peak = Median(peaks);
+  AddRow("whole scripted run: peak memory", Format("%.0f KiB", peak),
+         "-", -1, "< 4096 KiB", peak < 4096);
+  fs::remove_all(drive);
+}
+
+void PrintTable() {
+  std::printf("\n%-34s %-22s %-24s %-6s %-30s %s\n", "scenario", "ours",
+              "reference", "ratio", "target", "holds");
+  std::printf("%s\n", std::string(124, '-').c_str());
+  int failed = 0;
+  for (const Row& row : Rows) {
+    std::printf("%-34s %-22s %-24s %-6s %-30s %s\n", row.Scenario.c_str(),
+                row.Ours.c_str(), row.Reference.c_str(), row.Ratio.c_str(),
+                row.Target.c_str(), row.Holds ? "yes" : "NO");
+    failed += !row.Holds;
+  }
+  std::printf("\n%zu measurements, %d targets not held\n", Rows.size(), failed);
+}
+
+}  // namespace
+
+int main() {
+  std::printf("runplot benchmarks (medians of repeated runs)\n");
+  MeasureWholeRun();
+  MeasureSearch();
+  MeasureTerminalBytes();
+  MeasureWaiting();
+  PrintTable();
+  return 0;
+}

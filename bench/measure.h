@@ -1,0 +1,33 @@
+// Process-level measurements for the benchmark report: CPU time, wall
+// time and peak memory of child processes, and CPU time of a running
+// process.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct ChildUsage {
+  double CpuSeconds = 0;   // user + system
+  double WallSeconds = 0;
+  long PeakKilobytes = 0;  // ru_maxrss
+  int Status = -1;
+};
+
+struct ChildSpec {
+  std::vector<std::string> Argv;
+  std::filesystem::path WorkingDir;            // empty: inherit
+  std::filesystem::path StdinFile = "/dev/null";
+  std::filesystem::path StdoutFile = "/dev/null";
+  std::vector<std::string> SetEnv;             // "NAME=value"
+  std::vector<std::string> UnsetEnv;
+};
+
+// Runs the child to its end and measures it with wait4().
+ChildUsage RunMeasured(const ChildSpec& spec);
+
+// CPU time a live process has used so far, in seconds, from
+// /proc/PID/schedstat (nanosecond resolution).
+double ProcessCpuSeconds(int pid);
+
+double Median(std::vector<double> values);
