@@ -1,0 +1,96 @@
+// Any key stream on any short list: after every key the line store's
+// links hold (one list, both directions, every slot in the list or free,
+// never both) and the screen rows show the list's lines.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "console/run_error.h"
+#include "console/screen.h"
+#include "console/tone.h"
+#include "drawlist/line_store.h"
+#include "drawlist/list_editor.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+void CheckStore() {
+  int16_t first = CurLine;
+  while (PrevLine[first] != 0) first = PrevLine[first];
+  std::vector<bool> seen(PoolSize + 1, false);
+  int16_t previous = 0;
+  bool sawCurrent = false;
+  for (int16_t line = first; line != 0; line = NextLine[line]) {
+    Check(line >= 1 && line <= PoolSize && !seen[line]);
+    Check(PrevLine[line] == previous);
+    Check(LineText[line].size() == static_cast<size_t>(LineWidth));
+    seen[line] = true;
+    sawCurrent |= line == CurLine;
+    previous = line;
+  }
+  Check(sawCurrent);
+  for (int16_t slot = FreeHead; slot != 0; slot = NextLine[slot]) {
+    Check(slot >= 1 && slot <= PoolSize && !seen[slot]);
+    seen[slot] = true;
+  }
+  for (int slot = 1; slot <= PoolSize; ++slot) Check(seen[slot]);
+}
+
+void CheckScreen() {
+  ComputeWindow();
+  int16_t line = TopLine;
+  for (int row = 1; row <= WindowBottom && line != 0; ++row) {
+    const std::string& text =
+        line == CurLine && BufferHeld ? EditBuffer : LineText[line];
+    Check(RowText(row).substr(0, LineWidth) == text);
+    if (line == BottomLine) break;
+    line = NextLine[line];
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size == 0) return 0;
+  ResetScreen();
+  ResetKeyboard();
+  UseSimulatedToneClock(true);
+  // The first byte: how many lines the list starts with.
+  SetColors(15, 0);
+  InitPool();
+  for (int i = 0; i < data[0] % 40; ++i) {
+    EditBuffer = std::string(LineWidth, static_cast<char>('A' + i % 26));
+    BufferHeld = true;
+    AdvanceLine();
+  }
+  BufferHeld = false;
+  CurLine = 1;
+  InsertMode = false;
+  CurRow = 1;
+  CurCol = 1;
+  EndLineEdit();
+  ComputeWindow();
+  RedrawWindow();
+  ShowKeyLegend();
+  // Then keys: byte 0 and the next byte make an extended key.
+  for (size_t at = 1; at < size; ++at) {
+    std::string key(1, static_cast<char>(data[at]));
+    if (data[at] == 0 && at + 1 < size) key += static_cast<char>(data[++at]);
+    if (key == "\x1B" || key == std::string("\0\x44", 2)) continue;  // Esc, F10
+    ToneLog.clear();
+    try {
+      HandleEditorKey(key);
+    } catch (const RunTimeError&) {
+      std::abort();
+    }
+    CheckStore();
+    CheckScreen();
+  }
+  return 0;
+}
