@@ -96,7 +96,10 @@ TmuxRun StartRun(const RunOptions& options) {
   // status is kept in a file by the shell that waits for the program.
   command += "; echo $? > " + ShellQuote(run.StatusFile + ".tmp") +
              " && mv " + ShellQuote(run.StatusFile + ".tmp") + " " +
-             ShellQuote(run.StatusFile);
+             ShellQuote(run.StatusFile) +
+             // The shell stays, so that the pane's terminal stays open for
+             // reading its state after the program has ended.
+             "; exec sleep 86400";
 
   // remain-on-exit is set before the program starts, so that its last
   // screen and exit status can be read after it ends.  The short sleep
@@ -142,12 +145,13 @@ void SendBytes(const TmuxRun& run, std::string_view bytes) {
 }
 
 bool PaneDead(const TmuxRun& run) {
-  return std::atoi(Tmux(run, "display -p '#{pane_dead}'").c_str()) != 0;
+  return std::filesystem::exists(run.StatusFile) ||
+         std::atoi(Tmux(run, "display -p '#{pane_dead}'").c_str()) != 0;
 }
 
-// After the program has ended, tmux prints its "Pane is dead" line below
-// it, and the program's own last line end may have scrolled too, so the
-// program's rows are read from the start of the history instead.
+// After the program has ended, its own last line end may have scrolled
+// the screen, so the program's rows are read from the start of the
+// history instead.
 std::string CaptureArguments(const TmuxRun& run) {
   return PaneDead(run) ? "capture-pane -p -S - -E " +
                              std::to_string(run.Rows - 1 - HistorySize(run))
@@ -202,8 +206,8 @@ std::optional<int> WaitForExit(const TmuxRun& run, int timeoutMs) {
     std::ifstream in(run.StatusFile);
     int status = -1;
     if (in >> status) {
-      // The program's last output is in the pane once its shell ended.
-      for (int i = 0; i < 50 && !PaneDead(run); ++i) Pause(20);
+      // tmux reads the pane's output on its own time: let it catch up.
+      Pause(100);
       return status;
     }
     Pause(20);

@@ -31,7 +31,8 @@ struct TmuxRun {
   std::string StatusFile;
 };
 
-// Whether the program has ended (its last screen stays readable).
+// Whether the program has ended (its last screen and its terminal's
+// state stay readable).
 bool PaneDead(const TmuxRun& run);
 
 // A scratch folder that holds a copy of the demo drive's C folder.
