@@ -68,7 +68,8 @@ TEST(ListEditorEndToEnd, EditsWithRealKeysAndSavesWithF10) {
   // into the blank line that takes its place.
   SendKeys(run, {"Down", "IC"});
   SendText(run, "X");
-  SendKeys(run, {"Down", "F3"});
+  // Down keeps the column, so Home brings it back to column 1.
+  SendKeys(run, {"Down", "F3", "Home"});
   SendText(run, "NEW");
   WaitForText(run, "NEW");
   WaitForQuiet(run);

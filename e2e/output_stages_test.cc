@@ -96,7 +96,7 @@ TEST_F(OutputStages, BatchFileAndShortScript) {
   EXPECT_EQ(batch[2].size(), 80u);
   EXPECT_EQ(batch[5], "ACAD C:\\ACAD\\DWGS\\PLAN1 RX-1");
   EXPECT_EQ(batch[11], "ACAD C:\\ACAD\\DWGS\\PLAN2 RX-1");
-  EXPECT_EQ(batch[16], "ECHO \xB3 Next File is SITE.DWG" + std::string(12, ' ') +
+  EXPECT_EQ(batch[15], "ECHO \xB3 Next File is SITE.DWG" + std::string(12, ' ') +
                            " \xB3" + std::string(38, ' '));
   EXPECT_EQ(batch[18], "STOP2");
 
