@@ -83,8 +83,8 @@ TEST(RunErrorMessages, Texts) {
 TEST(RunErrorMessages, CodeAddressIsStablePerCallSite) {
   RunTimeError first[2];
   for (RunTimeError& error : first) error = Caught(5);
-  std::source_location here = std::source_location::current();
-  std::source_location next = std::source_location::current();
+  CodeLocation here = CodeLocation::current();
+  CodeLocation next = CodeLocation::current();
   EXPECT_TRUE(std::regex_match(CodeAddress(first[0].Where),
                                std::regex("[0-9A-F]{4}:[0-9A-F]{4}")));
   EXPECT_EQ(CodeAddress(first[0].Where), CodeAddress(first[1].Where));
