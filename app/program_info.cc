@@ -20,11 +20,22 @@ void PrintHelp() {
       "  --help       show this help and exit\n"
       "  --version    show the version and exit\n"
       "\n"
+      "The options count only as the sole argument.\n"
+      "\n"
       "Environment: DRAWINGS (folder of the drawings and output files),\n"
       "RUNPLOT_DRIVE_C .. RUNPLOT_DRIVE_Z (host folders of the DOS drives),\n"
       "COMSPEC (a command shell to run instead of the built-in one).\n"
-      "See runplot(1).\n",
+      "\n"
+      "Exit status: 0 at the end of a run or after Esc in the editor; the\n"
+      "error number after a run-time error (53 File not found, ...); 130\n"
+      "after *Break*; 1 when the program cannot start.\n"
+      "\n"
+      "See runplot(1) for the screens, the keys and the files.\n",
       stdout);
 }
 
-void PrintVersion() { std::printf("runplot %s\n", RUNPLOT_VERSION); }
+void PrintVersion() {
+  std::fputs("runplot " RUNPLOT_VERSION "\n"
+             "Prepares plotting runs of CAD drawings for a DOS machine.\n",
+             stdout);
+}

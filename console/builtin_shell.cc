@@ -1,5 +1,61 @@
 #include "console/builtin_shell.h"
 
-std::string RunBuiltinCommand(std::string_view) { return {}; }
-std::vector<std::string> DirListing(std::string_view) { return {}; }
-void SortLines(std::vector<std::string>&) {}
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/command_line.h"
+#include "console/dir_command.h"
+#include "console/dos_path.h"
+#include "console/sort_command.h"
+
+namespace {
+
+const std::string BadCommand = "Bad command or file name\r\n";
+
+std::string RunCommand(std::string_view command, const std::string& input) {
+  std::string_view argument;
+  if (command.empty()) return {};
+  if (MatchCommandWord(command, "DIR", &argument)) return DirListing(argument);
+  if (MatchCommandWord(command, "SORT", &argument) && argument.empty()) {
+    return SortText(input);
+  }
+  return BadCommand;
+}
+
+void WriteAll(int file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(file, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+// An existing file of the name in any letter case is replaced in place;
+// a new one gets the upper-case name.
+void WriteRedirection(std::string_view dosName, std::string_view output) {
+  if (dosName.empty()) return;
+  ResolvedPath resolved = ResolveDosPath(dosName, false);
+  if (resolved.Error != 0 || resolved.LastName.empty()) return;
+  std::string hostPath = HostPathOf(resolved);
+  int file = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                  0666);
+  if (file < 0) return;
+  WriteAll(file, output);
+  close(file);
+}
+
+}  // namespace
+
+std::string RunBuiltinCommand(std::string_view commandLine) {
+  CommandLine parts = SplitCommandLine(commandLine);
+  std::string output = RunCommand(parts.First, {});
+  if (parts.Piped) output = RunCommand(parts.Second, output);
+  if (!parts.Redirected) return output;
+  WriteRedirection(parts.Target, output);
+  return {};
+}

@@ -1,19 +1,16 @@
-// The command interpreter built into the program: DIR, a pipe into SORT
-// and output redirection, as the search's command line needs them.  It
-// never hands anything to a host shell.
+// The command interpreter built into the program, standing in for
+// COMMAND.COM: DIR, a pipe into SORT and output redirection, as the
+// drawing search's command line needs them.  It never hands anything to
+// a host shell; command_line.h says how a line is split.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
-// Runs one command line; output goes where its redirection says, or is
-// returned when there is none.
+// Runs one command line.  With a redirection the output replaces the
+// named file (created in upper case when new) and nothing is returned;
+// without one the output is returned.  A command other than DIR or SORT
+// gives "Bad command or file name" as its output.  Like COMMAND.COM it
+// reports nothing to its caller: a file that cannot be written is left
+// alone.
 std::string RunBuiltinCommand(std::string_view commandLine);
-
-// The DOS listing of a folder and pattern, one line per entry and the
-// heading and total lines, without line ends.
-std::vector<std::string> DirListing(std::string_view dosPattern);
-
-// DOS SORT: case-insensitive, stable.
-void SortLines(std::vector<std::string>& lines);

@@ -2,12 +2,24 @@
 // into key texts (key_decoder.h) and moved into the keyboard buffer.
 #pragma once
 
+#include <vector>
+
+#include "console/key_decoder.h"
+
 // Moves every key the host has delivered into the keyboard buffer.  With
 // wait, first draws the screen and then blocks in poll() until at least
 // one key has arrived.  Returns false when no key can come any more: no
 // host input attached (tests), or piped input used up.
 bool FetchHostKeys(bool wait);
 
-// Attaches standard input as the key source (called by StartHost).
+// Attaches standard input as the key source (called by StartHost).  A
+// terminal's keys are told from a lone Esc by the escape delay (50 ms,
+// or ESCDELAY in milliseconds); a pipe's by the bytes alone.
 void AttachHostInput(int fd, bool isTerminal);
 void DetachHostInput();
+
+// Blocks until the input has delivered at least one decoded key and
+// returns the keys with the bytes that made them, unknown sequences
+// included (their Key is empty).  Empty when no key can come any more.
+// For the key diagnostic, which shows what the keyboard buffer hides.
+std::vector<DecodedKey> WaitDecodedKeys();

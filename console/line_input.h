@@ -1,11 +1,16 @@
 // Keyboard line input: the PC model's two line reads.
+//
+// Both write the prompt at the cursor, echo and edit one entry of at
+// most MaxEntryLength characters from there (keys in line_entry.h), show
+// the cursor while they wait, and end with Enter and a line end.  The
+// cursor's visibility and shape are given back as they were.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-constexpr int MaxEntryLength = 255;
+#include "console/line_entry.h"
 
 // Shows the prompt, reads one line with Enter and returns it as typed.
 std::string ReadLine(std::string_view prompt);

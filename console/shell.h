@@ -4,6 +4,15 @@
 // stands for COMMAND.COM; with COMSPEC the named host program is started
 // directly, without any host shell, with the arguments "/C" and the
 // command line.
+//
+// A line longer than MaxCommandLine is error 5 before anything runs.
+// The host program runs on the terminal in its normal mode with the
+// cursor shown; Ctrl+C and Ctrl+\ are its business meanwhile, not ours.
+// Afterwards the screen is repainted from the model and the model's
+// cursor stays where it was, as the host cannot tell where the program
+// left it.  The program's exit status is not reported; a program that
+// cannot be started (not an absolute path, missing, not executable) is
+// error 5, too little memory to start it error 7.
 #pragma once
 
 #include <sys/types.h>

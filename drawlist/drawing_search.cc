@@ -1,4 +1,80 @@
 #include "drawlist/drawing_search.h"
 
-void SearchDrawings() {}
+#include <optional>
+#include <string>
 
+#include "app/run_state.h"
+#include "app/title_bar.h"
+#include "console/channels.h"
+#include "console/environment.h"
+#include "console/line_input.h"
+#include "console/screen.h"
+#include "console/shell.h"
+#include "console/text_rules.h"
+#include "drawlist/listing_parser.h"
+
+namespace {
+
+constexpr int ListingChannel = 1;
+constexpr int ListChannel = 2;
+constexpr int TitleBars = 19;
+constexpr int ProgressRow = 6;
+constexpr int Hidden = 0;
+
+const char ListingFile[] = "tmp.";
+
+// Where the folder to search comes from.
+void SettleRunState() {
+  WorkDir = GetEnv("DRAWINGS");
+  if (WorkDir.empty()) WorkDir = "C:\\ACAD\\DWGS";
+  SearchDir = WorkDir;
+  DrawingExt = "DWG";
+  ListFile = "QUE.";
+  ScreenTitle = " D r a f t m e r e   M a n a g e r ";
+}
+
+void AskSearchDir() {
+  LocateCursor(3, 3);
+  WriteText("Enter Path to Search < " + SearchDir, false);
+  std::string answer = UpperCase(ReadItem(" > "));
+  if (!answer.empty()) SearchDir = answer;
+}
+
+void ShowProgress(int column, const char* label) {
+  LocateCursor(ProgressRow, column, Hidden);
+  WriteText(label, true);
+}
+
+// Turns the listing into the list file, one record per drawing line.
+void WriteListFile() {
+  OpenInput(ListingFile, ListingChannel);
+  OpenOutput(ListFile, ListChannel);
+  while (!AtEndOfFile(ListingChannel)) {
+    std::string line = ReadFileLine(ListingChannel);
+    if (std::optional<std::string> record = ListingRecord(line, DrawingExt)) {
+      ShowProgress(33, "Writing......");
+      WriteFileText(ListChannel, *record, true);
+    }
+  }
+  CloseAll();
+}
+
+}  // namespace
+
+void SearchDrawings() {
+  SettleRunState();
+  DrawTitleBar(LeftBarPiece(TitleBars), ScreenTitle, RightBarPiece(TitleBars));
+  AskSearchDir();
+
+  LocateCursor(4, 3);
+  WriteText("Search " + SearchDir + " for ." + DrawingExt + " Files", true);
+  ShowProgress(3, "Searching......");
+  // The folder goes into the command line exactly as settled: a trailing
+  // backslash gives two in a row, and nothing corrects it.
+  RunShell("DIR " + SearchDir + "\\*." + DrawingExt + " | SORT > " +
+           ListingFile);
+  ShowProgress(19, "Sorting......");
+
+  WriteListFile();
+  DeleteFiles(ListingFile);
+}

@@ -1,4 +1,13 @@
 // Finds the drawings of a folder and writes the list file.
+//
+// Settles WorkDir (from DRAWINGS, else C:\ACAD\DWGS), SearchDir,
+// DrawingExt, ListFile and ScreenTitle; asks which folder to search; has
+// the command shell list and sort that folder's drawings into "tmp.";
+// writes one 8-character record per drawing to the list file, in the
+// listing's order and without any limit on their number; deletes
+// "tmp.".  A folder without drawings, or one that does not exist, gives
+// an empty list file.  File and shell failures raise their run-time
+// errors.
 #pragma once
 
 void SearchDrawings();

@@ -1,4 +1,41 @@
 // The full-screen editor of the drawing list.
+//
+// The list's lines stand one per row in rows 1..24 from column 1, the
+// line on row CurRow being CurLine of the line store; a legend box names
+// the function keys.  F10 saves and returns, Esc ends the program
+// without saving.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
+// Editor state, program-wide so that the key actions and tests share it.
+extern int16_t CurRow;      // 1..24
+extern int16_t CurCol;      // 1..LineWidth, also the screen column
+extern int16_t TopLine;     // line on row 1, set by ComputeWindow
+extern int16_t BottomLine;  // lowest line shown, set by ComputeWindow
+extern bool InsertMode;
+
+// Runs the editor on EditFile until F10 (returns) or Esc (ends the
+// program through EndProgram).
 void EditList();
+
+// The cursor at CurRow, CurCol, visible, in the shape of the mode.
+void PlaceCursor();
+// The cursor takes the shape of the current mode where it stands.
+void ShowCursorShape();
+// Back to overtype mode and its cursor shape, then the held edit into
+// the current line.
+void EndLineEdit();
+// TopLine and BottomLine for CurLine standing on CurRow.
+void ComputeWindow();
+// Clears the screen and prints TopLine..BottomLine without scrolling.
+void RedrawWindow();
+// The key legend at column 30 in black on cyan, and below it how many
+// lines of the file the editor does not show; the cursor keeps its
+// place.
+void ShowKeyLegend();
+
+// Acts on one key text as the editor's key loop does; false once F10 has
+// saved the list and the editor is to return.
+bool HandleEditorKey(const std::string& key);

@@ -1,4 +1,79 @@
 #include "output/batch_file.h"
 
-void WriteBatchFile() {}
+#include <string>
+#include <string_view>
 
+#include "app/run_state.h"
+#include "app/title_bar.h"
+#include "console/channels.h"
+#include "console/screen.h"
+#include "console/text_rules.h"
+
+namespace {
+
+constexpr int BatchChannel = 1;
+constexpr int ListChannel = 2;
+constexpr int TitleBars = 29;
+constexpr int StatusColumn = 2;
+constexpr int Hidden = 0;
+
+// Two fields of 40 characters: ECHO drops "ECHO " when the batch runs,
+// which puts the box's right edge in the same column on every line.
+const std::string BoxLineFormat = "\\" + std::string(38, ' ') + "\\";
+
+const std::string BoxTop = std::string("ECHO ") + Box::TopLeft +
+                           std::string(25, Box::Double) + " Status " +
+                           std::string(2, Box::Double) + Box::TopRight;
+const std::string BoxBottom = std::string("ECHO ") + Box::BottomLeft +
+                              std::string(35, Box::Double) + Box::BottomRight;
+const std::string BoxSide = std::string(1, Box::Vertical);
+const std::string BoxRightEdge = " " + BoxSide;
+
+void ShowStatusLine(int row, const std::string& text) {
+  LocateCursor(row, StatusColumn, Hidden);
+  WriteText(text, true);
+}
+
+// An empty record or one of exactly one blank ends the list; two blanks
+// or more are a drawing with an empty name.
+bool IsEndMark(std::string_view record) {
+  return record.empty() || record == " ";
+}
+
+void WriteDrawingEntry(const std::string& name, const std::string& count) {
+  WriteFileText(BatchChannel, BoxTop, true);
+  WriteFormatted(BatchChannel, BoxLineFormat,
+                 {"ECHO " + BoxSide + count + " File(s) to complete",
+                  BoxRightEdge});
+  WriteFormatted(BatchChannel, BoxLineFormat,
+                 {"ECHO " + BoxSide + " Next File is " + name + "." +
+                      DrawingExt,
+                  BoxRightEdge});
+  WriteFileText(BatchChannel, BoxBottom, true);
+  WriteFileText(BatchChannel, "ACAD " + SearchDir + "\\" + name + " RX-1",
+                true);
+  WriteFileText(BatchChannel, "STOP2", true);
+}
+
+}  // namespace
+
+void WriteBatchFile() {
+  BatchCount = 0;
+  DrawTitleBar(LeftBarPiece(TitleBars), " S T A T U S ",
+               RightBarPiece(TitleBars));
+  ShowStatusLine(3, " Location = " + SearchDir);
+  ShowStatusLine(4, " Extension = " + DrawingExt);
+
+  OpenOutput(WorkDir + "\\PRT.BAT", BatchChannel);
+  OpenInput(ListFile, ListChannel);
+  WriteFileText(BatchChannel, "CLS", true);
+  while (!AtEndOfFile(ListChannel)) {
+    std::string record = ReadFileLine(ListChannel);
+    if (IsEndMark(record)) break;
+    WriteDrawingEntry(TrimRight(record), NumberText(DrawingCount));
+    DrawingCount = DrawingCount - 1;
+    BatchCount = BatchCount + 1;
+    ShowStatusLine(5, " Total Found = " + NumberTextSingle(BatchCount));
+  }
+  CloseAll();
+}

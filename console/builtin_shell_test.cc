@@ -1,0 +1,174 @@
+#include "console/builtin_shell.h"
+
+#include <gtest/gtest.h>
+
+#include "testutil/console_fixture.h"
+#include "testutil/dos_folder.h"
+
+namespace {
+
+class BuiltinShellTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    Drawings = Scratch / "ACAD" / "DWGS";
+    std::filesystem::create_directories(Drawings);
+    // Stored in this order, so that only sorting gives A, B, C.
+    MakeListedFile(Drawings / "C.DWG", 3);
+    MakeListedFile(Drawings / "A.DWG", 1);
+    MakeListedFile(Drawings / "B.DWG", 2);
+    MakeListedFolder(Drawings / "X.DWG");
+    MakeListedFile(Drawings / "plan1.dwg", 12345);
+    MakeListedFile(Drawings / "longdrawingname.dwg", 4);
+    MakeListedFile(Drawings / "NOTES.TXT", 5);
+  }
+
+  std::vector<std::string> Listing() {
+    return CrLfLines(ReadBytes(Scratch / "TMP"));
+  }
+
+  std::filesystem::path Drawings;
+};
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+TEST_F(BuiltinShellTest, SortedListingHasDosColumns) {
+  EXPECT_EQ(RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG | SORT > tmp."), "");
+  std::vector<std::string> lines = Listing();
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], "");
+  // The totals line leads with blanks, so it sorts before the headings.
+  EXPECT_EQ(lines[1].rfind("        5 File(s) ", 0), 0u) << lines[1];
+  EXPECT_TRUE(lines[1].ends_with(" bytes free")) << lines[1];
+  EXPECT_EQ(lines[2], " Directory of C:\\ACAD\\DWGS");
+  EXPECT_EQ(lines[3], " Volume in drive C has no label");
+  EXPECT_EQ(lines[4], "A        DWG         1 12-22-26   3:15p");
+  EXPECT_EQ(lines[5], "B        DWG         2 12-22-26   3:15p");
+  EXPECT_EQ(lines[6], "C        DWG         3 12-22-26   3:15p");
+  EXPECT_EQ(lines[7], "PLAN1    DWG     12345 12-22-26   3:15p");
+  EXPECT_EQ(lines[8], "X        DWG <DIR>     12-22-26   3:15p");
+}
+
+TEST_F(BuiltinShellTest, UnsortedListingKeepsHeadingsFirst) {
+  RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG > tmp.");
+  std::vector<std::string> lines = Listing();
+  ASSERT_EQ(lines.size(), 9u);
+  EXPECT_EQ(lines[0], " Volume in drive C has no label");
+  EXPECT_EQ(lines[1], " Directory of C:\\ACAD\\DWGS");
+  EXPECT_EQ(lines[2], "");
+  EXPECT_EQ(lines[8].rfind("        5 File(s) ", 0), 0u) << lines[8];
+}
+
+struct LineCase {
+  const char* Name;
+  std::string CommandLine;
+  std::vector<std::string> Lines;  // each must be in TMP
+};
+
+class BuiltinShellLineTest : public BuiltinShellTest,
+                             public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(BuiltinShellLineTest, WritesListingLines) {
+  MakeListedFile(Scratch / "ROOT.DWG", 7);
+  RunBuiltinCommand(GetParam().CommandLine);
+  std::vector<std::string> lines = Listing();
+  for (const std::string& line : GetParam().Lines) {
+    EXPECT_TRUE(HasLine(lines, line)) << "missing: \"" << line << "\"";
+  }
+}
+
+const std::string PlanLine = "PLAN1    DWG     12345 12-22-26   3:15p";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BuiltinShellLineTest,
+    ::testing::Values(
+        // A folder answer ending in "\" doubles the separator.
+        LineCase{"DoubledBackslashListsRoot", "DIR C:\\\\*.DWG | SORT > tmp.",
+                 {" Directory of C:\\", "ROOT     DWG         7 12-22-26   3:15p"}},
+        LineCase{"LowerCaseCommandLine",
+                 "dir c:\\acad\\dwgs\\*.dwg | sort > tmp.",
+                 {" Directory of C:\\ACAD\\DWGS", PlanLine}},
+        LineCase{"SlashSeparatesFolders", "DIR C:/ACAD/DWGS/*.DWG | SORT > tmp.",
+                 {PlanLine}},
+        LineCase{"NoDriveStartsAtRootOfC", "DIR \\ACAD\\DWGS\\*.DWG > tmp.",
+                 {" Directory of C:\\ACAD\\DWGS", PlanLine}},
+        LineCase{"FolderAloneListsAll", "DIR C:\\ACAD\\DWGS > tmp.",
+                 {" Directory of C:\\ACAD\\DWGS", PlanLine,
+                  "NOTES    TXT         5 12-22-26   3:15p"}},
+        LineCase{"NameWithoutExtensionListsEveryExtension",
+                 "DIR C:\\ACAD\\DWGS\\NOTES > tmp.",
+                 {"NOTES    TXT         5 12-22-26   3:15p"}},
+        LineCase{"NothingMatches", "DIR C:\\ACAD\\*.DWG | SORT > tmp.",
+                 {" Directory of C:\\ACAD", "File not found"}},
+        LineCase{"MissingFolder", "DIR C:\\NOSUCH\\*.DWG | SORT > tmp.",
+                 {"Path not found"}},
+        LineCase{"MissingDrive", "DIR Q:\\ACAD\\*.DWG | SORT > tmp.",
+                 {"Invalid drive specification"}},
+        LineCase{"WildcardInFolder", "DIR C:\\AC*\\*.DWG | SORT > tmp.",
+                 {"File not found"}},
+        LineCase{"OtherCommand", "COPY A.DWG B.DWG > tmp.",
+                 {"Bad command or file name"}},
+        LineCase{"OtherPipedCommand", "DIR C:\\ACAD\\DWGS\\*.DWG | MORE > tmp.",
+                 {"Bad command or file name"}},
+        LineCase{"SortWithSwitch", "DIR C:\\ACAD\\DWGS\\*.DWG | SORT /R > tmp.",
+                 {"Bad command or file name"}}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(BuiltinShellTest, LongNamesAndOtherExtensionsAreNotListed) {
+  RunBuiltinCommand("DIR C:\\ACAD\\DWGS > tmp.");
+  std::string listing = ReadBytes(Scratch / "TMP");
+  EXPECT_EQ(listing.find("LONGDRAW"), std::string::npos);
+  EXPECT_EQ(listing.find("plan1"), std::string::npos);
+  EXPECT_NE(listing.find("        6 File(s) "), std::string::npos);
+}
+
+TEST_F(BuiltinShellTest, ExistingFileOfAnyCaseIsReplacedInPlace) {
+  WriteBytes(Scratch / "tmp", std::string(5000, 'o'));
+  RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG | SORT > tmp.");
+  EXPECT_FALSE(std::filesystem::exists(Scratch / "TMP"));
+  std::string listing = ReadBytes(Scratch / "tmp");
+  EXPECT_EQ(listing.find("oo"), std::string::npos);
+  EXPECT_NE(listing.find(PlanLine + "\r\n"), std::string::npos);
+}
+
+TEST_F(BuiltinShellTest, WithoutRedirectionOutputIsReturned) {
+  std::string output = RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\A.DWG | SORT");
+  EXPECT_NE(output.find("A        DWG         1 12-22-26   3:15p\r\n"),
+            std::string::npos);
+  EXPECT_EQ(TreeEntries(Scratch).size(), 9u);  // ACAD, DWGS and its seven
+}
+
+// Folder answers that would run or redirect something in a host shell.
+class HostileFolderTest : public BuiltinShellTest,
+                          public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(HostileFolderTest, RunsNothingAndWritesOnlyTheListing) {
+  std::vector<std::string> before = TreeEntries(Scratch);
+  std::string plan = ReadBytes(Drawings / "plan1.dwg");
+  std::string line = "DIR " + GetParam() + "\\*.DWG | SORT > tmp.";
+  RunBuiltinCommand(line);
+  std::vector<std::string> after = TreeEntries(Scratch);
+  before.push_back("TMP");
+  std::sort(before.begin(), before.end());
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(ReadBytes(Drawings / "plan1.dwg"), plan);
+  std::vector<std::string> lines = Listing();
+  EXPECT_TRUE(HasLine(lines, "File not found") ||
+              HasLine(lines, "Path not found"));
+  for (const std::string& listed : lines) {
+    EXPECT_NE(listed.substr(0, 5), "PLAN1") << "listed a drawing for " << line;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HostileFolderTest,
+    ::testing::Values("X >C:\\ACAD\\DWGS\\PLAN1.DWG |",
+                      "C:\\ACAD\\DWGS\\*.DWG >C:\\ACAD\\DWGS\\PLAN1.DWG |",
+                      "C:\\ACAD\\DWGS > PWNED", "C:\\ACAD\\DWGS | touch PWNED",
+                      "C:\\ACAD\\DWGS; touch PWNED",
+                      "C:\\ACAD\\DWGS && touch PWNED", "$(touch PWNED)",
+                      "`touch PWNED`", "C:\\ACAD\\DWGS < PWNED"));
+
+}  // namespace

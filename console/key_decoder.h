@@ -1,0 +1,74 @@
+// Turns the bytes a terminal (or a pipe) sends into PC key texts.
+//
+// The decoder is pure: bytes go in, keys come out, and nothing here
+// reads a clock or a file descriptor.  Bytes that may still be the
+// start of a longer sequence stay pending until more bytes arrive or
+// the caller decides the wait is over (FlushKeyDecoder), which is how a
+// lone Esc is told from the first byte of a cursor key.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DecodedKey {
+  // The key text (keyboard.h); empty when the bytes were swallowed: an
+  // unknown escape sequence, a character without a code page 437 form,
+  // malformed UTF-8.
+  std::string Key;
+  // The bytes that made the key, as received.
+  std::string Bytes;
+};
+
+struct KeyDecoder {
+  // Escape sequence -> key text.  The first entry added for a sequence
+  // wins, so terminfo's strings go in before the common forms.
+  std::map<std::string, std::string, std::less<>> Sequences;
+  // The byte the terminal sends for Backspace (terminfo kbs); the other
+  // of 0x08 and 0x7F is Ctrl+Backspace.
+  char BackspaceByte = 0x7F;
+  // Input is UTF-8 (the locale's codeset); otherwise bytes are code
+  // page 437 as they are.
+  bool Utf8 = true;
+  // Input is a pipe or a file: no timing, so ESC followed by anything
+  // other than "[" or "O" is Alt with that key.
+  bool Piped = false;
+  // Bytes received and not yet decoded.
+  std::string Pending;
+  // The last byte decoded was CR, so an LF right after it is the same
+  // line end and not a second Enter.
+  bool AfterCr = false;
+};
+
+// A decoder that knows the common xterm, VT220, rxvt, screen/tmux and
+// Linux console sequences.  Add terminfo's sequences before calling
+// this, or use MakeHostKeyDecoder (terminfo_keys.h).
+void AddCommonSequences(KeyDecoder& decoder);
+
+// Adds one sequence unless the decoder already has one for those bytes.
+// Sequences that do not start with ESC, or are ESC alone, are ignored.
+void AddKeySequence(KeyDecoder& decoder, std::string_view bytes,
+                    std::string key);
+
+// Decodes what it can of pending bytes plus the new ones.  A possible
+// prefix of a longer sequence, or an incomplete UTF-8 character, stays
+// pending.
+std::vector<DecodedKey> DecodeKeys(KeyDecoder& decoder, std::string_view bytes);
+
+// No more bytes are coming soon (the escape delay ran out, or the input
+// ended): decodes the pending bytes as they stand.  A lone ESC becomes
+// Esc, ESC and one more byte Alt with that key, an unfinished sequence
+// is swallowed.
+std::vector<DecodedKey> FlushKeyDecoder(KeyDecoder& decoder);
+
+// The PC key texts of modified keys, shared by the tables and the key
+// names.  Modifiers as in xterm's parameter: 1 + Shift(1) + Alt(2) +
+// Ctrl(4) + Meta(8); Meta counts as Alt.
+enum class CursorKey { Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del };
+std::string CursorKeyText(CursorKey key, int modifier);
+// Function keys 1 to 12.
+std::string FunctionKeyText(int number, int modifier);
+// Alt with an ASCII character: letters, digits, "-", "=" and the other
+// keys of the PC's main block; empty when the PC has no code for it.
+std::string AltKeyText(unsigned char ascii);

@@ -1,0 +1,255 @@
+// The list editor's keys, tested in a fixed order: the first match acts.
+#include "console/channels.h"
+#include "console/key_codes.h"
+#include "console/run_error.h"
+#include "console/screen.h"
+#include "console/tone.h"
+#include "drawlist/line_store.h"
+#include "drawlist/list_editor.h"
+
+namespace {
+
+constexpr int PageLines = 23;
+// Up on row 1 moves the view back less than a page, so that the line the
+// cursor was on stays in the window.
+constexpr int UpViewLines = 22;
+
+// The number of the row that the line stands on, counted from TopLine.
+int16_t RowOfLine(int16_t line) {
+  int16_t row = 1;
+  for (int16_t shown = TopLine; shown != line && shown != 0;
+       shown = NextLine[shown])
+    ++row;
+  return row;
+}
+
+void ToggleInsert() {
+  InsertMode = !InsertMode;
+  ShowCursorShape();
+}
+
+void Home() {
+  if (CurCol > 1) {
+    CurCol = 1;
+    InsertMode = false;
+    PlaceCursor();
+    return;
+  }
+  EndLineEdit();
+  ComputeWindow();
+  int16_t row = CurRow;
+  if (row > 1) {
+    while (TopLine != CurLine) {
+      BackLine();
+      --row;
+    }
+  }
+  if (CurRow == 1) WarningTone();
+  CurRow = row;
+  PlaceCursor();
+}
+
+void Tab() {
+  int next = ((CurCol + 2) & ~1) + 1;
+  if (next <= LineWidth) CurCol = static_cast<int16_t>(next);
+  if (next == LineWidth - 1) WarningTone();
+  InsertMode = false;
+  PlaceCursor();
+}
+
+void Down() {
+  EndLineEdit();
+  if (!AdvanceLine()) {
+    PlaceCursor();
+    return;
+  }
+  if (++CurRow <= WindowBottom) {
+    PlaceCursor();
+    return;
+  }
+  CurRow = WindowBottom;
+  LocateCursor(WindowBottom, CurCol);
+  LineEnd();
+  WriteGlyphs(LineText[CurLine]);
+  PlaceCursor();
+}
+
+void Backspace() {
+  HoldLine();
+  EditBuffer[CurCol - 1] = ' ';
+  WriteGlyphs(" ");
+  if (CurCol == 1)
+    WarningTone();
+  else
+    --CurCol;
+  InsertMode = false;
+  PlaceCursor();
+}
+
+// Ends the line edit and moves the window by up to `limit` lines, back
+// or forward, while there is a line beyond it; with the cursor's line
+// when carryCurrent, so that CurRow stays.  Returns the lines moved.
+int ShiftView(int limit, bool forward, bool carryCurrent) {
+  EndLineEdit();
+  ComputeWindow();
+  int moved = 0;
+  while (moved < limit &&
+         (forward ? NextLine[BottomLine] : PrevLine[TopLine]) != 0) {
+    if (carryCurrent) forward ? AdvanceLine() : BackLine();
+    TopLine = forward ? NextLine[TopLine] : PrevLine[TopLine];
+    BottomLine = forward ? NextLine[BottomLine] : PrevLine[BottomLine];
+    ++moved;
+  }
+  return moved;
+}
+
+// The view moves back; the cursor's line stays current, lower down, and
+// the window is filled down to row 24 again.
+void ViewBack() {
+  WarningTone();
+  CurRow = static_cast<int16_t>(CurRow + ShiftView(UpViewLines, false, false));
+  ComputeWindow();
+  RedrawWindow();
+}
+
+void Up() {
+  if (CurRow == 1) {
+    ViewBack();
+    return;
+  }
+  EndLineEdit();
+  if (!BackLine()) {
+    WarningTone();
+    return;
+  }
+  --CurRow;
+  PlaceCursor();
+}
+
+// Left and Right: a step within the line, the tone at its edge.
+void StepColumn(int step) {
+  int column = CurCol + step;
+  if (column < 1 || column > LineWidth) {
+    WarningTone();
+    return;
+  }
+  CurCol = static_cast<int16_t>(column);
+  InsertMode = false;
+  PlaceCursor();
+}
+
+void PageUp() {
+  ShiftView(PageLines, false, true);
+  if (CurRow == 1) WarningTone();
+  // Filled down to row 24 again when the window was short.
+  ComputeWindow();
+  RedrawWindow();
+}
+
+void PageDown() {
+  if (ShiftView(PageLines, true, true) == 0) WarningTone();
+  RedrawWindow();
+}
+
+void EndColumn() {
+  CurCol = LineWidth;
+  InsertMode = false;
+  PlaceCursor();
+}
+
+void DeleteCharacter() {
+  HoldLine();
+  std::string tail = EditBuffer.substr(CurCol) + " ";
+  WriteGlyphs(tail);
+  EditBuffer = EditBuffer.substr(0, CurCol - 1) + tail;
+  InsertMode = false;
+  PlaceCursor();
+}
+
+void DeleteCurrentLine() {
+  if (NextLine[CurLine] == 0 && PrevLine[CurLine] == 0) return;
+  DeleteLine();
+  ComputeWindow();
+  // With the last line gone while the whole list stands from row 1, the
+  // window cannot put the new current line on CurRow: the cursor follows
+  // the line instead.
+  int16_t row = RowOfLine(CurLine);
+  if (row != CurRow) {
+    CurRow = row;
+    ComputeWindow();
+  }
+  RedrawWindow();
+}
+
+void TypeCharacter(char typed) {
+  HoldLine();
+  std::string tail(1, typed);
+  if (InsertMode) {
+    tail += EditBuffer.substr(CurCol - 1, LineWidth - CurCol);
+    EditBuffer = EditBuffer.substr(0, CurCol - 1) + tail;
+  } else {
+    EditBuffer[CurCol - 1] = typed;
+  }
+  if (CurCol == LineWidth) WarningTone();
+  WriteGlyphs(tail);
+  if (CurCol < LineWidth) ++CurCol;
+  PlaceCursor();
+}
+
+bool IsRefusedFunctionKey(const std::string& key) {
+  if (key == Keys::F2 || key == Keys::AltMinus || key == Keys::AltEquals)
+    return true;
+  return key.size() == 2 && key[0] == '\0' && key[1] >= 62 && key[1] <= 67;
+}
+
+}  // namespace
+
+bool HandleEditorKey(const std::string& key) {
+  if (key == Keys::Esc) {
+    CloseAll();
+    ClearScreen();
+    EndProgram();
+  }
+  if (key == Keys::Ins) {
+    ToggleInsert();
+  } else if (key == Keys::Home) {
+    Home();
+  } else if (key == Keys::Tab) {
+    Tab();
+  } else if (key == Keys::Enter) {
+    CurCol = 1;
+    Down();
+  } else if (key == Keys::Down) {
+    Down();
+  } else if (key == Keys::Backspace) {
+    Backspace();
+  } else if (key == Keys::Up) {
+    Up();
+  } else if (key == Keys::Left) {
+    StepColumn(-1);
+  } else if (key == Keys::Right) {
+    StepColumn(1);
+  } else if (key == Keys::PgUp) {
+    PageUp();
+  } else if (key == Keys::PgDn) {
+    PageDown();
+  } else if (key == Keys::End) {
+    EndColumn();
+  } else if (key == Keys::Del) {
+    DeleteCharacter();
+  } else if (key == Keys::F1) {
+    ShowKeyLegend();
+  } else if (key == Keys::F3) {
+    DeleteCurrentLine();
+  } else if (key == Keys::F10) {
+    EndLineEdit();
+    SaveList();
+    CloseAll();
+    return false;
+  } else if (IsRefusedFunctionKey(key)) {
+    WarningTone();
+  } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) > 31) {
+    TypeCharacter(key[0]);
+  }
+  return true;
+}

@@ -1,0 +1,75 @@
+// The line store of the drawing list: a fixed pool of line slots chained
+// into one doubly linked list, a free list of the slots not in use, the
+// current line, and a one-line edit buffer through which every change of
+// a line's characters passes.
+//
+// Slot 0 means "no line"; the tables have an entry 0 only so that 0 can
+// be used as an index.  The editor reads the tables and CurLine directly
+// and changes them only through the operations below.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr int LineWidth = 8;
+constexpr int PoolSize = 500;
+inline const std::string BlankLine(LineWidth, ' ');
+
+// Per slot.  LineText of a listed slot is always LineWidth characters.
+// NextLine chains the list (0 after the last line) and, for free slots,
+// the free list; PrevLine (0 before the first line) is kept for listed
+// slots only.
+extern std::string LineText[PoolSize + 1];
+extern int16_t NextLine[PoolSize + 1];
+extern int16_t PrevLine[PoolSize + 1];
+
+extern int16_t FreeHead;  // top of the free-list stack, 0 when exhausted
+extern int16_t CurLine;   // always a slot of the list
+extern std::string EditBuffer;
+extern bool BufferHeld;  // EditBuffer holds changes not yet in LineText
+extern std::string EditFile;
+
+// Lines of the file beyond what the pool holds, exactly as read.  They
+// are not shown or edited; saving writes them back after the list, so a
+// long file is never cut short.
+extern std::vector<std::string> UnshownLines;
+
+// An empty pool holding one blank line, slot 1; free slots 2..PoolSize
+// handed out in ascending order.
+void InitPool();
+
+// Reads EditFile (the command tail, else ListFile) into the pool: every
+// line cut or filled to LineWidth, then one blank line to type into.
+// At most PoolSize - 1 lines go into the pool; the rest are kept in
+// UnshownLines.  A file holding no CR at all is read with LF line ends.
+// The current line becomes slot 1.
+void LoadList();
+
+// Writes the list to EditFile without its trailing blank lines, each line
+// without trailing blanks (a blank line as one blank), then the unshown
+// lines; every written line that begins with a non-blank counts into
+// DrawingCount.
+void SaveList();
+
+// HoldLine copies the current line into EditBuffer unless an edit is
+// already held; CommitLine stores a held edit into the current line.
+void HoldLine();
+void CommitLine();
+
+// A blank slot off the free list (its NextLine 0, PrevLine for the
+// caller to set), or 0 with the warning tone when the pool is exhausted.
+int16_t AllocLine();
+// The slot goes on top of the free list: it is the next one handed out.
+void FreeLine(int16_t slot);
+
+// To the next line, appending a blank line after the last one; false
+// when the pool is exhausted there.  Ends a held edit first.
+bool AdvanceLine();
+// To the previous line; false on the first line (no tone).  Ends a held
+// edit first.
+bool BackLine();
+// Removes the current line, its pending edit with it; the following line
+// becomes current, or the previous one when the last line went.  The
+// only line is never removed.
+void DeleteLine();

@@ -1,0 +1,305 @@
+#include "drawlist/line_store.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/run_state.h"
+#include "console/environment.h"
+#include "console/run_error.h"
+#include "console/tone.h"
+#include "testutil/list_file_fixture.h"
+
+namespace {
+
+class LineStoreTest : public ListFileTest {
+ protected:
+  void SetUp() override {
+    ListFileTest::SetUp();
+    InitPool();
+  }
+};
+
+// The list's texts in order, after checking every invariant of the
+// pool: one list linked both ways, every slot listed or free but never
+// both, listed texts of full width.
+std::vector<std::string> CheckedList() {
+  std::set<int> listed;
+  int first = CurLine;
+  for (int steps = 0; PrevLine[first] != 0; ++steps) {
+    EXPECT_LT(steps, PoolSize) << "PrevLine chain does not end";
+    if (steps >= PoolSize) return {};
+    first = PrevLine[first];
+  }
+  std::vector<std::string> texts;
+  bool sawCurrent = false;
+  for (int line = first, prev = 0; line != 0; prev = line, line = NextLine[line]) {
+    EXPECT_GE(line, 1);
+    EXPECT_LE(line, PoolSize);
+    if (!listed.insert(line).second) {
+      ADD_FAILURE() << "slot " << line << " listed twice";
+      return {};
+    }
+    EXPECT_EQ(PrevLine[line], prev) << "slot " << line;
+    EXPECT_EQ(LineText[line].size(), static_cast<size_t>(LineWidth));
+    sawCurrent |= line == CurLine;
+    texts.push_back(LineText[line]);
+  }
+  EXPECT_TRUE(sawCurrent);
+  std::set<int> free;
+  for (int slot = FreeHead; slot != 0; slot = NextLine[slot]) {
+    if (!free.insert(slot).second || listed.count(slot)) {
+      ADD_FAILURE() << "slot " << slot << " free twice or also listed";
+      return {};
+    }
+  }
+  EXPECT_EQ(listed.size() + free.size(), static_cast<size_t>(PoolSize));
+  return texts;
+}
+
+int PositionOfCurrent() {
+  int position = 0;
+  for (int line = CurLine; PrevLine[line] != 0; line = PrevLine[line])
+    ++position;
+  return position;
+}
+
+// The same list kept the plain way.
+struct ReferenceList {
+  std::vector<std::string> Lines{BlankLine};
+  size_t Current = 0;
+  std::string Buffer = BlankLine;
+  bool Held = false;
+
+  void Commit() {
+    if (Held) Lines[Current] = Buffer;
+    Held = false;
+  }
+};
+
+TEST_F(LineStoreTest, MatchesAPlainListUnderRandomOperations) {
+  std::mt19937 random(20240607);
+  ReferenceList reference;
+  size_t tones = 0;
+  for (int step = 0; step < 20000; ++step) {
+    int choice = static_cast<int>(random() % 100);
+    // Phases that grow the list to exhaustion and shrink it again.
+    bool growing = (step / 2500) % 2 == 0;
+    SCOPED_TRACE("step " + std::to_string(step));
+    if (choice < (growing ? 45 : 20)) {
+      bool atEnd = reference.Current + 1 == reference.Lines.size();
+      bool expected = true;
+      reference.Commit();
+      if (atEnd && reference.Lines.size() == PoolSize) {
+        expected = false;
+        tones += 2;
+      } else {
+        if (atEnd) reference.Lines.push_back(BlankLine);
+        ++reference.Current;
+      }
+      ASSERT_EQ(AdvanceLine(), expected);
+    } else if (choice < 60) {
+      reference.Commit();
+      bool expected = reference.Current > 0;
+      if (expected) --reference.Current;
+      ASSERT_EQ(BackLine(), expected);
+    } else if (choice < (growing ? 70 : 85)) {
+      if (reference.Lines.size() > 1) {
+        reference.Commit();
+        reference.Lines.erase(reference.Lines.begin() +
+                              static_cast<long>(reference.Current));
+        if (reference.Current == reference.Lines.size()) --reference.Current;
+      }
+      DeleteLine();
+    } else if (choice < 95) {
+      if (!reference.Held) reference.Buffer = reference.Lines[reference.Current];
+      reference.Held = true;
+      HoldLine();
+      size_t column = random() % LineWidth;
+      char typed = static_cast<char>(32 + random() % 224);
+      reference.Buffer[column] = typed;
+      EditBuffer[column] = typed;
+    } else {
+      reference.Commit();
+      CommitLine();
+    }
+    ASSERT_EQ(CheckedList(), reference.Lines);
+    ASSERT_EQ(PositionOfCurrent(), static_cast<int>(reference.Current));
+    ASSERT_EQ(BufferHeld, reference.Held);
+    if (BufferHeld) {
+      ASSERT_EQ(EditBuffer, reference.Buffer);
+    }
+    ASSERT_EQ(ToneLog.size(), tones);
+  }
+  EXPECT_GT(tones, 0u) << "the pool was never exhausted";
+}
+
+TEST_F(LineStoreTest, FreeListIsHandedOutAscendingAndAFreedSlotFirst) {
+  ASSERT_TRUE(AdvanceLine());
+  EXPECT_EQ(CurLine, 2);
+  ASSERT_TRUE(AdvanceLine());
+  EXPECT_EQ(CurLine, 3);
+  ASSERT_TRUE(BackLine());
+  DeleteLine();  // slot 2, a middle line: the following line is current
+  EXPECT_EQ(CurLine, 3);
+  ASSERT_TRUE(AdvanceLine());
+  EXPECT_EQ(CurLine, 2);
+  EXPECT_EQ(PrevLine[2], 3);
+  EXPECT_EQ(LineText[2], BlankLine);
+}
+
+TEST_F(LineStoreTest, DeletingTheLastLineMakesThePreviousCurrent) {
+  AdvanceLine();
+  AdvanceLine();
+  DeleteLine();
+  EXPECT_EQ(CurLine, 2);
+  EXPECT_EQ(NextLine[2], 0);
+}
+
+TEST_F(LineStoreTest, DeletingTheOnlyLineKeepsItAndItsHeldEdit) {
+  HoldLine();
+  EditBuffer[0] = 'X';
+  DeleteLine();
+  EXPECT_EQ(CurLine, 1);
+  EXPECT_TRUE(BufferHeld);
+  EXPECT_EQ(LineText[1], BlankLine);
+}
+
+TEST_F(LineStoreTest, LoadCutsAndFillsLinesAndAppendsABlankLine) {
+  WriteBytes("QUE", "ABCDEFGHIJKL\r\nABC\r\n\r\nPLAN1   \r\n");
+  LoadList();
+  EXPECT_EQ(EditFile, "QUE.");
+  EXPECT_EQ(CurLine, 1);
+  EXPECT_FALSE(BufferHeld);
+  EXPECT_EQ(CheckedList(), (std::vector<std::string>{
+                               "ABCDEFGH", "ABC     ", BlankLine, "PLAN1   ",
+                               BlankLine}));
+  EXPECT_TRUE(UnshownLines.empty());
+}
+
+TEST_F(LineStoreTest, EmptyFileLoadsAsOneBlankLine) {
+  WriteBytes("QUE", "");
+  LoadList();
+  EXPECT_EQ(CheckedList(), std::vector<std::string>{BlankLine});
+}
+
+TEST_F(LineStoreTest, CommandTailNamesTheFileEdited) {
+  const char* args[] = {"runplot", "other.lst"};
+  SetCommandArguments(2, args);
+  WriteBytes("QUE", "QUEUED\r\n");
+  WriteBytes("OTHER.LST", "MINE\r\n");
+  LoadList();
+  EXPECT_EQ(EditFile, "OTHER.LST");
+  EXPECT_EQ(LineText[1], "MINE    ");
+  SaveList();
+  EXPECT_EQ(ReadBytes("OTHER.LST"), "MINE\r\n");
+  EXPECT_EQ(ReadBytes("QUE"), "QUEUED\r\n");
+}
+
+std::string NumberedLines(int count, const char* ending) {
+  std::string bytes;
+  for (int n = 1; n <= count; ++n) bytes += "D" + std::to_string(n) + ending;
+  return bytes;
+}
+
+TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
+  std::string file = NumberedLines(600, "\r\n");
+  WriteBytes("QUE", file);
+  LoadList();
+  std::vector<std::string> texts = CheckedList();
+  ASSERT_EQ(texts.size(), 500u);
+  EXPECT_EQ(texts[498], "D499    ");
+  EXPECT_EQ(texts[499], BlankLine);
+  EXPECT_EQ(FreeHead, 0);
+  EXPECT_TRUE(ToneLog.empty());
+  EXPECT_EQ(UnshownLines.size(), 101u);
+
+  while (NextLine[CurLine] != 0) AdvanceLine();
+  int16_t last = CurLine;
+  EXPECT_FALSE(AdvanceLine());
+  EXPECT_EQ(CurLine, last);
+  EXPECT_EQ(ToneLog.size(), 2u);
+
+  SaveList();
+  EXPECT_EQ(ReadBytes("QUE"), file);
+  EXPECT_EQ(DrawingCount, 600);
+}
+
+TEST_F(LineStoreTest, LinesEndedByLfAloneLoadAsLines) {
+  WriteBytes("QUE", "PLAN1\nPLAN2\n\nSITE");
+  LoadList();
+  EXPECT_EQ(CheckedList(), (std::vector<std::string>{"PLAN1   ", "PLAN2   ",
+                                                      BlankLine, "SITE    ",
+                                                      BlankLine}));
+  SaveList();
+  EXPECT_EQ(ReadBytes("QUE"), "PLAN1\r\nPLAN2\r\n \r\nSITE\r\n");
+}
+
+TEST_F(LineStoreTest, ALoneLfBesideCrLineEndsStaysInTheLine) {
+  WriteBytes("QUE", "A\r\nB\nC\r\n");
+  LoadList();
+  EXPECT_EQ(CheckedList(),
+            (std::vector<std::string>{"A       ", "B\nC     ", BlankLine}));
+}
+
+TEST_F(LineStoreTest, SaveTrimsBlanksAndCountsLinesThatStartWithANonBlank) {
+  struct Case {
+    const char* Name;
+    std::string File;
+    std::string Saved;
+    int Counted;
+  };
+  const Case cases[] = {
+      {"three names", "PLAN1   \r\nPLAN2\r\nSITE\r\n",
+       "PLAN1\r\nPLAN2\r\nSITE\r\n", 3},
+      {"blank line between names", "A\r\n\r\nB\r\n", "A\r\n \r\nB\r\n", 2},
+      {"leading blanks", "  AB\r\n", "  AB\r\n", 0},
+      {"trailing blank lines", "A\r\n   \r\n\r\n", "A\r\n", 1},
+      {"all blank", "\r\n    \r\n", " \r\n", 0},
+      {"tab kept", "A\t\r\n", "A\t\r\n", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    InitPool();
+    DrawingCount = 5;
+    WriteBytes("QUE", c.File);
+    LoadList();
+    SaveList();
+    EXPECT_EQ(ReadBytes("QUE"), c.Saved);
+    EXPECT_EQ(DrawingCount, 5 + c.Counted);
+  }
+}
+
+TEST_F(LineStoreTest, DeletingTheBlankLastLineOrTypingIntoItStillSavesAll) {
+  WriteBytes("QUE", "A\r\nB\r\n");
+  LoadList();
+  AdvanceLine();
+  AdvanceLine();
+  DeleteLine();
+  SaveList();
+  EXPECT_EQ(ReadBytes("QUE"), "A\r\nB\r\n");
+
+  InitPool();
+  LoadList();
+  AdvanceLine();
+  AdvanceLine();
+  HoldLine();
+  EditBuffer = "C       ";
+  CommitLine();
+  SaveList();
+  EXPECT_EQ(ReadBytes("QUE"), "A\r\nB\r\nC\r\n");
+}
+
+TEST_F(LineStoreTest, MissingFileIsFileNotFound) {
+  try {
+    LoadList();
+    ADD_FAILURE() << "no error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Code, 53);
+  }
+}
+
+}  // namespace

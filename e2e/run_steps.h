@@ -1,0 +1,77 @@
+// Scratch drives and the first steps of a run, for the end-to-end tests
+// of the drawing search and of whole runs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "e2e/tmux_harness.h"
+
+inline void PutFile(const std::filesystem::path& file, std::string_view bytes) {
+  std::filesystem::create_directories(file.parent_path());
+  if (FILE* out = std::fopen(file.c_str(), "wb")) {
+    std::fwrite(bytes.data(), 1, bytes.size(), out);
+    std::fclose(out);
+  }
+}
+
+// A scratch folder standing for drive C:, holding the files given as
+// (path below the drive, bytes); folders are created as needed.
+inline std::filesystem::path MakeDrive(
+    std::initializer_list<std::pair<std::string, std::string>> files) {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "runplot-drive-XXXXXX").string();
+  std::filesystem::path drive = mkdtemp(pattern.data());
+  for (const auto& [path, bytes] : files) PutFile(drive / path, bytes);
+  return drive;
+}
+
+// The runs get their settings from RunOptions only, never from the
+// environment the tests were started in.
+inline void ForgetOuterSettings() {
+  for (const char* name : {"DRAWINGS", "COMSPEC", "RUNPLOT_DRIVE_C"})
+    unsetenv(name);
+}
+
+// Runs the program with the drive as its current directory, which is
+// then drive C:.
+inline TmuxRun StartOnDrive(const std::filesystem::path& drive,
+                            std::initializer_list<std::string> args = {},
+                            std::initializer_list<
+                                std::pair<std::string, std::string>> env = {}) {
+  ForgetOuterSettings();
+  RunOptions options;
+  options.WorkingDir = drive;
+  options.Args = args;
+  options.Env = env;
+  return StartRun(options);
+}
+
+// Passes the introduction with a key and types the answer to the folder
+// question; true when both screens appeared.
+inline bool AnswerFolderQuestion(const TmuxRun& run, std::string_view answer) {
+  if (!WaitForText(run, "Type Any Key To Continue...")) return false;
+  SendKeys(run, {"Space"});
+  if (!WaitForText(run, "Enter Path to Search <")) return false;
+  if (!answer.empty()) SendText(run, answer);
+  SendKeys(run, {"Enter"});
+  return true;
+}
+
+// Row 1..25 of a capture, empty beyond what it holds.
+inline std::string RowOf(const std::vector<std::string>& screen, int row) {
+  return row <= static_cast<int>(screen.size()) ? screen[row - 1] : "";
+}
+
+inline void RemoveDrive(const std::filesystem::path& drive) {
+  std::error_code ignored;
+  std::filesystem::remove_all(drive, ignored);
+}

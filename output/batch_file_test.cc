@@ -1,0 +1,198 @@
+#include "output/batch_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/run_state.h"
+#include "console/screen.h"
+#include "testutil/console_fixture.h"
+#include "testutil/output_stage.h"
+
+namespace {
+
+const std::string Bar(1, '\xB3');  // the box side, code page 437
+
+std::string Listed(std::initializer_list<std::string> records) {
+  std::string bytes;
+  for (const std::string& record : records) bytes += record + "\r\n";
+  return bytes;
+}
+
+class BatchFileTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    Folder = UseDefaultWorkDir();
+    SearchDir = "C:\\ACAD\\DWGS";
+    DrawingExt = "DWG";
+    ListFile = "QUE.";
+  }
+
+  void WriteList(const std::string& bytes) { WriteBytes(Scratch / "QUE", bytes); }
+
+  std::vector<std::string> BatchLines() {
+    return CrLfLines(ReadBytes(Folder / "PRT.BAT"));
+  }
+
+  // The CAD lines of the batch file, one per drawing written.
+  std::vector<std::string> CadLines() {
+    std::vector<std::string> cad;
+    for (const std::string& line : BatchLines()) {
+      if (line.starts_with("ACAD ")) cad.push_back(line);
+    }
+    return cad;
+  }
+
+  std::filesystem::path Folder;
+};
+
+TEST_F(BatchFileTest, WorkedExampleByteForByte) {
+  WriteList(Listed({"PLAN1   ", "PLAN2   "}));
+  WriteBytes(Folder / "PRT.BAT", std::string(1000, 'x'));
+  DrawingCount = 2;
+
+  WriteBatchFile();
+
+  const std::string top = "ECHO \xD5" + std::string(25, '\xCD') + " Status " +
+                          std::string(2, '\xCD') + "\xB8";
+  const std::string bottom =
+      "ECHO \xD4" + std::string(35, '\xCD') + "\xBE";
+  const std::string rightEdge = " " + Bar + std::string(38, ' ');
+  auto drawing = [&](const std::string& count, const std::string& name) {
+    return top + "\r\n" + "ECHO " + Bar + count + " File(s) to complete" +
+           std::string(12, ' ') + rightEdge + "\r\n" + "ECHO " + Bar +
+           " Next File is " + name + ".DWG" + std::string(11, ' ') +
+           rightEdge + "\r\n" + bottom + "\r\n" + "ACAD C:\\ACAD\\DWGS\\" +
+           name + " RX-1\r\n" + "STOP2\r\n";
+  };
+  const std::string expected =
+      "CLS\r\n" + drawing(" 2", "PLAN1") + drawing(" 1", "PLAN2");
+  ASSERT_EQ(expected.size(), 583u);
+
+  EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), expected);
+  EXPECT_EQ(BatchLines().size(), 13u);
+  EXPECT_EQ(DrawingCount, 0);
+  EXPECT_EQ(BatchCount, 2.0f);
+  EXPECT_EQ(ScreenLine(5), "  Total Found =  2");
+}
+
+TEST_F(BatchFileTest, StatusScreen) {
+  SearchDir = "D:\\JOB7";
+  WriteList(Listed({"PLAN1"}));
+  DrawingCount = 1;
+
+  WriteBatchFile();
+
+  std::string title = "\xD5" + std::string(29, '\xCD') + " S T A T U S " +
+                      std::string(29, '\xCD') + "\xB8";
+  ASSERT_EQ(title.size(), 73u);
+  EXPECT_EQ(ScreenLine(1), title);
+  EXPECT_EQ(CellAttribute(1, 1), 0x70);
+  EXPECT_EQ(CellAttribute(1, 73), 0x70);
+  EXPECT_EQ(ScreenLine(2), "");
+  EXPECT_EQ(ScreenLine(3), "  Location = D:\\JOB7");
+  EXPECT_EQ(ScreenLine(4), "  Extension = DWG");
+  EXPECT_EQ(ScreenLine(5), "  Total Found =  1");
+  EXPECT_EQ(CellAttribute(3, 3), 0x07);
+  EXPECT_EQ(ScreenLine(6), "");
+  EXPECT_FALSE(Screen.CursorVisible);
+  EXPECT_EQ(CursorRow(), 6);
+  // The drawings are named by the folder searched, the batch file lives
+  // in the work folder.
+  EXPECT_EQ(CadLines(), std::vector<std::string>{"ACAD D:\\JOB7\\PLAN1 RX-1"});
+}
+
+struct ListCase {
+  const char* Name;
+  std::string Bytes;
+  std::vector<std::string> Cad;
+};
+
+TEST_F(BatchFileTest, RecordsAndEndMarks) {
+  const std::string d = "ACAD C:\\ACAD\\DWGS\\";
+  const ListCase cases[] = {
+      {"empty record ends the list", Listed({"A", "", "B"}), {d + "A RX-1"}},
+      {"one blank ends the list", Listed({"A", " ", "B"}), {d + "A RX-1"}},
+      {"two blanks are a drawing",
+       Listed({"A", "  ", "B"}),
+       {d + "A RX-1", d + " RX-1", d + "B RX-1"}},
+      {"leading blanks stay", Listed({" PLAN1  "}), {d + " PLAN1 RX-1"}},
+      {"last line without line end", "A\r\nB", {d + "A RX-1", d + "B RX-1"}},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteList(c.Bytes);
+    DrawingCount = 5;
+    WriteBatchFile();
+    std::vector<std::string> cad = CadLines();
+    EXPECT_EQ(cad, c.Cad);
+    EXPECT_EQ(BatchCount, static_cast<float>(cad.size()));
+    EXPECT_EQ(DrawingCount, 5 - static_cast<int>(cad.size()));
+  }
+}
+
+TEST_F(BatchFileTest, EmptyNameStillFillsTheNextFileField) {
+  WriteList(Listed({"   "}));
+  WriteBatchFile();
+  std::vector<std::string> lines = BatchLines();
+  ASSERT_EQ(lines.size(), 7u);
+  std::string text = "ECHO " + Bar + " Next File is .DWG";
+  EXPECT_EQ(lines[3], text + std::string(40 - text.size(), ' ') + " " + Bar +
+                          std::string(38, ' '));
+}
+
+TEST_F(BatchFileTest, CountGoesBelowZero) {
+  WriteList(Listed({"A", "B", "C"}));
+  DrawingCount = 1;
+  WriteBatchFile();
+  std::vector<std::string> lines = BatchLines();
+  ASSERT_EQ(lines.size(), 19u);
+  for (auto [line, count] : {std::pair{2, " 1"}, {8, " 0"}, {14, "-1"}}) {
+    EXPECT_TRUE(lines[line].starts_with("ECHO " + Bar + count +
+                                        " File(s) to complete   "))
+        << lines[line];
+    EXPECT_EQ(lines[line].size(), 80u);
+  }
+  EXPECT_EQ(DrawingCount, -2);
+  EXPECT_EQ(ScreenLine(5), "  Total Found =  3");
+}
+
+TEST_F(BatchFileTest, LongNextFileTextIsCutToItsField) {
+  WriteList(Listed({"ABCDEFGHIJKLMNOPQRST"}));
+  DrawingCount = 1;
+  WriteBatchFile();
+  std::vector<std::string> lines = BatchLines();
+  ASSERT_EQ(lines.size(), 7u);
+  std::string text = "ECHO " + Bar + " Next File is ABCDEFGHIJKLMNOPQRST.DWG";
+  EXPECT_EQ(lines[3], text.substr(0, 40) + " " + Bar + std::string(38, ' '));
+  EXPECT_EQ(lines[5], "ACAD C:\\ACAD\\DWGS\\ABCDEFGHIJKLMNOPQRST RX-1");
+}
+
+TEST_F(BatchFileTest, EmptyListWritesOnlyCls) {
+  for (const std::string& bytes : {std::string(), Listed({"", "A"}),
+                                   Listed({" ", "A"})}) {
+    WriteList(bytes);
+    DrawingCount = 3;
+    WriteBatchFile();
+    EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), "CLS\r\n");
+    EXPECT_EQ(BatchCount, 0.0f);
+    EXPECT_EQ(DrawingCount, 3);
+    EXPECT_EQ(ScreenLine(4), "  Extension = DWG");
+    EXPECT_EQ(ScreenLine(5), "");
+  }
+}
+
+TEST_F(BatchFileTest, MissingWorkFolderFailsBeforeTheListIsOpened) {
+  // No list file exists either: opening it would have failed with 53.
+  WorkDir = "C:\\NOWHERE";
+  EXPECT_EQ(RunStage(WriteBatchFile), 76);
+  EXPECT_FALSE(std::filesystem::exists(Scratch / "NOWHERE"));
+}
+
+TEST_F(BatchFileTest, MissingListFileIsFileNotFound) {
+  EXPECT_EQ(RunStage(WriteBatchFile), 53);
+}
+
+}  // namespace

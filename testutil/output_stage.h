@@ -1,0 +1,24 @@
+// Helpers for tests of the stages that write the output files.
+#pragma once
+
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Makes the folder C:\ACAD\DWGS inside the scratch drive C: (the current
+// directory) and sets WorkDir to it; returns its host path.
+std::filesystem::path UseDefaultWorkDir();
+
+// The CR LF lines of a file's bytes; a test failure when the bytes do
+// not end in CR LF or hold a lone CR or LF.
+std::vector<std::string> CrLfLines(std::string_view bytes);
+
+// Each answer typed, then Enter.
+void QueueAnswers(std::initializer_list<std::string_view> answers);
+
+// Runs the stage and returns the run-time error it raised, or -1 when it
+// returned.  A stage that runs out of queued keys raises 62.  After an
+// error the open channels are dropped as the error report drops them.
+int RunStage(void (*stage)());
