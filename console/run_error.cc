@@ -103,7 +103,9 @@ int ReportRunError(const RunTimeError& error) {
   if (!InputRedirected() && !OutputRedirected()) {
     LineEnd();
     WriteText("Hit any key to return to system", false);
-    DrawScreen();
+    // Keys typed before the question can be seen are not its answer: the
+    // pause lets those in flight arrive, the flush drops them, and only
+    // then does the wait show the question.
     Pause(PauseMilliseconds);
     FlushKeys();
     try {
