@@ -97,7 +97,8 @@ void ExpectCyanText(const std::vector<ShownCell>& cells, int row) {
   for (size_t column = 0; column < cells.size(); ++column) {
     if (cells[column].Glyph == " ") continue;
     EXPECT_GE(column, 2u) << "row " << row;
-    EXPECT_EQ(cells[column].Foreground, 3)
+    // The PC's cyan (3) is colour 6 in the terminal's ANSI order.
+    EXPECT_EQ(cells[column].Foreground, 6)
         << "row " << row << " column " << column + 1;
     EXPECT_TRUE(IsBlack(cells[column].Background))
         << "row " << row << " column " << column + 1;
