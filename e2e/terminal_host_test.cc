@@ -79,11 +79,12 @@ TEST(TerminalHost, NormalEndGivesTheTerminalBackBelowTheLastScreen) {
   EXPECT_NE(PaneSttyState(pane.Run), FileLine(pane.Dir / "before.txt"))
       << "raw mode while running";
   EXPECT_FALSE(Cursor(pane.Run).Visible);
-  // The stages that exist wait for a key a few times before the end.
-  for (int i = 0; i < 4 && !std::filesystem::exists(pane.Dir / "status.txt");
-       ++i) {
-    SendKeys(pane.Run, {"x"});
-    WaitForQuiet(pane.Run);
+  // A whole run: a key at the introduction, Enter at the folder
+  // question, F10 in the editor, a key at the pause, Enter at the plot
+  // area and N at the change question.
+  for (const char* key : {"Space", "Enter", "F10", "Space", "Enter", "N", "Enter"}) {
+    SendKeys(pane.Run, {key});
+    WaitForQuiet(pane.Run, 200);
   }
   ASSERT_EQ(ShellStatus(pane), 0);
   EXPECT_EQ(FileLine(pane.Dir / "after.txt"), FileLine(pane.Dir / "before.txt"));
@@ -229,7 +230,8 @@ TEST_P(PlainOutput, LastScreenAsPlainText) {
   std::filesystem::path out = dir / "screen.txt";
   // TERM is not looked at when the output is not a terminal.
   std::string status = RunCommand(
-      "cd " + ShellQuote(dir.string()) + " && printf 'xxxx' | env -u TERM LANG=" +
+      "cd " + ShellQuote(dir.string()) +
+      " && printf ' \\r\\033[21~ \\rN\\r' | env -u TERM LANG=" +
       GetParam().Lang + " LC_ALL= " + ShellQuote(RUNPLOT_BINARY) + " > " +
       ShellQuote(out.string()) + "; echo $?");
   EXPECT_EQ(status, "0\n");
