@@ -11,20 +11,12 @@
 #include <vector>
 
 #include "console/run_error.h"
+#include "testutil/error_capture.h"
 #include "testutil/console_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const RunTimeError& error) {
-    return error.Code;
-  }
-  return 0;
-}
 
 std::vector<std::string> ReadAllLines(const char* name) {
   std::vector<std::string> lines;

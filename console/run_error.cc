@@ -49,11 +49,11 @@ void Pause(long milliseconds) {
 
 }  // namespace
 
-void RaiseError(int code, std::source_location where) {
+void RaiseError(int code, CodeLocation where) {
   throw RunTimeError{code, where};
 }
 
-void RaiseBreak(std::source_location where) {
+void RaiseBreak(CodeLocation where) {
   throw RunTimeError{BreakError, where};
 }
 
@@ -70,7 +70,7 @@ std::string_view ErrorMessage(int code) {
   return "Unprintable error";
 }
 
-std::string CodeAddress(const std::source_location& where) {
+std::string CodeAddress(const CodeLocation& where) {
   // The file's own name and the line, not the build's folders, so that
   // an address stays the same wherever the program was built.
   std::string_view file = where.file_name();

@@ -5,15 +5,37 @@
 // ReportRunError.  EndProgram unwinds the same way with status 0.
 #pragma once
 
-#include <source_location>
+#include <string>
 #include <string_view>
+#include <version>
+
+#if defined(__cpp_lib_source_location)
+#include <source_location>
+using CodeLocation = std::source_location;
+#else
+// For compilers whose library lacks std::source_location (clang 14 with
+// libstdc++ 12): the same two questions, answered by the builtins.
+struct CodeLocation {
+  static constexpr CodeLocation current(const char* file = __builtin_FILE(),
+                                        unsigned line = __builtin_LINE()) {
+    CodeLocation where;
+    where.File = file;
+    where.Line = line;
+    return where;
+  }
+  constexpr const char* file_name() const { return File; }
+  constexpr unsigned line() const { return Line; }
+  const char* File = "";
+  unsigned Line = 0;
+};
+#endif
 
 // Error number 0 stands for the "*Break*" of Ctrl+C in a line read.
 constexpr int BreakError = 0;
 
 struct RunTimeError {
   int Code;
-  std::source_location Where;
+  CodeLocation Where;
 };
 
 struct ProgramEnd {
@@ -21,11 +43,11 @@ struct ProgramEnd {
 };
 
 [[noreturn]] void RaiseError(
-    int code, std::source_location where = std::source_location::current());
+    int code, CodeLocation where = CodeLocation::current());
 
 // Ctrl+C or Ctrl+Break during a keyboard line read.
 [[noreturn]] void RaiseBreak(
-    std::source_location where = std::source_location::current());
+    CodeLocation where = CodeLocation::current());
 
 // Closes every channel (buffers written) and ends the program with
 // status 0.
@@ -36,7 +58,7 @@ std::string_view ErrorMessage(int code);
 
 // The code location shown in the report: two groups of four upper-case
 // hexadecimal digits joined by ":", stable for the same call site.
-std::string CodeAddress(const std::source_location& where);
+std::string CodeAddress(const CodeLocation& where);
 
 // Writes the report at the cursor, closes every channel, discards
 // unfinished output files, waits for a key unless input or output is
