@@ -43,15 +43,17 @@ void Collect(std::vector<DecodedKey>& into, std::vector<DecodedKey> keys) {
   for (DecodedKey& key : keys) into.push_back(std::move(key));
 }
 
-// Reads once from the input (which poll said is readable) and decodes.
-void ReadOnce(std::vector<DecodedKey>& keys) {
+// Reads once from the input (which poll said is ready) and decodes.
+void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
   char buffer[4096];
   ssize_t count = read(Input.Fd, buffer, sizeof buffer);
   if (count < 0) {
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
     Input.AtEnd = true;  // EIO: the terminal has gone
   } else if (count == 0) {
-    Input.AtEnd = true;
+    // A raw terminal may read nothing without being at its end (VMIN
+    // 0); only a hang-up ends it.
+    if (!Input.IsTerminal || (readiness & POLLHUP) != 0) Input.AtEnd = true;
   } else {
     Collect(keys, DecodeKeys(Input.Decoder, std::string_view(buffer, count)));
     Input.PendingSince = Clock::now();
@@ -78,7 +80,7 @@ bool PollOnce(std::vector<DecodedKey>& keys, int timeoutMs) {
   if (ready < 0) return false;  // EINTR: the caller looks again
   if (count == 2 && fds[1].revents != 0) HandlePendingSignals();
   if (fds[0].revents != 0) {
-    ReadOnce(keys);
+    ReadOnce(keys, fds[0].revents);
     return true;
   }
   if (EscapeTimeLeft() == 0) Collect(keys, FlushKeyDecoder(Input.Decoder));

@@ -1,6 +1,5 @@
 #include "console/show_keys.h"
 
-#include <signal.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 
 #include "console/host_input.h"
 #include "console/key_codes.h"
+#include "console/signals.h"
 #include "console/terminal.h"
 
 namespace {
@@ -75,31 +75,6 @@ std::string CharacterName(unsigned char c) {
   return "character " + std::to_string(c);
 }
 
-// What the signal handler needs to give the terminal back: the state
-// found, and the string that ends keypad transmit mode.
-termios SavedTerminal;
-bool TerminalSaved = false;
-const char* KeypadOff = nullptr;
-
-void RestoreAndDie(int signalNumber) {
-  if (TerminalSaved) tcsetattr(STDIN_FILENO, TCSANOW, &SavedTerminal);
-  if (KeypadOff != nullptr) {
-    ssize_t ignored = write(STDOUT_FILENO, KeypadOff, std::strlen(KeypadOff));
-    (void)ignored;
-  }
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
-void CatchEndingSignals() {
-  struct sigaction action {};
-  action.sa_handler = RestoreAndDie;
-  sigemptyset(&action.sa_mask);
-  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
-    sigaction(signalNumber, &action, nullptr);
-  }
-}
-
 void PrintLine(const std::string& text, bool raw) {
   std::string line = text + (raw ? "\r\n" : "\n");
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -136,20 +111,20 @@ std::string KeyReport(const DecodedKey& key) {
 
 int RunShowKeys() {
   bool terminal = isatty(STDIN_FILENO);
-  bool haveTerminfo = LoadTerminfo();
   if (terminal) {
-    TerminalSaved = tcgetattr(STDIN_FILENO, &SavedTerminal) == 0;
-    if (haveTerminfo) {
-      const char* keypadOff = tigetstr("rmkx");
-      if (keypadOff != nullptr && keypadOff != reinterpret_cast<const char*>(-1)) {
-        KeypadOff = keypadOff;
-      }
-    }
-    CatchEndingSignals();
-    if (!EnterRawMode()) {
-      std::fprintf(stderr, "runplot: cannot put the terminal into raw mode\n");
+    // A signal that ends the diagnostic gives the terminal back as found:
+    // keypad mode off and the saved termios.
+    termios saved;
+    // Without a terminfo entry the common sequences still decode.
+    bool haveTerminfo = LoadTerminfo();
+    if (tcgetattr(STDIN_FILENO, &saved) != 0 || !EnterRawMode()) {
+      std::fprintf(stderr, "runplot: cannot set up the terminal for --show-keys\n");
       return 1;
     }
+    const char* keypadOff = haveTerminfo ? tigetstr("rmkx") : nullptr;
+    bool haveKeypadOff = keypadOff != nullptr && keypadOff != reinterpret_cast<const char*>(-1);
+    InstallSignalHandlers();
+    SetSignalRestore(STDOUT_FILENO, haveKeypadOff ? keypadOff : "", STDIN_FILENO, &saved);
   }
   AttachHostInput(STDIN_FILENO, terminal);
   PrintLine("Press keys to see their codes; Esc twice ends.", terminal);
@@ -167,6 +142,9 @@ int RunShowKeys() {
     }
   }
   DetachHostInput();
-  if (terminal) LeaveRawMode();
+  if (terminal) {
+    ClearSignalRestore();
+    LeaveRawMode();
+  }
   return 0;
 }
