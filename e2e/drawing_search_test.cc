@@ -46,7 +46,7 @@ TEST(DrawingSearchRun, ScreenAndListFileOnTheDemoDrive) {
     EXPECT_EQ(FileBytes(drive / "QUE"),
               "PLAN1   \r\nPLAN2   \r\nSITE    \r\n");
     EXPECT_FALSE(std::filesystem::exists(drive / "TMP"));
-    SendKeys(run, {"Space"});
+    DismissErrorReport(run);
     EXPECT_EQ(WaitForExit(run), 53);
     StopRun(run);
     RemoveDrive(drive);

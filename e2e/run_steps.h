@@ -66,6 +66,14 @@ inline bool AnswerFolderQuestion(const TmuxRun& run, std::string_view answer) {
   return true;
 }
 
+// Answers the error report's key wait.  Keys typed during the report's
+// short pause are thrown away, so the key goes in once the screen has
+// been still for longer than that pause.
+inline void DismissErrorReport(const TmuxRun& run) {
+  WaitForQuiet(run, 600);
+  SendKeys(run, {"Space"});
+}
+
 // Row 1..25 of a capture, empty beyond what it holds.
 inline std::string RowOf(const std::vector<std::string>& screen, int row) {
   return row <= static_cast<int>(screen.size()) ? screen[row - 1] : "";

@@ -190,7 +190,7 @@ TEST(WholeRun, MissingDrawingsFolderEndsWithThePathNotFoundReport) {
   for (const std::string& row : Capture(run))
     reported |= row.rfind("Path not found in module ", 0) == 0;
   EXPECT_TRUE(reported);
-  SendKeys(run, {"Space"});
+  DismissErrorReport(run);
   EXPECT_EQ(WaitForExit(run), 76);
   EXPECT_FALSE(fs::exists(drive / "NOWHERE"));
   StopRun(run);
