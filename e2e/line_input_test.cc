@@ -57,7 +57,11 @@ TEST_F(FolderQuestion, EditingKeysAndCursor) {
   EXPECT_EQ(Row(3), Question.substr(0, Question.size() - 1));
   SendText(run_, "\"c:\\acad\\dwgs\"");
   SendKeys(run_, {"Enter"});
-  ASSERT_TRUE(WaitForText(run_, "Search C:\\ACAD\\DWGS for .DWG Files"));
+  // The search ran on the folder between the quotes: the editor shows
+  // what it found.
+  ASSERT_TRUE(WaitForText(run_, "F10  SAVE AND EXIT"));
+  EXPECT_EQ(FileBytes(options_.WorkingDir / "QUE"),
+            "PLAN1   \r\nPLAN2   \r\nSITE    \r\n");
 }
 
 TEST_F(FolderQuestion, CommaIsRefusedAndAskedAgain) {
@@ -73,7 +77,8 @@ TEST_F(FolderQuestion, CommaIsRefusedAndAskedAgain) {
   EXPECT_EQ(cursor.Row, 6);
   EXPECT_EQ(cursor.Column, 4);
   SendKeys(run_, {"Enter"});
-  ASSERT_TRUE(WaitForText(run_, "Search C:\\ACAD\\DWGS for .DWG Files"));
+  ASSERT_TRUE(WaitForText(run_, "F10  SAVE AND EXIT"));
+  EXPECT_EQ(Row(1).substr(0, 5), "PLAN1");
 }
 
 TEST_F(FolderQuestion, CtrlCIsABreak) {
