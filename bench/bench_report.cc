@@ -107,7 +107,11 @@ void MeasureWaiting() {
 
 // Runs a frame replayer on a pty at 80 x 25 and returns the bytes it
 // wrote for every frame, start-up left out.
+// With BENCH_DUMP_DIR set, each frame's bytes also go to
+// DIR/<tool>-<frame>.bin, for comparing the two replays by eye.
 std::vector<size_t> ReplayOnPty(const std::string& tool, const std::string& log) {
+  const char* dumpDir = std::getenv("BENCH_DUMP_DIR");
+  std::string captured;
   int toParent[2], toChild[2];
   if (pipe(toParent) != 0 || pipe(toChild) != 0) return {};
   winsize size{};
@@ -136,6 +140,7 @@ std::vector<size_t> ReplayOnPty(const std::string& tool, const std::string& log)
       ssize_t got = read(master, buffer, sizeof buffer);
       if (got <= 0) break;
       current += static_cast<size_t>(got);
+      if (dumpDir) captured.append(buffer, static_cast<size_t>(got));
       timeoutMs = 0;
     }
   };
@@ -147,7 +152,17 @@ std::vector<size_t> ReplayOnPty(const std::string& tool, const std::string& log)
       char mark;
       if (read(toParent[0], &mark, 1) != 1) break;
       drain(20);
-      if (startedUp) perFrame.push_back(current);
+      if (startedUp) {
+        if (dumpDir) {
+          char name[32];
+          std::snprintf(name, sizeof name, "-%03zu.bin", perFrame.size());
+          std::ofstream(fs::path(dumpDir) / (fs::path(tool).filename().string() + name),
+                        std::ios::binary)
+              << captured;
+        }
+        perFrame.push_back(current);
+      }
+      captured.clear();
       startedUp = true;
       current = 0;
       if (write(toChild[1], &mark, 1) != 1) break;
@@ -253,6 +268,9 @@ void MeasureTerminalBytes() {
   std::vector<size_t> curses =
       ReplayOnPty(std::string(BENCH_DIR) + "/ncurses_frame_replay", log.string());
   std::vector<size_t> floor = FloorBytes(frames);
+  if (const char* dumpDir = std::getenv("BENCH_DUMP_DIR"))
+    fs::copy_file(log, fs::path(dumpDir) / "frames.log",
+                  fs::copy_options::overwrite_existing);
   if (frames.empty() || ours.size() != frames.size() ||
       curses.size() != frames.size()) {
     AddRow("terminal bytes", Format("%.0f frames", ours.size()),
@@ -407,12 +425,18 @@ void PrintTable() {
 
 }  // namespace
 
+// BENCH_ONLY=run,search,bytes,waiting picks some of the measurements.
+bool Wanted(const char* name) {
+  const char* only = std::getenv("BENCH_ONLY");
+  return !only || std::strstr(only, name) != nullptr;
+}
+
 int main() {
   std::printf("runplot benchmarks (medians of repeated runs)\n");
-  MeasureWholeRun();
-  MeasureSearch();
-  MeasureTerminalBytes();
-  MeasureWaiting();
+  if (Wanted("run")) MeasureWholeRun();
+  if (Wanted("search")) MeasureSearch();
+  if (Wanted("bytes")) MeasureTerminalBytes();
+  if (Wanted("waiting")) MeasureWaiting();
   PrintTable();
   return 0;
 }
