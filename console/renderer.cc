@@ -61,6 +61,23 @@ TerminalPen PenFor(uint8_t attr, const TerminalCaps& caps) {
   return pen;
 }
 
+// The pen for a cell.  A blank shows only its background, so it may
+// keep whatever foreground, bold and blink the terminal has: switching
+// them for blanks would cost bytes and show nothing.
+TerminalPen WithBackgroundOf(const TerminalPen& current,
+                             const TerminalPen& want) {
+  if (!current.Known || current.Reverse != want.Reverse) return want;
+  TerminalPen pen = current;
+  pen.Background = want.Background;
+  return pen;
+}
+
+TerminalPen PenForCell(const TerminalPen& current, const Cell& cell,
+                       const TerminalCaps& caps) {
+  TerminalPen want = PenFor(cell.Attr, caps);
+  return IsBlank(cell.Char) ? WithBackgroundOf(current, want) : want;
+}
+
 // Where a frame is being assembled: the bytes so far and what the
 // terminal will show once they are written.
 struct Frame {
@@ -168,9 +185,14 @@ void MoveTo(Frame& frame, int row, int column) {
   frame.Shown.Column = column;
 }
 
+// Erasing fills cells with the background alone.
+void SetErasePen(Frame& frame, uint8_t attr) {
+  SetPen(frame, WithBackgroundOf(frame.Shown.Pen, PenFor(attr, frame.Caps)));
+}
+
 void DrawCell(Frame& frame, int row, int column, const Cell& cell) {
   ShownState& shown = frame.Shown;
-  SetPen(frame, PenFor(cell.Attr, frame.Caps));
+  SetPen(frame, PenForCell(shown.Pen, cell, frame.Caps));
   PutGlyph(frame, cell.Char);
   shown.Cells[row][column] = {cell.Char, cell.Attr, true};
   // In the terminal's last column the cursor's place depends on the
@@ -190,7 +212,7 @@ void ReachCell(Frame& frame, const ScreenModel& model, int row, int column) {
     bool samePen = true;
     for (int c = from; c < column && samePen; ++c) {
       const Cell& cell = model.Cells[row][c];
-      samePen = PenFor(cell.Attr, frame.Caps) == shown.Pen;
+      samePen = PenForCell(shown.Pen, cell, frame.Caps) == shown.Pen;
       if (samePen) DrawCell(trial, row, c, cell);
     }
     std::string move = MoveBytes(saved, frame.Caps, row, column);
@@ -227,7 +249,7 @@ void Repaint(Frame& frame, const ScreenModel& model) {
   if (!caps.Utf8) frame.Out += caps.AcsEnable;
   frame.Out += Param(caps.ScrollRegion, 0, shown.Rows - 1);
   uint8_t blank = CommonBlankAttr(model);
-  SetPen(frame, PenFor(blank, caps));
+  SetErasePen(frame, blank);
   frame.Out += caps.Clear;
   bool known = ErasedCellsKnown(frame);
   for (auto& row : shown.Cells)
@@ -243,7 +265,7 @@ void ScrollWindowRows(Frame& frame, const ScreenModel& model, int scrolls) {
   const TerminalCaps& caps = frame.Caps;
   const int bottom = WindowBottom - 1;
   uint8_t freed = model.Cells[bottom][ScreenColumns - 1].Attr;
-  SetPen(frame, PenFor(freed, caps));
+  SetErasePen(frame, freed);
   frame.Out += Param(caps.ScrollRegion, 0, bottom);
   frame.Out += Param(caps.CursorAddress, bottom, 0);
   for (int i = 0; i < scrolls; ++i) frame.Out += caps.ScrollForward;
@@ -282,11 +304,100 @@ bool ClearRowTail(Frame& frame, const ScreenModel& model, int row,
   }
   if (changed <= static_cast<int>(caps.ClearToLineEnd.size())) return false;
   ReachCell(frame, model, row, column);
-  SetPen(frame, PenFor(first.Attr, caps));
+  SetErasePen(frame, first.Attr);
   frame.Out += caps.ClearToLineEnd;
   for (int c = column; c < columns; ++c)
     frame.Shown.Cells[row][c] = {' ', first.Attr, true};
   return true;
+}
+
+// Blanks a run of changed blank cells with ech when that and the move
+// past them cost less than writing them.  Returns the last column
+// blanked, or -1 when the run was left to be written.
+int EraseRun(Frame& frame, const ScreenModel& model, int row, int column,
+             int columns) {
+  const TerminalCaps& caps = frame.Caps;
+  const Cell& first = model.Cells[row][column];
+  if (caps.EraseChars.empty() || !caps.BackColorErase ||
+      !IsBlank(first.Char) || PenFor(first.Attr, caps).Reverse)
+    return -1;
+  int last = column;
+  for (int c = column; c < columns; ++c) {
+    const Cell& cell = model.Cells[row][c];
+    if (!IsBlank(cell.Char) ||
+        BackgroundOf(cell.Attr) != BackgroundOf(first.Attr))
+      break;
+    if (!LooksSame(frame.Shown.Cells[row][c], cell)) last = c;
+  }
+  int count = last - column + 1;
+  std::string erase = Param(caps.EraseChars, count);
+  // Written blanks leave the cursor after them, erased ones do not.
+  std::string moveAfter = Param(caps.ColumnAddress, last + 1);
+  if (moveAfter.empty()) moveAfter = Param(caps.CursorAddress, row, last + 1);
+  if (erase.size() + moveAfter.size() >= static_cast<size_t>(count))
+    return -1;
+  ReachCell(frame, model, row, column);
+  SetErasePen(frame, first.Attr);
+  frame.Out += erase;
+  for (int c = column; c <= last; ++c)
+    frame.Shown.Cells[row][c] = {' ', first.Attr, true};
+  return last;
+}
+
+// Where clearing the screen from the start of a row down (ed), then
+// drawing what differs, could beat drawing the differences alone.
+struct ClearBelow {
+  int Row = -1;  // -1: not worth trying
+  uint8_t Attr = 0x07;
+};
+
+// Weighs, for every row and background, the changed cells the clear
+// would blank against the shown cells it would wipe and that must be
+// drawn again.
+ClearBelow ClearBelowWorthTrying(const ShownState& shown,
+                                 const ScreenModel& model,
+                                 const TerminalCaps& caps) {
+  ClearBelow best;
+  if (caps.ClearToScreenEnd.empty() || !caps.BackColorErase ||
+      shown.Rows != ScreenRows || shown.Columns != ScreenColumns)
+    return best;
+  const Cell& lastCell = model.Cells[ScreenRows - 1][ScreenColumns - 1];
+  bool lastCellUnwritable = caps.AutoMargin && !caps.EatNewlineGlitch;
+  int bestGain = static_cast<int>(caps.ClearToScreenEnd.size()) + 8;
+  for (int background = 0; background < 8; ++background) {
+    if (lastCellUnwritable && !(IsBlank(lastCell.Char) &&
+                                BackgroundOf(lastCell.Attr) == background))
+      continue;
+    if (PenFor(static_cast<uint8_t>(background << 4), caps).Reverse) continue;
+    int gain = 0;
+    // Not from the top row: some terminals (tmux) move the whole screen
+    // into their history when it is cleared from the top left.
+    for (int row = ScreenRows - 1; row >= 1; --row) {
+      for (int column = 0; column < ScreenColumns; ++column) {
+        const Cell& cell = model.Cells[row][column];
+        bool blankHere =
+            IsBlank(cell.Char) && BackgroundOf(cell.Attr) == background;
+        bool same = LooksSame(shown.Cells[row][column], cell);
+        if (blankHere && !same) ++gain;
+        if (!blankHere && same) --gain;
+      }
+      if (gain > bestGain) {
+        bestGain = gain;
+        best.Row = row;
+        best.Attr = static_cast<uint8_t>(background << 4 | 7);
+      }
+    }
+  }
+  return best;
+}
+
+void ClearFromRow(Frame& frame, const ClearBelow& clear) {
+  MoveTo(frame, clear.Row, 0);
+  SetErasePen(frame, clear.Attr);
+  frame.Out += frame.Caps.ClearToScreenEnd;
+  for (int row = clear.Row; row < ScreenRows; ++row)
+    for (ShownCell& cell : frame.Shown.Cells[row])
+      cell = {' ', clear.Attr, true};
 }
 
 void ShowCursor(Frame& frame, const ScreenModel& model) {
@@ -322,20 +433,21 @@ void ShowCursor(Frame& frame, const ScreenModel& model) {
   MoveTo(frame, row, column);
 }
 
-}  // namespace
-
-CursorLook LookOfShape(int start, int stop) {
-  if (start > stop) return CursorLook::Block;
-  return stop - start < 2 ? CursorLook::Underline : CursorLook::HalfBlock;
-}
-
-std::string RenderFrame(ShownState& shown, const ScreenModel& model,
-                        const TerminalCaps& caps) {
-  Frame frame{shown, caps, {}};
+// One way of bringing the terminal up to date; with tryClear, clearing
+// the lower part of the screen first where that looks worth it.
+// Returns false when tryClear found nothing to clear.
+bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear) {
+  ShownState& shown = frame.Shown;
+  const TerminalCaps& caps = frame.Caps;
   if (!shown.Valid)
     Repaint(frame, model);
   else if (CanScroll(shown, caps, model.Scrolls))
     ScrollWindowRows(frame, model, model.Scrolls);
+  if (tryClear) {
+    ClearBelow clear = ClearBelowWorthTrying(shown, model, caps);
+    if (clear.Row < 0) return false;
+    ClearFromRow(frame, clear);
+  }
 
   int rows = std::min(ScreenRows, shown.Rows);
   int columns = std::min(ScreenColumns, shown.Columns);
@@ -349,11 +461,37 @@ std::string RenderFrame(ShownState& shown, const ScreenModel& model,
       if (LooksSame(shown.Cells[row][column], cell)) continue;
       if (skipLastCell && row == rows - 1 && column == columns - 1) continue;
       if (ClearRowTail(frame, model, row, column, columns)) break;
+      if (int last = EraseRun(frame, model, row, column, columns); last >= 0) {
+        column = last;
+        continue;
+      }
       ReachCell(frame, model, row, column);
       DrawCell(frame, row, column, cell);
     }
   }
   ShowCursor(frame, model);
+  return true;
+}
+
+}  // namespace
+
+CursorLook LookOfShape(int start, int stop) {
+  if (start > stop) return CursorLook::Block;
+  return stop - start < 2 ? CursorLook::Underline : CursorLook::HalfBlock;
+}
+
+std::string RenderFrame(ShownState& shown, const ScreenModel& model,
+                        const TerminalCaps& caps) {
+  // Both ways are tried on copies of what is shown; the shorter wins.
+  ShownState cleared = shown;
+  Frame withClear{cleared, caps, {}};
+  bool clearTried = RenderInto(withClear, model, true);
+  Frame frame{shown, caps, {}};
+  RenderInto(frame, model, false);
+  if (clearTried && withClear.Out.size() < frame.Out.size()) {
+    shown = cleared;
+    return std::move(withClear.Out);
+  }
   return std::move(frame.Out);
 }
 

@@ -153,9 +153,16 @@ struct Emulator {
       Sgr(p);
     } else if (final == 'K') {
       for (int c = Column; c < Columns; ++c) Grid[Row][c] = Blank();
-    } else if (final == 'J') {
+    } else if (final == 'J' && arg(0, 0) == 0) {
+      for (int c = Column; c < Columns; ++c) Grid[Row][c] = Blank();
+      for (int r = Row + 1; r < Rows; ++r)
+        for (auto& cell : Grid[r]) cell = Blank();
+    } else if (final == 'J' && arg(0, 0) == 2) {
       for (auto& row : Grid)
         for (auto& cell : row) cell = Blank();
+    } else if (final == 'X') {
+      for (int c = Column; c < std::min(Column + arg(0, 1), Columns); ++c)
+        Grid[Row][c] = Blank();
     } else if (final == 'G') {
       Column = std::min(arg(0, 1), Columns) - 1;
     } else if (final == 'd') {
@@ -403,6 +410,83 @@ TEST_F(RendererTest, InvalidStateRepaintsInFull) {
   Shown->Valid = false;
   Frame();
   ExpectTerminalShowsModel();
+}
+
+TEST_F(RendererTest, ClearingMostOfTheScreenErasesBelow) {
+  FillScreen();
+  Frame();
+  SetColors(7, 0);
+  ClearScreen();
+  LocateCursor(1, 1);
+  WriteText("title", false);
+  std::string bytes = Frame();
+  EXPECT_NE(bytes.find(Caps.ClearToScreenEnd), std::string::npos) << bytes;
+  EXPECT_LT(bytes.size(), 60u) << bytes;
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(RendererTest, BlanksInsideARowAreErasedNotWritten) {
+  FillScreen();
+  Frame();
+  LocateCursor(5, 10);
+  WriteText(std::string(50, ' '), false);
+  std::string bytes = Frame();
+  EXPECT_NE(bytes.find(Param(Caps.EraseChars, 50)), std::string::npos) << bytes;
+  EXPECT_LT(bytes.size(), 30u) << bytes;
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(RendererTest, BlanksKeepTheForegroundAlreadySet) {
+  Frame();
+  LocateCursor(2, 1);
+  SetColors(14, 0);
+  WriteText("A", false);
+  SetColors(3, 0);
+  WriteText("  ", false);
+  SetColors(14, 0);
+  WriteText("B", false);
+  std::string bytes = Frame();
+  EXPECT_EQ(bytes.find("\x1b[36m"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("A  B"), std::string::npos) << bytes;
+  ExpectTerminalShowsModel();
+}
+
+// Screens of text, blank runs and colour blocks in every mix, one after
+// another: whichever of erase-below, erase-characters, erase-line or
+// writing the renderer picks, the terminal must end up showing the model.
+TEST_F(RendererTest, RandomScreensShowTheModel) {
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) % range;
+  };
+  for (int frame = 0; frame < 60; ++frame) {
+    SCOPED_TRACE("frame " + std::to_string(frame));
+    if (next(4) == 0) {
+      SetColors(static_cast<int>(next(16)), static_cast<int>(next(8)));
+      ClearScreen();
+    }
+    for (int edit = static_cast<int>(next(12)); edit >= 0; --edit) {
+      SetColors(static_cast<int>(next(32)), static_cast<int>(next(8)));
+      LocateCursor(static_cast<int>(next(25)) + 1,
+                   static_cast<int>(next(80)) + 1);
+      std::string text(next(120), ' ');
+      if (next(2))
+        for (char& c : text)
+          if (next(3)) c = static_cast<char>('a' + next(26));
+      if (Screen.Row == 25) text.resize(std::min<size_t>(text.size(), 81 - Screen.Column - 1));
+      WriteGlyphs(text);
+    }
+    if (next(5) == 0) {
+      LocateCursor(24, 1);
+      WriteText("", true);
+    }
+    LocateCursor(static_cast<int>(next(25)) + 1,
+                 static_cast<int>(next(80)) + 1, static_cast<int>(next(2)));
+    Frame();
+    ExpectTerminalShowsModel();
+    if (HasFatalFailure()) return;
+  }
 }
 
 TEST(PlainScreenText, RowsWithoutTrailingBlanks) {

@@ -69,6 +69,7 @@ TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8) {
   caps.RowAddress = Cap("vpa");
   caps.CursorRightBy = Cap("cuf");
   caps.CursorLeftBy = Cap("cub");
+  caps.EraseChars = Cap("ech");
   caps.Foreground = Cap("setaf");
   caps.Background = Cap("setab");
   caps.ForegroundPc = Cap("setf");
@@ -81,6 +82,7 @@ TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8) {
   caps.ScrollForward = PlainCap("ind");
   caps.Clear = PlainCap("clear");
   caps.ClearToLineEnd = PlainCap("el");
+  caps.ClearToScreenEnd = PlainCap("ed");
   caps.AttrsOff = PlainCap("sgr0");
   caps.Bold = PlainCap("bold");
   caps.Blink = PlainCap("blink");

@@ -14,6 +14,7 @@ struct TerminalCaps {
   std::string RowAddress;       // vpa
   std::string CursorRightBy;    // cuf
   std::string CursorLeftBy;     // cub
+  std::string EraseChars;       // ech
   std::string Foreground;       // setaf, ANSI colour order
   std::string Background;       // setab
   std::string ForegroundPc;     // setf, PC colour order
@@ -29,6 +30,7 @@ struct TerminalCaps {
   std::string ScrollForward;    // ind
   std::string Clear;            // clear
   std::string ClearToLineEnd;   // el
+  std::string ClearToScreenEnd; // ed
   std::string AttrsOff;         // sgr0
   std::string Bold;
   std::string Blink;
