@@ -19,6 +19,7 @@
 
 #include "bench/measure.h"
 #include "console/cp437.h"
+#include "console/dir_command.h"
 #include "console/frame_log.h"
 #include "e2e/tmux_harness.h"
 
@@ -355,9 +356,14 @@ void MeasureSearch() {
            o / c, "<= 1.0x coreutils", o <= c);
     if (n == 100000) {
       oursPeak = Median(peaks);
-      // The same listing (the one the program made) sorted by sort(1).
+      // The same listing sorted by sort(1): the one the built-in DIR
+      // makes of the folder (the search deletes its own copy).
+      fs::path listing = work / "dir.txt";
+      setenv("RUNPLOT_DRIVE_C", folder.c_str(), 1);
+      std::ofstream(listing, std::ios::binary) << DirListing("C:\\*.DWG");
+      unsetenv("RUNPLOT_DRIVE_C");
       ChildSpec sortSpec;
-      sortSpec.Argv = {"sort", (work / "ls.txt").string()};
+      sortSpec.Argv = {"sort", listing.string()};
       sortSpec.SetEnv = {"LC_ALL=C"};
       std::vector<double> sortPeaks;
       for (int run = 0; run < 3; ++run)

@@ -14,13 +14,16 @@ namespace {
 
 const std::string BadCommand = "Bad command or file name\r\n";
 
+bool IsPlainSort(std::string_view command) {
+  std::string_view argument;
+  return MatchCommandWord(command, "SORT", &argument) && argument.empty();
+}
+
 std::string RunCommand(std::string_view command, const std::string& input) {
   std::string_view argument;
   if (command.empty()) return {};
   if (MatchCommandWord(command, "DIR", &argument)) return DirListing(argument);
-  if (MatchCommandWord(command, "SORT", &argument) && argument.empty()) {
-    return SortText(input);
-  }
+  if (IsPlainSort(command)) return SortText(input);
   return BadCommand;
 }
 
@@ -36,17 +39,14 @@ void WriteAll(int file, std::string_view bytes) {
 }
 
 // An existing file of the name in any letter case is replaced in place;
-// a new one gets the upper-case name.
-void WriteRedirection(std::string_view dosName, std::string_view output) {
-  if (dosName.empty()) return;
+// a new one gets the upper-case name.  -1 when it cannot be opened.
+int OpenRedirection(std::string_view dosName) {
+  if (dosName.empty()) return -1;
   ResolvedPath resolved = ResolveDosPath(dosName, false);
-  if (resolved.Error != 0 || resolved.LastName.empty()) return;
+  if (resolved.Error != 0 || resolved.LastName.empty()) return -1;
   std::string hostPath = HostPathOf(resolved);
-  int file = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                  0666);
-  if (file < 0) return;
-  WriteAll(file, output);
-  close(file);
+  return open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+              0666);
 }
 
 }  // namespace
@@ -54,8 +54,20 @@ void WriteRedirection(std::string_view dosName, std::string_view output) {
 std::string RunBuiltinCommand(std::string_view commandLine) {
   CommandLine parts = SplitCommandLine(commandLine);
   std::string output = RunCommand(parts.First, {});
+  if (parts.Piped && parts.Redirected && IsPlainSort(parts.Second)) {
+    // Sorted straight into the file: a listing of a large folder is then
+    // held once, not twice.
+    int file = OpenRedirection(parts.Target);
+    if (file < 0) return {};
+    WriteSortedText(file, output);
+    close(file);
+    return {};
+  }
   if (parts.Piped) output = RunCommand(parts.Second, output);
   if (!parts.Redirected) return output;
-  WriteRedirection(parts.Target, output);
+  int file = OpenRedirection(parts.Target);
+  if (file < 0) return {};
+  WriteAll(file, output);
+  close(file);
   return {};
 }

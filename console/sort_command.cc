@@ -1,15 +1,35 @@
 #include "console/sort_command.h"
 
+#include <unistd.h>
+
 #include <algorithm>
-#include <cstring>
+#include <cerrno>
+#include <cstdint>
 #include <vector>
 
 namespace {
 
+// A line of the input, with its first eight bytes case-folded and packed
+// most significant first, so that most comparisons are one integer
+// comparison and the text itself needs no folded copy.
 struct LineSpan {
+  uint64_t Key;
   size_t Start;
   size_t Length;
 };
+
+constexpr size_t KeyBytes = sizeof(uint64_t);
+
+unsigned char Folded(char c) {
+  return static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+}
+
+uint64_t KeyOf(std::string_view line) {
+  uint64_t key = 0;
+  for (size_t i = 0; i < KeyBytes; ++i)
+    key = key << 8 | (i < line.size() ? Folded(line[i]) : 0);
+  return key;
+}
 
 std::vector<LineSpan> SplitLines(std::string_view text) {
   std::vector<LineSpan> lines;
@@ -21,33 +41,49 @@ std::vector<LineSpan> SplitLines(std::string_view text) {
     if (end == std::string_view::npos) end = text.size();
     size_t length = end - start;
     if (length > 0 && text[start + length - 1] == '\r') --length;
-    lines.push_back({start, length});
+    lines.push_back({KeyOf(text.substr(start, length)), start, length});
     start = next;
   }
   return lines;
 }
 
+// The lines in DOS SORT's order.
+std::vector<LineSpan> SortedLines(std::string_view text) {
+  std::vector<LineSpan> lines = SplitLines(text);
+  const char* bytes = text.data();
+  std::stable_sort(lines.begin(), lines.end(),
+                   [bytes](const LineSpan& a, const LineSpan& b) {
+                     if (a.Key != b.Key) return a.Key < b.Key;
+                     size_t common = std::min(a.Length, b.Length);
+                     for (size_t i = KeyBytes; i < common; ++i) {
+                       unsigned char x = Folded(bytes[a.Start + i]);
+                       unsigned char y = Folded(bytes[b.Start + i]);
+                       if (x != y) return x < y;
+                     }
+                     return a.Length < b.Length;
+                   });
+  return lines;
+}
+
+std::string_view BeforeEndOfFile(std::string_view text) {
+  return text.substr(0, text.find('\x1a'));
+}
+
+bool WriteAll(int file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(file, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string SortText(std::string_view text) {
-  text = text.substr(0, text.find('\x1a'));
-  std::vector<LineSpan> lines = SplitLines(text);
-
-  // One upper-cased copy of the whole input lets every comparison be a
-  // plain memcmp instead of folding case per byte on each of the
-  // n log n comparisons.
-  std::string keys(text);
-  for (char& c : keys) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [&keys](const LineSpan& a, const LineSpan& b) {
-                     int order = std::memcmp(keys.data() + a.Start,
-                                             keys.data() + b.Start,
-                                             std::min(a.Length, b.Length));
-                     return order != 0 ? order < 0 : a.Length < b.Length;
-                   });
-
+  text = BeforeEndOfFile(text);
+  std::vector<LineSpan> lines = SortedLines(text);
   std::string sorted;
   sorted.reserve(text.size() + lines.size() * 2);
   for (const LineSpan& line : lines) {
@@ -55,4 +91,21 @@ std::string SortText(std::string_view text) {
     sorted.append("\r\n");
   }
   return sorted;
+}
+
+void WriteSortedText(int file, std::string_view text) {
+  text = BeforeEndOfFile(text);
+  std::vector<LineSpan> lines = SortedLines(text);
+  constexpr size_t Chunk = 64 * 1024;
+  std::string buffer;
+  buffer.reserve(Chunk);
+  for (const LineSpan& line : lines) {
+    buffer.append(text.data() + line.Start, line.Length);
+    buffer.append("\r\n");
+    if (buffer.size() >= Chunk - 512) {
+      if (!WriteAll(file, buffer)) return;
+      buffer.clear();
+    }
+  }
+  WriteAll(file, buffer);
 }

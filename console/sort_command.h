@@ -10,3 +10,8 @@
 // an end counts); every output line ends in CR LF.  A byte 26 ends the
 // input.
 std::string SortText(std::string_view text);
+
+// The same sorted text written to an open file as it is produced, so
+// that a large input is not held twice.  Stops at the first failed
+// write.
+void WriteSortedText(int file, std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 struct SortCase {
   const char* Name;
   std::string Input;
@@ -32,5 +34,30 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"LoneLineFeedEndsLine", "b\na\r\n", "a\r\nb\r\n"},
         SortCase{"CtrlZEndsInput", "b\r\na\r\n\x1aignored\r\n",
                  "a\r\nb\r\n"},
-        SortCase{"EmptyInput", "", ""}),
+        SortCase{"EmptyInput", "", ""},
+        // Lines alike in their first eight bytes are told apart further
+        // on, with letter case still folded there.
+        SortCase{"LongLinesDifferLate",
+                 "PLAN0001 dwgB\r\nplan0001 DWGa\r\nPLAN0001 DWG\r\n",
+                 "PLAN0001 DWG\r\nplan0001 DWGa\r\nPLAN0001 dwgB\r\n"},
+        SortCase{"NulBytesSortFirstAndAreNotPadding",
+                 std::string("AB\0\r\nAB\r\nA\0C\r\n", 14),
+                 std::string("A\0C\r\nAB\r\nAB\0\r\n", 14)}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST(WriteSortedText, WritesWhatSortTextReturns) {
+  // Enough lines to need several writes.
+  std::string text;
+  for (int i = 0; i < 20000; ++i)
+    text += (i % 3 ? "d" : "D") + std::to_string((i * 7919) % 20011) +
+            " DWG        12 12-22-26   3:15p\r\n";
+  FILE* file = std::tmpfile();
+  ASSERT_NE(file, nullptr);
+  WriteSortedText(fileno(file), text);
+  std::string written(static_cast<size_t>(ftell(file)), '\0');
+  rewind(file);
+  ASSERT_EQ(fread(written.data(), 1, written.size(), file), written.size());
+  std::fclose(file);
+  EXPECT_EQ(written, SortText(text));
+  EXPECT_EQ(written.size(), text.size());
+}
