@@ -124,6 +124,8 @@ TEST(Fault, FullDiskKeepsTheEarlierBatchFileWhole) {
 // The tests below run the program as an ordinary user, for whom folder
 // permissions count (they do not for root).
 void OpenForNobody(const fs::path& path) {
+  if (access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "setpriv is needed to run as an ordinary user";
   chmod(path.c_str(), 0755);
 }
 
@@ -131,6 +133,7 @@ TEST(Fault, ReadOnlyDrawingsFolderGetsNoBatchFile) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
   HostPaneGuard guard{pane};
   OpenForNobody(pane.Drive);
+  if (IsSkipped()) return;
   ASSERT_EQ(chown(pane.Drive.c_str(), 65534, 65534), 0);
   RunProgramInPane(pane, "", "", Nobody);
   ReachEditor(pane);
@@ -145,6 +148,7 @@ TEST(Fault, CurrentDirectoryThatCannotBeWrittenStopsTheSearch) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
   HostPaneGuard guard{pane};
   OpenForNobody(pane.Drive);
+  if (IsSkipped()) return;
   RunProgramInPane(pane, "", "", Nobody);
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ExpectReportedEnd(pane, "File not found", 53);
