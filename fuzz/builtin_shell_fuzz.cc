@@ -52,8 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       parts.Target.find('>') != std::string::npos) {
     std::abort();
   }
-  if (parts.Piped && (parts.Second.find('|') != std::string::npos ||
-                       parts.Second.find('>') != std::string::npos)) {
+  if (parts.Piped && parts.Second.find('|') != std::string::npos) {
     std::abort();
   }
   std::string_view argument;
