@@ -40,9 +40,10 @@ void Account(const std::vector<DecodedKey>& keys, Decoded& out) {
   }
 }
 
-Decoded DecodeInPieces(const KeyDecoder& settings, std::string_view input,
+Decoded DecodeInPieces(KeyDecoder& decoder, std::string_view input,
                        size_t piece) {
-  KeyDecoder decoder = settings;
+  decoder.Pending.clear();
+  decoder.AfterCr = false;
   Decoded out;
   for (size_t at = 0; at < input.size(); at += piece) {
     Account(DecodeKeys(decoder, input.substr(at, piece)), out);
@@ -58,8 +59,10 @@ Decoded DecodeInPieces(const KeyDecoder& settings, std::string_view input,
   return out;
 }
 
-const KeyDecoder& CommonDecoder() {
-  static const KeyDecoder common = [] {
+// Built once: copying the table for every input would cost more than
+// the decoding.
+KeyDecoder& CommonDecoder() {
+  static KeyDecoder common = [] {
     KeyDecoder decoder;
     AddCommonSequences(decoder);
     return decoder;
@@ -71,7 +74,7 @@ const KeyDecoder& CommonDecoder() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  KeyDecoder settings = CommonDecoder();
+  KeyDecoder& settings = CommonDecoder();
   settings.Piped = (data[0] & 1) != 0;
   settings.Utf8 = (data[0] & 2) != 0;
   settings.BackspaceByte = (data[0] & 4) != 0 ? 0x08 : 0x7F;
