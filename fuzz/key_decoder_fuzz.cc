@@ -27,6 +27,17 @@ bool IsKeyText(const std::string& key) {
 // Longer than any sequence a terminal sends for one key.
 constexpr size_t MaxPending = 64;
 
+// ESC [ and parameter or intermediate bytes only: a control sequence
+// still waiting for its final byte.  It may grow with its input; the
+// first byte that cannot belong to it ends it, and so does the flush.
+bool UnfinishedParameters(std::string_view pending) {
+  if (!pending.starts_with("\x1B[")) return false;
+  for (unsigned char c : pending.substr(2)) {
+    if (c < 0x20 || c > 0x3F) return false;
+  }
+  return true;
+}
+
 struct Decoded {
   std::string Bytes;
   std::vector<std::string> Keys;
@@ -47,7 +58,8 @@ Decoded DecodeInPieces(KeyDecoder& decoder, std::string_view input,
   Decoded out;
   for (size_t at = 0; at < input.size(); at += piece) {
     Account(DecodeKeys(decoder, input.substr(at, piece)), out);
-    Check(decoder.Pending.size() <= MaxPending);
+    Check(decoder.Pending.size() <= MaxPending ||
+          UnfinishedParameters(decoder.Pending));
     // Whatever is pending waits for more bytes: the first one is the
     // start of a sequence or of a multi-byte character.
     Check(decoder.Pending.empty() || decoder.Pending[0] == '\x1B' ||
