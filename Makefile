@@ -43,7 +43,7 @@ format:
 	clang-format -i $$(git ls-files '*.cc' '*.h')
 
 install: build
-	cmake --install build --prefix $(PREFIX)
+	cmake --install build --prefix $(PREFIX) --strip
 
 deb: build
 	cd build && cpack -G DEB
