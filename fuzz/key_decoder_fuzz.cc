@@ -27,13 +27,17 @@ bool IsKeyText(const std::string& key) {
 // Longer than any sequence a terminal sends for one key.
 constexpr size_t MaxPending = 64;
 
-// ESC [ and parameter or intermediate bytes only: a control sequence
-// still waiting for its final byte.  It may grow with its input; the
-// first byte that cannot belong to it ends it, and so does the flush.
+// ESC [ and parameter or intermediate bytes only, or ESC O and
+// modifier digits: a sequence still waiting for its final byte.  It may
+// grow with its input; the first byte that cannot belong to it ends it,
+// and so does the flush.
 bool UnfinishedParameters(std::string_view pending) {
-  if (!pending.starts_with("\x1B[")) return false;
+  bool csi = pending.starts_with("\x1B[");
+  if (!csi && !pending.starts_with("\x1BO")) return false;
   for (unsigned char c : pending.substr(2)) {
-    if (c < 0x20 || c > 0x3F) return false;
+    bool parameter = csi ? c >= 0x20 && c <= 0x3F
+                         : (c >= '0' && c <= '9') || c == ';';
+    if (!parameter) return false;
   }
   return true;
 }
