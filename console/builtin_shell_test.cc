@@ -124,6 +124,17 @@ TEST_F(BuiltinShellTest, LongNamesAndOtherExtensionsAreNotListed) {
   EXPECT_NE(listing.find("        6 File(s) "), std::string::npos);
 }
 
+// Names without an extension once copied from a null pointer (caught by
+// the sanitizer build).
+TEST_F(BuiltinShellTest, NamesWithoutExtensionHaveBlankExtensionColumns) {
+  MakeListedFile(Drawings / "README", 9);
+  MakeListedFolder(Drawings / "OLD");
+  RunBuiltinCommand("DIR C:\\ACAD\\DWGS > tmp.");
+  std::vector<std::string> lines = Listing();
+  EXPECT_TRUE(HasLine(lines, "README               9 12-22-26   3:15p"));
+  EXPECT_TRUE(HasLine(lines, "OLD          <DIR>     12-22-26   3:15p"));
+}
+
 TEST_F(BuiltinShellTest, ExistingFileOfAnyCaseIsReplacedInPlace) {
   WriteBytes(Scratch / "tmp", std::string(5000, 'o'));
   RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG | SORT > tmp.");

@@ -91,8 +91,9 @@ void AppendEntry(std::string& out, std::string_view dosName,
   std::memset(line, ' ', sizeof line);
   size_t point = dosName.find('.');
   std::string_view base = dosName.substr(0, point);
+  // Empty but not null, so that memcpy below is defined for it.
   std::string_view extension = point == std::string_view::npos
-                                   ? std::string_view()
+                                   ? dosName.substr(dosName.size())
                                    : dosName.substr(point + 1);
   std::memcpy(line, base.data(), std::min<size_t>(base.size(), 8));
   std::memcpy(line + 9, extension.data(),

@@ -15,6 +15,16 @@
 #include "console/terminal.h"
 
 volatile pid_t ShellChildPid = 0;
+volatile sig_atomic_t ShellChildHasGroup = 0;
+
+void GiveTerminalTo(pid_t group) {
+  sigset_t ttou, previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  tcsetpgrp(STDIN_FILENO, group);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
 
 namespace {
 
@@ -26,7 +36,10 @@ constexpr int OutOfMemory = 7;
 // the shell program starts as if from a fresh login; a failed exec
 // sends its errno up the close-on-exec pipe.
 [[noreturn]] void ExecShellProgram(const char* program, char* const argv[],
-                                   int reportPipe) {
+                                   int reportPipe, bool ownGroup) {
+  // Done here as well as in the parent, so that the program never runs
+  // before it has the terminal.
+  if (ownGroup && setpgid(0, 0) == 0) GiveTerminalTo(getpid());
   struct sigaction standard = {};
   standard.sa_handler = SIG_DFL;
   for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH,
@@ -43,9 +56,25 @@ constexpr int OutOfMemory = 7;
   _exit(127);
 }
 
-void WaitForChild(pid_t child) {
+// Whether the program can hand its terminal to a process group of the
+// host program's own, as a job-control shell does.
+bool CanGiveTerminalAway() {
+  return isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+}
+
+// With a group of its own the host program is stopped by Ctrl+Z alone;
+// the program then stops too, so that the user's shell sees the job
+// stop, and both go on together.
+void WaitForChild(pid_t child, bool ownGroup) {
   int status;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    pid_t got = waitpid(child, &status, ownGroup ? WUNTRACED : 0);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0 || !WIFSTOPPED(status)) return;
+    GiveTerminalTo(getpgrp());
+    raise(SIGTSTP);
+    GiveTerminalTo(child);
+    kill(-child, SIGCONT);
   }
 }
 
@@ -81,19 +110,24 @@ void RunHostShell(const std::string& program, std::string_view commandLine) {
   sigaction(SIGINT, &ignore, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
+  const bool ownGroup = CanGiveTerminalAway();
   pid_t child = fork();
   int forkError = errno;
   if (child == 0) {
     close(report[0]);
-    ExecShellProgram(program.c_str(), argv, report[1]);
+    ExecShellProgram(program.c_str(), argv, report[1], ownGroup);
   }
   close(report[1]);
   bool started = false;
   if (child > 0) {
+    ShellChildHasGroup = ownGroup && setpgid(child, child) == 0;
+    if (ShellChildHasGroup) GiveTerminalTo(child);
     ShellChildPid = child;
     started = ChildStarted(report[0]);
-    WaitForChild(child);
+    WaitForChild(child, ShellChildHasGroup);
     ShellChildPid = 0;
+    if (ShellChildHasGroup) GiveTerminalTo(getpgrp());
+    ShellChildHasGroup = 0;
   }
   close(report[0]);
 

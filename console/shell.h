@@ -15,6 +15,7 @@
 // error 5, too little memory to start it error 7.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <string_view>
@@ -24,5 +25,13 @@ constexpr int MaxCommandLine = 124;
 void RunShell(std::string_view commandLine);
 
 // The host program that RunShell is waiting for, 0 when none; the
-// signal handlers end it before the program ends.
+// signal handlers end it before the program ends.  When the program
+// runs in the foreground of its terminal, the host program gets a
+// process group of its own, made the terminal's foreground group while
+// it runs, so that ending the group ends whatever it started too.
 extern volatile pid_t ShellChildPid;
+extern volatile sig_atomic_t ShellChildHasGroup;
+
+// Makes the process group the terminal's foreground group (standard
+// input), as a background process may.  Async-signal-safe.
+void GiveTerminalTo(pid_t group);

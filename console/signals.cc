@@ -51,11 +51,25 @@ void Wake(char reason) {
   errno = saved;
 }
 
+// The host program's whole group, when it has one, so that nothing it
+// started outlives the program; the terminal comes back to us first.
+void EndShellChild() {
+  pid_t child = ShellChildPid;
+  if (child <= 0) return;
+  if (ShellChildHasGroup) {
+    GiveTerminalTo(getpgrp());
+    kill(-child, SIGTERM);
+    kill(-child, SIGCONT);
+  } else {
+    kill(child, SIGTERM);
+  }
+}
+
 void OnEndingSignal(int signal) {
   if (!Ending) {
     Ending = 1;
     DiscardOutputFromSignal();
-    if (ShellChildPid > 0) kill(ShellChildPid, SIGTERM);
+    EndShellChild();
     RestoreTerminalFromSignal();
   }
   _exit(128 + signal);

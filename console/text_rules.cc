@@ -28,7 +28,8 @@ std::string NumberTextSingle(float value) {
   char scaled[32];
   std::snprintf(scaled, sizeof scaled, "%.6e", std::fabs(double{value}));
   std::string digits = std::string(1, scaled[0]) + std::string(scaled + 2, 6);
-  int exponent = std::atoi(scaled + 9);
+  // snprintf wrote the exponent itself, so it always converts.
+  int exponent = static_cast<int>(std::strtol(scaled + 9, nullptr, 10));
   digits.erase(digits.find_last_not_of('0') + 1);
   int count = static_cast<int>(digits.size());
 

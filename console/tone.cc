@@ -53,8 +53,10 @@ void WarningTone() {
   // the second pitch with 0.785 in single precision: 706.500023 -> 707.
   for (int counter = 900; counter <= 900; counter += 900) {
     Tone(counter, 1);
-    float factor = 0.785f;
-    Tone(static_cast<int>(std::nearbyint(counter * static_cast<double>(factor))), 1);
+    const float factor = 0.785f;
+    const double exact = counter * static_cast<double>(factor);
+    const int second = static_cast<int>(std::nearbyint(exact));
+    Tone(second, 1);
   }
 }
 

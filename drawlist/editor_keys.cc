@@ -161,7 +161,7 @@ void DeleteCharacter() {
   HoldLine();
   std::string tail = EditBuffer.substr(CurCol) + " ";
   WriteGlyphs(tail);
-  EditBuffer = EditBuffer.substr(0, CurCol - 1) + tail;
+  EditBuffer.replace(CurCol - 1, std::string::npos, tail);
   InsertMode = false;
   PlaceCursor();
 }
@@ -186,7 +186,7 @@ void TypeCharacter(char typed) {
   std::string tail(1, typed);
   if (InsertMode) {
     tail += EditBuffer.substr(CurCol - 1, LineWidth - CurCol);
-    EditBuffer = EditBuffer.substr(0, CurCol - 1) + tail;
+    EditBuffer.replace(CurCol - 1, std::string::npos, tail);
   } else {
     EditBuffer[CurCol - 1] = typed;
   }

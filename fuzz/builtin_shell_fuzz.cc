@@ -1,11 +1,12 @@
 // Feeds arbitrary command lines to the built-in interpreter's parsing,
-// listing and sorting.  Nothing here writes a file: the redirection is
+// listing and sorting, SORT checked against a plain reference.  Nothing here writes a file: the redirection is
 // checked, not carried out.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/command_line.h"
 #include "console/dir_command.h"
@@ -19,6 +20,28 @@ static std::string Folded(std::string_view line) {
   return key;
 }
 
+// SORT as a user reads its rules: input up to a byte 26, lines ended by
+// LF with a CR before it dropped, a last unended line kept; out in
+// case-folded byte order, equal lines in input order, each with CR LF.
+static std::string ReferenceSort(std::string_view text) {
+  text = text.substr(0, text.find('\x1A'));
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    size_t end = std::min(text.find('\n'), text.size());
+    std::string_view one = text.substr(0, end);
+    if (!one.empty() && one.back() == '\r') one.remove_suffix(1);
+    lines.emplace_back(one);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const std::string& a, const std::string& b) {
+                     return Folded(a) < Folded(b);
+                   });
+  std::string sorted;
+  for (const std::string& one : lines) sorted += one + "\r\n";
+  return sorted;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view line(reinterpret_cast<const char*>(data), size);
 
@@ -29,25 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       parts.Target.find('>') != std::string::npos) {
     std::abort();
   }
-  if (parts.First.find('|') != std::string::npos && parts.Piped &&
-      parts.Second.find('|') != std::string::npos) {
+  if (parts.Piped && parts.Second.find('|') != std::string::npos) {
     std::abort();
   }
   std::string_view argument;
   if (MatchCommandWord(parts.First, "DIR", &argument)) DirListing(argument);
 
-  std::string sorted = SortText(line);
-  std::string_view rest = sorted;
-  std::string previous;
-  bool first = true;
-  while (!rest.empty()) {
-    size_t end = rest.find("\r\n");
-    if (end == std::string_view::npos) std::abort();
-    std::string key = Folded(rest.substr(0, end));
-    if (!first && key < previous) std::abort();
-    previous = key;
-    first = false;
-    rest.remove_prefix(end + 2);
-  }
+  if (SortText(line) != ReferenceSort(line)) std::abort();
   return 0;
 }

@@ -1,34 +1,104 @@
 // Feeds arbitrary bytes to the key decoder in arbitrary pieces, as a
 // terminal or a pipe, and checks that every byte is accounted for once,
-// in order, and that no key text is longer than the PC's two codes.
+// in order; that every key is a PC key text (nothing, one character, or
+// 0 and a scan code); that the pieces do not change the keys; and that
+// the decoder never sits on bytes it could already decode: what stays
+// pending is at most one unfinished sequence or character.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/key_decoder.h"
 
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool IsKeyText(const std::string& key) {
+  if (key.size() == 1) return key[0] != '\0';
+  if (key.size() == 2) return key[0] == '\0' && key[1] != '\0';
+  return key.empty();
+}
+
+// Longer than any sequence a terminal sends for one key.
+constexpr size_t MaxPending = 64;
+
+// ESC [ and parameter or intermediate bytes only, or ESC O and
+// modifier digits: a sequence still waiting for its final byte.  It may
+// grow with its input; the first byte that cannot belong to it ends it,
+// and so does the flush.
+bool UnfinishedParameters(std::string_view pending) {
+  bool csi = pending.starts_with("\x1B[");
+  if (!csi && !pending.starts_with("\x1BO")) return false;
+  for (unsigned char c : pending.substr(2)) {
+    bool parameter = csi ? c >= 0x20 && c <= 0x3F
+                         : (c >= '0' && c <= '9') || c == ';';
+    if (!parameter) return false;
+  }
+  return true;
+}
+
+struct Decoded {
+  std::string Bytes;
+  std::vector<std::string> Keys;
+};
+
+void Account(const std::vector<DecodedKey>& keys, Decoded& out) {
+  for (const DecodedKey& key : keys) {
+    Check(!key.Bytes.empty() && IsKeyText(key.Key));
+    out.Bytes += key.Bytes;
+    if (!key.Key.empty()) out.Keys.push_back(key.Key);
+  }
+}
+
+Decoded DecodeInPieces(KeyDecoder& decoder, std::string_view input,
+                       size_t piece) {
+  decoder.Pending.clear();
+  decoder.AfterCr = false;
+  Decoded out;
+  for (size_t at = 0; at < input.size(); at += piece) {
+    Account(DecodeKeys(decoder, input.substr(at, piece)), out);
+    Check(decoder.Pending.size() <= MaxPending ||
+          UnfinishedParameters(decoder.Pending));
+    // Whatever is pending waits for more bytes: the first one is the
+    // start of a sequence or of a multi-byte character.
+    Check(decoder.Pending.empty() || decoder.Pending[0] == '\x1B' ||
+          (decoder.Utf8 && static_cast<unsigned char>(decoder.Pending[0]) >= 0xC0));
+  }
+  Account(FlushKeyDecoder(decoder), out);
+  Check(decoder.Pending.empty());
+  Check(out.Bytes == input);
+  return out;
+}
+
+// Built once: copying the table for every input would cost more than
+// the decoding.
+KeyDecoder& CommonDecoder() {
+  static KeyDecoder common = [] {
+    KeyDecoder decoder;
+    AddCommonSequences(decoder);
+    return decoder;
+  }();
+  return common;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  KeyDecoder decoder;
-  decoder.Piped = (data[0] & 1) != 0;
-  decoder.Utf8 = (data[0] & 2) != 0;
-  decoder.BackspaceByte = (data[0] & 4) != 0 ? 0x08 : 0x7F;
-  AddCommonSequences(decoder);
+  KeyDecoder& settings = CommonDecoder();
+  settings.Piped = (data[0] & 1) != 0;
+  settings.Utf8 = (data[0] & 2) != 0;
+  settings.BackspaceByte = (data[0] & 4) != 0 ? 0x08 : 0x7F;
   // The first byte's high bits choose the piece size.
   size_t piece = 1 + (data[0] >> 3);
   std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
-  std::string seen;
-  auto account = [&](const std::vector<DecodedKey>& keys) {
-    for (const DecodedKey& key : keys) {
-      if (key.Bytes.empty() || key.Key.size() > 2) std::abort();
-      seen += key.Bytes;
-    }
-  };
-  for (size_t at = 0; at < input.size(); at += piece) {
-    account(DecodeKeys(decoder, input.substr(at, piece)));
-  }
-  account(FlushKeyDecoder(decoder));
-  if (seen != input || !decoder.Pending.empty()) std::abort();
+  Decoded pieces = DecodeInPieces(settings, input, piece);
+  Decoded whole = DecodeInPieces(settings, input, input.size() + 1);
+  Check(pieces.Keys == whole.Keys);
   return 0;
 }

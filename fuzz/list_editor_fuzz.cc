@@ -1,6 +1,8 @@
-// Any key stream on any short list: after every key the line store's
-// links hold (one list, both directions, every slot in the list or free,
-// never both) and the screen rows show the list's lines.
+// Any key stream on a short list or one that nearly fills the pool:
+// after every key the line store's links hold (one list, both
+// directions, every slot in the list or free, never both), the cursor
+// stands on the current line's row inside the line, and the screen rows
+// show the list's lines.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -43,15 +45,26 @@ void CheckStore() {
 }
 
 void CheckScreen() {
+  Check(CurRow >= 1 && CurRow <= WindowBottom);
+  Check(CurCol >= 1 && CurCol <= LineWidth);
+  Check(!BufferHeld || EditBuffer.size() == static_cast<size_t>(LineWidth));
+  Check(Screen.CursorVisible && CursorRow() == CurRow &&
+        CursorColumn() == CurCol);
   ComputeWindow();
   int16_t line = TopLine;
+  int currentRow = 0;
   for (int row = 1; row <= WindowBottom && line != 0; ++row) {
     const std::string& text =
         line == CurLine && BufferHeld ? EditBuffer : LineText[line];
     Check(RowText(row).substr(0, LineWidth) == text);
+    if (line == CurLine) currentRow = row;
     if (line == BottomLine) break;
     line = NextLine[line];
   }
+  // The current line stands on the cursor's row, except after deleting
+  // the last line of a list shorter than the cursor's row, where the
+  // whole list stays shown from row 1.
+  Check(currentRow == CurRow || (PrevLine[TopLine] == 0 && currentRow < CurRow));
 }
 
 }  // namespace
@@ -61,10 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetScreen();
   ResetKeyboard();
   UseSimulatedToneClock(true);
-  // The first byte: how many lines the list starts with.
+  // The first byte: how many lines the list starts with, up to 39, or
+  // from its top 16 values a list one to sixteen slots short of the pool.
+  int lines = data[0] >= 0xF0 ? PoolSize - 1 - (0xFF - data[0]) : data[0] % 40;
   SetColors(15, 0);
   InitPool();
-  for (int i = 0; i < data[0] % 40; ++i) {
+  for (int i = 0; i < lines; ++i) {
     EditBuffer = std::string(LineWidth, static_cast<char>('A' + i % 26));
     BufferHeld = true;
     AdvanceLine();

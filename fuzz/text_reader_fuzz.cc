@@ -1,7 +1,9 @@
 // Any file bytes in: the lines the channels read equal those of a
 // simple reference reader of the same rules (CR ends a line and takes a
 // following LF, a lone LF is ordinary, NUL is dropped, byte 26 ends the
-// data, an overlong line is cut at 32767 and its rest skipped).
+// data, an overlong line is cut at 32767 and its rest skipped).  The
+// first input byte chooses whether byte 0xFE stands for a run of 8192
+// letters, so that short inputs reach the line length limit.
 #include <unistd.h>
 
 #include <cstddef>
@@ -23,17 +25,12 @@ std::vector<std::string> ReferenceLines(const std::string& bytes) {
   size_t at = 0;
   while (at < data.size()) {
     std::string line;
-    bool cut = false;
     while (at < data.size() && data[at] != '\r') {
       if (data[at] != '\0') {
-        if (line.size() < MaxLineLength)
-          line += data[at];
-        else
-          cut = true;
+        if (line.size() < static_cast<size_t>(MaxLineLength)) line += data[at];
       }
       ++at;
     }
-    (void)cut;
     if (at < data.size()) {
       ++at;  // the CR
       if (at < data.size() && data[at] == '\n') ++at;
@@ -43,6 +40,13 @@ std::vector<std::string> ReferenceLines(const std::string& bytes) {
   return lines;
 }
 
+std::filesystem::path Scratch;
+
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(Scratch, ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -50,9 +54,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char pattern[] = "/tmp/runplot-fuzz-XXXXXX";
     std::filesystem::path made = mkdtemp(pattern);
     std::filesystem::current_path(made);
+    Scratch = made;
+    std::atexit(RemoveScratch);
     return made;
   }();
-  std::string bytes(reinterpret_cast<const char*>(data), size);
+  if (size == 0) return 0;
+  std::string bytes;
+  for (size_t at = 1; at < size; ++at) {
+    if ((data[0] & 1) != 0 && data[at] == 0xFE)
+      bytes.append(8192, 'x');
+    else
+      bytes += static_cast<char>(data[at]);
+  }
   FILE* file = std::fopen((dir / "INPUT").c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);

@@ -30,6 +30,7 @@ std::string ResolutionText(std::string_view code) {
 const std::vector<std::string>& ResolutionMenu() {
   static const std::vector<std::string> menu = [] {
     std::vector<std::string> lines;
+    lines.reserve(std::size(Resolutions));
     for (const ResolutionEntry& entry : Resolutions) {
       lines.emplace_back(entry.MenuLine);
     }

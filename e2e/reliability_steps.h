@@ -1,0 +1,114 @@
+// Runs of the program under an interactive shell in its own tmux pane,
+// for the fault, signal and hostile-input tests: the shell records the
+// terminal's modes before and after the program and its exit status, so
+// that every way out can be checked for giving the terminal back.
+#pragma once
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "e2e/run_steps.h"
+#include "e2e/tmux_harness.h"
+
+struct HostPane {
+  TmuxRun Run;
+  std::filesystem::path Drive;  // the program's current directory, drive C:
+  std::filesystem::path Notes;  // the shell's records, apart from the drive
+};
+
+// A shell pane at 80 x 25 whose current directory is the drive.
+inline HostPane StartHostPane(const std::filesystem::path& drive) {
+  static int counter = 0;
+  HostPane pane;
+  pane.Drive = drive;
+  pane.Notes = MakeDrive({});
+  pane.Run.Socket = "runplot-rel-" + std::to_string(getpid()) + "-" +
+                    std::to_string(++counter);
+  pane.Run.Dir = drive;
+  RunCommand("cd " + ShellQuote(drive.string()) + " && env PS1='$ ' " +
+             "tmux -L " + pane.Run.Socket + " -f /dev/null new-session -d " +
+             "-x 80 -y 25 sh \\; set-option -g status off");
+  return pane;
+}
+
+// Types the command line that runs the program.  prefix goes before it
+// (e.g. a command that changes the user), environment is "NAME=value"
+// words, arguments are already quoted.
+inline void RunProgramInPane(const HostPane& pane, const std::string& environment,
+                             const std::string& arguments = "",
+                             const std::string& prefix = "") {
+  const std::string notes = ShellQuote(pane.Notes.string());
+  SendText(pane.Run, "stty -g > " + notes + "/before; " + prefix +
+                         " env TERM=xterm-256color LANG=C.UTF-8 " +
+                         environment + " " + ShellQuote(RUNPLOT_BINARY) + " " +
+                         arguments + "; echo $? > " + notes + "/status.tmp; " +
+                         "stty -g > " + notes + "/after; mv " + notes +
+                         "/status.tmp " + notes + "/status");
+  SendKeys(pane.Run, {"Enter"});
+}
+
+inline std::string NoteLine(const HostPane& pane, const char* name) {
+  std::string text = FileBytes(pane.Notes / name);
+  text.erase(text.find_last_not_of('\n') + 1);
+  return text;
+}
+
+// The program's exit status, once the shell has recorded it.
+inline std::optional<int> PaneStatus(const HostPane& pane, int timeoutMs = 5000) {
+  const std::filesystem::path status = pane.Notes / "status";
+  for (int waited = 0; waited < timeoutMs && !std::filesystem::exists(status);
+       waited += 50)
+    RunCommand("sleep 0.05");
+  if (!std::filesystem::exists(status)) return std::nullopt;
+  return std::stoi(NoteLine(pane, "status"));
+}
+
+// The terminal's modes after the program are those from before it.
+inline void ExpectTerminalGivenBack(const HostPane& pane) {
+  const std::string before = NoteLine(pane, "before");
+  EXPECT_FALSE(before.empty());
+  EXPECT_EQ(NoteLine(pane, "after"), before);
+  WaitForQuiet(pane.Run, 200);
+  EXPECT_TRUE(Cursor(pane.Run).Visible);
+}
+
+inline void StopHostPane(HostPane& pane) {
+  StopRun(pane.Run);
+  RemoveDrive(pane.Drive);
+  RemoveDrive(pane.Notes);
+}
+
+// Stops the pane and removes its folders however the test ends.
+struct HostPaneGuard {
+  HostPane& Pane;
+  ~HostPaneGuard() { StopHostPane(Pane); }
+};
+
+// Every file below the folder, as paths relative to it, sorted.
+inline std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(folder))
+    if (!entry.is_directory())
+      names.push_back(entry.path().lexically_relative(folder).string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Whether some row starts with the error report of the message.
+inline bool ShowsReport(const TmuxRun& run, const std::string& message) {
+  for (const std::string& row : Capture(run))
+    if (row.rfind(message + " in module RUNPLOT  at address ", 0) == 0)
+      return true;
+  return false;
+}
+
+// The program's process id under the pane's shell, 0 when none.
+inline int ProgramPid(const HostPane& pane) { return PanePid(pane.Run); }
