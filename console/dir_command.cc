@@ -100,7 +100,9 @@ void AppendEntry(std::string& out, std::string_view dosName,
               std::min<size_t>(extension.size(), 3));
   char* at = line + 12;
   if (S_ISDIR(info.st_mode)) {
-    std::memcpy(at + 1, "<DIR>", 5);
+    // A fixed-width field of the line, not a C string.
+    constexpr std::string_view Folder = "<DIR>";
+    std::copy(Folder.begin(), Folder.end(), at + 1);
     at += SizeWidth;
   } else {
     char digits[24];
