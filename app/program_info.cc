@@ -35,7 +35,8 @@ void PrintHelp() {
 }
 
 void PrintVersion() {
-  std::fputs("runplot " RUNPLOT_VERSION "\n"
+  std::fputs("runplot " RUNPLOT_VERSION
+             "\n"
              "Prepares plotting runs of CAD drawings for a DOS machine.\n",
              stdout);
 }

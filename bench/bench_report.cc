@@ -110,7 +110,8 @@ void MeasureWaiting() {
 // wrote for every frame, start-up left out.
 // With BENCH_DUMP_DIR set, each frame's bytes also go to
 // DIR/<tool>-<frame>.bin, for comparing the two replays by eye.
-std::vector<size_t> ReplayOnPty(const std::string& tool, const std::string& log) {
+std::vector<size_t> ReplayOnPty(const std::string& tool,
+                                const std::string& log) {
   const char* dumpDir = std::getenv("BENCH_DUMP_DIR");
   std::string captured;
   int toParent[2], toChild[2];
@@ -157,8 +158,9 @@ std::vector<size_t> ReplayOnPty(const std::string& tool, const std::string& log)
         if (dumpDir) {
           char name[32];
           std::snprintf(name, sizeof name, "-%03zu.bin", perFrame.size());
-          std::ofstream(fs::path(dumpDir) / (fs::path(tool).filename().string() + name),
-                        std::ios::binary)
+          std::ofstream(
+              fs::path(dumpDir) / (fs::path(tool).filename().string() + name),
+              std::ios::binary)
               << captured;
         }
         perFrame.push_back(current);
@@ -188,7 +190,8 @@ std::vector<size_t> FloorBytes(const std::vector<FrameRecord>& frames) {
         const Cell& now = frame.Model.Cells[row][column];
         const Cell& before = shown.Cells[row][column];
         if (now.Char != before.Char || now.Attr != before.Attr)
-          bytes += Cp437ToUtf8(std::string(1, static_cast<char>(now.Char))).size();
+          bytes +=
+              Cp437ToUtf8(std::string(1, static_cast<char>(now.Char))).size();
       }
     floor.push_back(bytes);
     shown = frame.Model;
@@ -264,10 +267,10 @@ void MeasureTerminalBytes() {
   spec.UnsetEnv = {"DRAWINGS", "COMSPEC"};
   RunMeasured(spec);
   std::vector<FrameRecord> frames = ReadFrameLog(log.string());
-  std::vector<size_t> ours =
-      ReplayOnPty(std::string(BENCH_DIR) + "/runplot_frame_replay", log.string());
-  std::vector<size_t> curses =
-      ReplayOnPty(std::string(BENCH_DIR) + "/ncurses_frame_replay", log.string());
+  std::vector<size_t> ours = ReplayOnPty(
+      std::string(BENCH_DIR) + "/runplot_frame_replay", log.string());
+  std::vector<size_t> curses = ReplayOnPty(
+      std::string(BENCH_DIR) + "/ncurses_frame_replay", log.string());
   std::vector<size_t> floor = FloorBytes(frames);
   if (const char* dumpDir = std::getenv("BENCH_DUMP_DIR"))
     fs::copy_file(log, fs::path(dumpDir) / "frames.log",
@@ -367,7 +370,8 @@ void MeasureSearch() {
       sortSpec.SetEnv = {"LC_ALL=C"};
       std::vector<double> sortPeaks;
       for (int run = 0; run < 3; ++run)
-        sortPeaks.push_back(static_cast<double>(RunMeasured(sortSpec).PeakKilobytes));
+        sortPeaks.push_back(
+            static_cast<double>(RunMeasured(sortSpec).PeakKilobytes));
       sortPeak = Median(sortPeaks);
     }
   }
@@ -410,8 +414,8 @@ void MeasureWholeRun() {
          Format("%.2f ms /bin/true", Median(truth) * 1000), -1, "< 20 ms",
          beyond < 20);
   double peak = Median(peaks);
-  AddRow("whole scripted run: peak memory", Format("%.0f KiB", peak),
-         "-", -1, "< 4096 KiB", peak < 4096);
+  AddRow("whole scripted run: peak memory", Format("%.0f KiB", peak), "-", -1,
+         "< 4096 KiB", peak < 4096);
   fs::remove_all(drive);
 }
 

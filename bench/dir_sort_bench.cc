@@ -16,7 +16,8 @@ namespace {
 // A scratch folder of n empty drawings, mapped as drive C:.
 std::filesystem::path DrawingFolder(int n) {
   std::string pattern =
-      (std::filesystem::temp_directory_path() / "runplot-dirbench-XXXXXX").string();
+      (std::filesystem::temp_directory_path() / "runplot-dirbench-XXXXXX")
+          .string();
   std::filesystem::path dir = mkdtemp(pattern.data());
   for (int i = 0; i < n; ++i) {
     char name[16];
@@ -39,7 +40,8 @@ void BM_SortText(benchmark::State& state) {
   std::string text;
   for (int i = static_cast<int>(state.range(0)); i > 0; --i) {
     char line[48];
-    std::snprintf(line, sizeof line, "d%07d DWG         0 12-22-26   3:15p\r\n", i);
+    std::snprintf(line, sizeof line, "d%07d DWG         0 12-22-26   3:15p\r\n",
+                  i);
     text += line;
   }
   for (auto _ : state) benchmark::DoNotOptimize(SortText(text));

@@ -9,8 +9,7 @@ namespace {
 
 void BM_DecodeKeys(benchmark::State& state) {
   std::string burst;
-  for (int i = 0; i < 200; ++i)
-    burst += "PLAN1\033[B\033OP\033[21~\xC3\xA9\r";
+  for (int i = 0; i < 200; ++i) burst += "PLAN1\033[B\033OP\033[21~\xC3\xA9\r";
   size_t keys = 0;
   for (auto _ : state) {
     KeyDecoder decoder;
@@ -18,7 +17,8 @@ void BM_DecodeKeys(benchmark::State& state) {
     keys = DecodeKeys(decoder, burst).size();
     benchmark::DoNotOptimize(keys);
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(burst.size()));
+  state.SetBytesProcessed(state.iterations() *
+                          static_cast<int64_t>(burst.size()));
   state.counters["keys"] = static_cast<double>(keys);
 }
 BENCHMARK(BM_DecodeKeys);

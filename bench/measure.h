@@ -8,7 +8,7 @@
 #include <vector>
 
 struct ChildUsage {
-  double CpuSeconds = 0;   // user + system
+  double CpuSeconds = 0;  // user + system
   double WallSeconds = 0;
   long PeakKilobytes = 0;  // ru_maxrss
   int Status = -1;
@@ -16,10 +16,10 @@ struct ChildUsage {
 
 struct ChildSpec {
   std::vector<std::string> Argv;
-  std::filesystem::path WorkingDir;            // empty: inherit
+  std::filesystem::path WorkingDir;  // empty: inherit
   std::filesystem::path StdinFile = "/dev/null";
   std::filesystem::path StdoutFile = "/dev/null";
-  std::vector<std::string> SetEnv;             // "NAME=value"
+  std::vector<std::string> SetEnv;  // "NAME=value"
   std::vector<std::string> UnsetEnv;
 };
 

@@ -17,8 +17,8 @@ namespace {
 // PC colour numbers to curses colour numbers (the PC has blue at 1, curses
 // at 4), bright colours 8..15 above them.
 short CursesColour(int pc) {
-  static const short base[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
-                                COLOR_CYAN,  COLOR_RED,     COLOR_MAGENTA,
+  static const short base[8] = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                 COLOR_YELLOW, COLOR_WHITE};
   return static_cast<short>(base[pc & 7] + (pc & 8));
 }

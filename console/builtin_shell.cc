@@ -45,8 +45,7 @@ int OpenRedirection(std::string_view dosName) {
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error != 0 || resolved.LastName.empty()) return -1;
   std::string hostPath = HostPathOf(resolved);
-  return open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-              0666);
+  return open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
 }
 
 }  // namespace

@@ -60,8 +60,10 @@ std::string IdentityOf(const std::string& hostPath) {
     return identity;
   }
   size_t slash = hostPath.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
-  std::string name = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+  std::string folder =
+      slash == std::string::npos ? "." : hostPath.substr(0, slash);
+  std::string name =
+      slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
   if (char* real = realpath(folder.c_str(), nullptr)) {
     std::string identity = std::string(real) + "/" + name;
     std::free(real);
@@ -86,7 +88,8 @@ ResolvedPath PrepareOpen(std::string_view dosName, int channel) {
 // open a file that another channel holds.
 void CheckNotShared(const std::string& identity, bool forOutput) {
   for (const Channel& other : Channels) {
-    if (other.Open && other.Identity == identity && (forOutput || other.Output)) {
+    if (other.Open && other.Identity == identity &&
+        (forOutput || other.Output)) {
       RaiseError(AlreadyOpen);
     }
   }
@@ -250,7 +253,9 @@ void DiscardOutputFromSignal() { AbandonOutputsFromSignal(); }
 
 namespace {
 
-bool IsReadOnly(const struct stat& info) { return (info.st_mode & S_IWUSR) == 0; }
+bool IsReadOnly(const struct stat& info) {
+  return (info.st_mode & S_IWUSR) == 0;
+}
 
 void DeleteOne(const std::string& hostPath) {
   if (unlink(hostPath.c_str()) != 0) {
@@ -275,13 +280,15 @@ void DeleteFiles(std::string_view dosPattern) {
     return;
   }
   DIR* entries = opendir(resolved.HostFolder.c_str());
-  if (entries == nullptr) RaiseError(errno == ENOENT ? 76 : ErrorNumberOfErrno(errno));
+  if (entries == nullptr)
+    RaiseError(errno == ENOENT ? 76 : ErrorNumberOfErrno(errno));
   std::string folder = resolved.HostFolder;
   std::vector<std::string> matches;
   bool readOnly = false;
   while (const struct dirent* entry = readdir(entries)) {
     std::string dosName = DosNameOfHostEntry(entry->d_name);
-    if (dosName.empty() || !DosPatternMatches(resolved.LastName, dosName)) continue;
+    if (dosName.empty() || !DosPatternMatches(resolved.LastName, dosName))
+      continue;
     std::string hostPath = folder + "/" + entry->d_name;
     if (stat(hostPath.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     if (IsReadOnly(info)) {

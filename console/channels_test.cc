@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "console/run_error.h"
-#include "testutil/error_capture.h"
 #include "testutil/console_fixture.h"
+#include "testutil/error_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +41,8 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 int ErrorAsOtherUser(const std::function<void()>& action) {
   pid_t child = fork();
   if (child == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(200);
     _exit(ErrorOf(action));
   }
   int status = 0;
@@ -61,7 +62,9 @@ TEST_F(ChannelsTest, ReadingRules) {
   } cases[] = {
       {"A\r\nB\nC\r", {"A", "B\nC"}},
       {"A\r\nB", {"A", "B"}},
-      {"A\r\n\x1A" "B\r\n", {"A"}},
+      {"A\r\n\x1A"
+       "B\r\n",
+       {"A"}},
       {"", {}},
       {"\x1A", {}},
       {std::string("A\0B\r\n\0", 7), {"AB", ""}},
@@ -73,7 +76,8 @@ TEST_F(ChannelsTest, ReadingRules) {
   };
   for (const Case& c : cases) {
     WriteBytes(Scratch / "IN.TXT", c.Bytes);
-    EXPECT_EQ(ReadAllLines("in.txt"), c.Lines) << testing::PrintToString(c.Bytes);
+    EXPECT_EQ(ReadAllLines("in.txt"), c.Lines)
+        << testing::PrintToString(c.Bytes);
   }
 }
 
@@ -128,7 +132,8 @@ TEST_F(ChannelsTest, RunEndedMidWriteLeavesTheOldFileWhole) {
   DiscardUnfinishedOutput();
   EXPECT_EQ(ReadBytes(Scratch / "PRT.BAT"), "CLS\r\n");
   EXPECT_EQ(ReadBytes(Scratch / "RX-1.SCR"), "old script\r\n");
-  EXPECT_EQ(FolderEntries(Scratch), (std::vector<std::string>{"PRT.BAT", "RX-1.SCR"}));
+  EXPECT_EQ(FolderEntries(Scratch),
+            (std::vector<std::string>{"PRT.BAT", "RX-1.SCR"}));
 }
 
 TEST_F(ChannelsTest, SignalDiscardRemovesUnfinishedFiles) {
@@ -155,7 +160,8 @@ TEST_F(ChannelsTest, KeepsPermissionsAndWritesThroughLinks) {
   struct stat info;
   ASSERT_EQ(stat((Scratch / "real" / "target").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
-  EXPECT_EQ(FolderEntries(Scratch / "real"), std::vector<std::string>{"target"});
+  EXPECT_EQ(FolderEntries(Scratch / "real"),
+            std::vector<std::string>{"target"});
 }
 
 TEST_F(ChannelsTest, WritesInPlaceWhereTheFolderRefusesNewFiles) {
@@ -197,11 +203,13 @@ TEST_F(ChannelsTest, HostFailuresGiveTheirErrorNumbers) {
       {"empty name", [] { OpenOutput("", 1); }, 52},
       {"channel 0", [] { OpenOutput("X", 0); }, 52},
       {"channel 256", [] { OpenInput("READONLY", 256); }, 52},
-      {"full disk", [] {
+      {"full disk",
+       [] {
          OpenOutput("FULL", 1);
          WriteFileText(1, "x", true);
          CloseChannel(1);
-       }, 61},
+       },
+       61},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf(c.Action), c.Error) << c.What;

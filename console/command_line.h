@@ -12,11 +12,11 @@
 #include <string_view>
 
 struct CommandLine {
-  std::string First;     // the first command with its argument, trimmed
+  std::string First;  // the first command with its argument, trimmed
   bool Piped = false;
-  std::string Second;    // the command after the pipe, trimmed
+  std::string Second;  // the command after the pipe, trimmed
   bool Redirected = false;
-  std::string Target;    // the name after the last ">", trimmed
+  std::string Target;  // the name after the last ">", trimmed
 };
 
 CommandLine SplitCommandLine(std::string_view line);

@@ -39,10 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "DIR X >C:\\ACAD\\DWGS\\PLAN1.DWG |\\*.DWG", true, "SORT",
                   true, "tmp."},
         // A "|" after the last ">" is part of the file name.
-        SplitCase{"PipeAfterRedirectionIsTarget", "DIR X > a|b", "DIR X",
-                  false, "", true, "a|b"},
-        SplitCase{"BlanksTrimmed", "  DIR X  |  SORT  >  tmp.  ", "DIR X",
-                  true, "SORT", true, "tmp."}),
+        SplitCase{"PipeAfterRedirectionIsTarget", "DIR X > a|b", "DIR X", false,
+                  "", true, "a|b"},
+        SplitCase{"BlanksTrimmed", "  DIR X  |  SORT  >  tmp.  ", "DIR X", true,
+                  "SORT", true, "tmp."}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST(MatchCommandWordTest, MatchesWordInAnyCaseFollowedByBlankOrEnd) {

@@ -11,11 +11,13 @@ TEST(Cp437, GlyphsOfChosenCodes) {
     const char* Utf8;
   };
   const Case cases[] = {
-      {0x00, U' ', " "},          {0x01, U'\u263A', "\xE2\x98\xBA"},
+      {0x00, U' ', " "},
+      {0x01, U'\u263A', "\xE2\x98\xBA"},
       {0x07, U'\u2022', "\xE2\x80\xA2"},
       {0x0A, U'\u25D9', "\xE2\x97\x99"},
       {0x1B, U'\u2190', "\xE2\x86\x90"},
-      {0x41, U'A', "A"},          {0x7F, U'\u2302', "\xE2\x8C\x82"},
+      {0x41, U'A', "A"},
+      {0x7F, U'\u2302', "\xE2\x8C\x82"},
       {0x81, U'\u00FC', "\xC3\xBC"},
       {0xB3, U'\u2502', "\xE2\x94\x82"},
       {0xB8, U'\u2555', "\xE2\x95\x95"},

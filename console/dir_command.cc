@@ -141,10 +141,10 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
   int folder = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return -1;
   struct statvfs space;
-  *bytesFree = fstatvfs(folder, &space) == 0
-                   ? static_cast<unsigned long long>(space.f_bavail) *
-                         space.f_frsize
-                   : 0;
+  *bytesFree =
+      fstatvfs(folder, &space) == 0
+          ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize
+          : 0;
   DIR* entries = fdopendir(folder);
   if (entries == nullptr) {
     close(folder);
@@ -187,7 +187,8 @@ std::string DirListing(std::string_view dosPath) {
   if (resolved.Error != 0) return Message(drive, "File not found");
 
   std::string_view afterDrive = dosPath;
-  if (afterDrive.size() >= 2 && afterDrive[1] == ':') afterDrive.remove_prefix(2);
+  if (afterDrive.size() >= 2 && afterDrive[1] == ':')
+    afterDrive.remove_prefix(2);
   size_t lastSeparator = afterDrive.find_last_of("\\/");
   std::string_view lastPart = lastSeparator == std::string_view::npos
                                   ? afterDrive

@@ -22,8 +22,17 @@ bool IsForbidden(char c) {
   auto code = static_cast<unsigned char>(c);
   if (code < 32) return true;
   switch (code) {
-    case 34: case 43: case 44: case 58: case 59: case 60:
-    case 61: case 62: case 91: case 93: case 124:
+    case 34:
+    case 43:
+    case 44:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+    case 91:
+    case 93:
+    case 124:
       return true;
   }
   return false;

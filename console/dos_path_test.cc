@@ -48,7 +48,8 @@ TEST_F(DosPathTest, DrivesSeparatorsAndDots) {
       {"C:\\", root, ""},
       {"D:\\PLANS\\A.DWG", root + "/d-drive/Plans", "A.DWG"},
       {"d:..\\plans\\b", root + "/d-drive/Plans", "B"},
-      {"C:\\ACAD\\DWGS\\VERYLONGNAME.TEXT", root + "/acad/dwgs", "VERYLONG.TEX"},
+      {"C:\\ACAD\\DWGS\\VERYLONGNAME.TEXT", root + "/acad/dwgs",
+       "VERYLONG.TEX"},
       {"C:\\ACAD\\DWGS\\NAME .TX ", root + "/acad/dwgs", "NAME.TX"},
   };
   for (const Case& c : cases) {
@@ -63,7 +64,8 @@ TEST_F(DosPathTest, DrivesSeparatorsAndDots) {
 TEST_F(DosPathTest, LongComponentIsCutBeforeMatching) {
   fs::create_directories(Scratch / "LONGFOLD");
   WriteBytes(Scratch / "LONGFOLD" / "FILENAME.TXT", "x");
-  ResolvedPath resolved = ResolveDosPath("LongFolderName\\FileNameLong.Txt1", false);
+  ResolvedPath resolved =
+      ResolveDosPath("LongFolderName\\FileNameLong.Txt1", false);
   ASSERT_EQ(resolved.Error, 0);
   EXPECT_EQ(resolved.HostEntry, "FILENAME.TXT");
 }
@@ -77,17 +79,17 @@ TEST_F(DosPathTest, Errors) {
     bool Patterns;
     int Error;
   } cases[] = {
-      {"Q:\\X", false, 76},          {"\\MISSING\\X", false, 76},
-      {"ACAD\\FILE\\X", false, 76},  {"A\"B", false, 64},
-      {"A+B", false, 64},            {"A,B", false, 64},
-      {"AC:B", false, 64},           {"A;B", false, 64},
-      {"A<B", false, 64},            {"A=B", false, 64},
-      {"A>B", false, 64},            {"[AB]", false, 64},
-      {"A|B", false, 64},            {"A\tB", false, 64},
-      {"*.DWG", false, 64},          {"A?", false, 64},
-      {"*\\X", true, 64},            {"A.B.C", false, 64},
-      {".PROFILE", false, 64},       {"1:\\X", false, 64},
-      {"ACAD\\*.*", true, 0},        {"ACAD\\PLAN?.DWG", true, 0},
+      {"Q:\\X", false, 76},         {"\\MISSING\\X", false, 76},
+      {"ACAD\\FILE\\X", false, 76}, {"A\"B", false, 64},
+      {"A+B", false, 64},           {"A,B", false, 64},
+      {"AC:B", false, 64},          {"A;B", false, 64},
+      {"A<B", false, 64},           {"A=B", false, 64},
+      {"A>B", false, 64},           {"[AB]", false, 64},
+      {"A|B", false, 64},           {"A\tB", false, 64},
+      {"*.DWG", false, 64},         {"A?", false, 64},
+      {"*\\X", true, 64},           {"A.B.C", false, 64},
+      {".PROFILE", false, 64},      {"1:\\X", false, 64},
+      {"ACAD\\*.*", true, 0},       {"ACAD\\PLAN?.DWG", true, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ResolveDosPath(c.Name, c.Patterns).Error, c.Error) << c.Name;
@@ -105,13 +107,21 @@ TEST(DosNames, HostEntriesThatDosCanName) {
     const char* Host;
     const char* Dos;
   } cases[] = {
-      {"plan1.dwg", "PLAN1.DWG"}, {"QUE", "QUE"},     {"README.md", "README.MD"},
+      {"plan1.dwg", "PLAN1.DWG"},
+      {"QUE", "QUE"},
+      {"README.md", "README.MD"},
       {"\xC3\xA4nderung.txt", "\x84NDERUNG.TXT"},
-      {"longername.dwg", ""},     {"a.dwg4", ""},     {".hidden", ""},
-      {"a.b.c", ""},              {"with space", ""}, {"a+b", ""},
-      {"trail.", ""},             {"\xE2\x82\xAC.txt", ""},
+      {"longername.dwg", ""},
+      {"a.dwg4", ""},
+      {".hidden", ""},
+      {"a.b.c", ""},
+      {"with space", ""},
+      {"a+b", ""},
+      {"trail.", ""},
+      {"\xE2\x82\xAC.txt", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(DosNameOfHostEntry(c.Host), c.Dos) << c.Host;
+  for (const Case& c : cases)
+    EXPECT_EQ(DosNameOfHostEntry(c.Host), c.Dos) << c.Host;
 }
 
 TEST(DosNames, PatternsMatchAsDosDoes) {
@@ -120,12 +130,18 @@ TEST(DosNames, PatternsMatchAsDosDoes) {
     const char* Name;
     bool Matches;
   } cases[] = {
-      {"*.*", "PLAN1.DWG", true},   {"*.*", "QUE", true},
-      {"*.DWG", "PLAN1.DWG", true}, {"*.DWG", "PLAN1.DWF", false},
-      {"*", "QUE", true},           {"*", "PLAN1.DWG", false},
-      {"PLAN?.DWG", "PLAN1.DWG", true}, {"PLAN?.DWG", "PLAN.DWG", true},
-      {"PLAN?.DWG", "PLAN12.DWG", false}, {"P*.D*", "PLAN1.DWG", true},
-      {"TMP", "TMP", true},         {"TMP", "TMP.X", false},
+      {"*.*", "PLAN1.DWG", true},
+      {"*.*", "QUE", true},
+      {"*.DWG", "PLAN1.DWG", true},
+      {"*.DWG", "PLAN1.DWF", false},
+      {"*", "QUE", true},
+      {"*", "PLAN1.DWG", false},
+      {"PLAN?.DWG", "PLAN1.DWG", true},
+      {"PLAN?.DWG", "PLAN.DWG", true},
+      {"PLAN?.DWG", "PLAN12.DWG", false},
+      {"P*.D*", "PLAN1.DWG", true},
+      {"TMP", "TMP", true},
+      {"TMP", "TMP.X", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DosPatternMatches(c.Pattern, c.Name), c.Matches)

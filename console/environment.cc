@@ -20,7 +20,8 @@ std::string GetEnv(std::string_view name) {
   for (char** entry = environ; entry && *entry; ++entry) {
     std::string_view text = *entry;
     size_t equals = text.find('=');
-    if (equals != std::string_view::npos && text.substr(0, equals) == hostName) {
+    if (equals != std::string_view::npos &&
+        text.substr(0, equals) == hostName) {
       std::string value;
       Cp437FromHostText(text.substr(equals + 1), value);
       return value;

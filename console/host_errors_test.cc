@@ -13,5 +13,6 @@ TEST(HostErrors, ErrnoToErrorNumber) {
       {EROFS, 70},  {ETXTBSY, 70}, {EAGAIN, 70}, {ENOSPC, 61}, {EDQUOT, 61},
       {EMFILE, 67}, {ENFILE, 67},  {EIO, 57},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorNumberOfErrno(c.Errno), c.Error) << c.Errno;
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorNumberOfErrno(c.Errno), c.Error) << c.Errno;
 }

@@ -3,9 +3,9 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <algorithm>
 #include <cstdlib>
 
 #include "console/keyboard.h"
@@ -66,8 +66,9 @@ void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
 // next bytes or its end).
 int EscapeTimeLeft() {
   if (Input.Decoder.Pending.empty() || !Input.IsTerminal) return -1;
-  auto left = Input.EscapeDelay - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                      Clock::now() - Input.PendingSince);
+  auto left =
+      Input.EscapeDelay - std::chrono::duration_cast<std::chrono::milliseconds>(
+                              Clock::now() - Input.PendingSince);
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 

@@ -89,7 +89,8 @@ TEST_F(HostInputTest, TerminalEscIsReportedAfterTheEscapeDelay) {
   EXPECT_EQ(PollKey(), "");
   Send("B\x1bq");
   EXPECT_TRUE(FetchHostKeys(true));
-  EXPECT_EQ(TakeKeys(), (std::vector<std::string>{Keys::Down, ExtendedKey(16)}));
+  EXPECT_EQ(TakeKeys(),
+            (std::vector<std::string>{Keys::Down, ExtendedKey(16)}));
 }
 
 TEST_F(HostInputTest, UnknownSequencesDoNotEndTheWait) {

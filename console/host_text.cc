@@ -24,7 +24,8 @@ bool Cp437FromHostText(std::string_view hostText, std::string& out) {
   while (!hostText.empty()) {
     Utf8Char decoded = DecodeUtf8(hostText);
     // A character cut off at the end counts as one invalid byte.
-    size_t length = decoded.Length == 0 ? 1 : static_cast<size_t>(decoded.Length);
+    size_t length =
+        decoded.Length == 0 ? 1 : static_cast<size_t>(decoded.Length);
     int code = decoded.Length == 0 || decoded.Code == 0xFFFD
                    ? -1
                    : UnicodeToCp437(decoded.Code);

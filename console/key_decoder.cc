@@ -82,15 +82,17 @@ std::string ModifiedCharacterKey(int code, int modifier) {
     case 13:
       return alt ? ExtendedKey(28) : ctrl ? "\n" : Keys::Enter;
     case 9:
-      return alt ? ExtendedKey(165)
-             : ctrl ? ExtendedKey(148)
+      return alt                  ? ExtendedKey(165)
+             : ctrl               ? ExtendedKey(148)
              : HasShift(modifier) ? Keys::ShiftTab
                                   : Keys::Tab;
     case 27:
       return alt ? ExtendedKey(1) : Keys::Esc;
     case 8:
     case 127:
-      return alt ? ExtendedKey(14) : ctrl ? Keys::CtrlBackspace : Keys::Backspace;
+      return alt    ? ExtendedKey(14)
+             : ctrl ? Keys::CtrlBackspace
+                    : Keys::Backspace;
   }
   if (code < 128) {
     char c = static_cast<char>(code);
@@ -99,8 +101,8 @@ std::string ModifiedCharacterKey(int code, int modifier) {
       std::string key = AltKeyText(static_cast<unsigned char>(c));
       if (!key.empty()) return key;
     }
-    if (ctrl && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                 c == '[' || c == '\\' || c == ']')) {
+    if (ctrl && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '[' ||
+                 c == '\\' || c == ']')) {
       return std::string(1, static_cast<char>(c & 31));
     }
     if (ctrl && (c == '@' || c == '2' || c == ' ')) return ExtendedKey(3);
@@ -121,7 +123,8 @@ std::string GenericSequenceKey(std::string_view sequence) {
     return ModifiedCharacterKey(numbers[2], numbers[1]);
   }
   if (final == 'u' && !numbers.empty() && numbers.size() <= 2) {
-    return ModifiedCharacterKey(numbers[0], numbers.size() == 2 ? numbers[1] : 1);
+    return ModifiedCharacterKey(numbers[0],
+                                numbers.size() == 2 ? numbers[1] : 1);
   }
   return {};
 }
@@ -139,11 +142,13 @@ Step DecodeCharacter(const KeyDecoder& decoder, std::string_view bytes,
   }
   // Ctrl+Space and Ctrl+2 send NUL; the PC reports them as 0, 3.
   if (b == 0) return {1, ExtendedKey(3)};
-  if (b < 0x80 || !decoder.Utf8) return {1, std::string(1, static_cast<char>(b))};
+  if (b < 0x80 || !decoder.Utf8)
+    return {1, std::string(1, static_cast<char>(b))};
   Utf8Char character = DecodeUtf8(bytes);
   if (character.Length == 0) return final ? Step{bytes.size(), {}} : NeedMore;
   // Malformed bytes come as U+FFFD, which has no code page 437 form.
-  return {static_cast<size_t>(character.Length), Cp437Character(character.Code)};
+  return {static_cast<size_t>(character.Length),
+          Cp437Character(character.Code)};
 }
 
 // The longest table sequence at the start of bytes, and whether a longer
@@ -157,7 +162,8 @@ struct TableMatch {
 TableMatch LookUpSequence(const KeyDecoder& decoder, std::string_view bytes) {
   TableMatch match;
   auto next = decoder.Sequences.upper_bound(bytes);
-  match.MayGrow = next != decoder.Sequences.end() && next->first.starts_with(bytes);
+  match.MayGrow =
+      next != decoder.Sequences.end() && next->first.starts_with(bytes);
   for (size_t length = bytes.size(); length >= 2; --length) {
     auto found = decoder.Sequences.find(bytes.substr(0, length));
     if (found != decoder.Sequences.end()) {
@@ -170,7 +176,8 @@ TableMatch LookUpSequence(const KeyDecoder& decoder, std::string_view bytes) {
 }
 
 // Bytes starting with ESC.
-Step DecodeEscape(const KeyDecoder& decoder, std::string_view bytes, bool final) {
+Step DecodeEscape(const KeyDecoder& decoder, std::string_view bytes,
+                  bool final) {
   if (bytes.size() == 1) return final ? Step{1, Keys::Esc} : NeedMore;
   bool sequenceStart = bytes[1] == '[' || bytes[1] == 'O';
   // A pipe has no timing to tell Alt+key from a sequence, so only the
@@ -184,7 +191,8 @@ Step DecodeEscape(const KeyDecoder& decoder, std::string_view bytes, bool final)
   if (sequenceStart) {
     size_t length =
         bytes[1] == '[' ? ControlSequenceLength(bytes) : Ss3Length(bytes);
-    if (length != 0) return {length, GenericSequenceKey(bytes.substr(0, length))};
+    if (length != 0)
+      return {length, GenericSequenceKey(bytes.substr(0, length))};
     if (!final) return NeedMore;
     // ESC [ or ESC O alone was Alt+[ or Alt+O; anything longer is a
     // sequence cut short and is dropped.
@@ -221,12 +229,14 @@ std::vector<DecodedKey> DecodePending(KeyDecoder& decoder, bool final) {
 
 }  // namespace
 
-void AddKeySequence(KeyDecoder& decoder, std::string_view bytes, std::string key) {
+void AddKeySequence(KeyDecoder& decoder, std::string_view bytes,
+                    std::string key) {
   if (bytes.size() < 2 || bytes[0] != EscByte) return;
   decoder.Sequences.emplace(std::string(bytes), std::move(key));
 }
 
-std::vector<DecodedKey> DecodeKeys(KeyDecoder& decoder, std::string_view bytes) {
+std::vector<DecodedKey> DecodeKeys(KeyDecoder& decoder,
+                                   std::string_view bytes) {
   decoder.Pending.append(bytes);
   return DecodePending(decoder, false);
 }
@@ -263,7 +273,8 @@ std::string FunctionKeyText(int number, int modifier) {
   } else {
     base = 59, elevenBase = 133;
   }
-  return ExtendedKey(number <= 10 ? base + number - 1 : elevenBase + number - 11);
+  return ExtendedKey(number <= 10 ? base + number - 1
+                                  : elevenBase + number - 11);
 }
 
 std::string AltKeyText(unsigned char ascii) {
@@ -275,7 +286,8 @@ std::string AltKeyText(unsigned char ascii) {
   static constexpr std::string_view unshifted = "1234567890-=[];'`\\,./";
   char c = static_cast<char>(ascii);
   if (c >= 'A' && c <= 'Z') c = c - 'A' + 'a';
-  if (size_t at = shifted.find(c); at != std::string_view::npos) c = unshifted[at];
+  if (size_t at = shifted.find(c); at != std::string_view::npos)
+    c = unshifted[at];
   if (c >= '1' && c <= '9') return ExtendedKey(120 + c - '1');
   if (c == '0') return ExtendedKey(129);
   if (c == '-') return ExtendedKey(130);
@@ -301,9 +313,12 @@ void AddCommonSequences(KeyDecoder& decoder) {
     char Final;
     CursorKey Key;
   };
-  for (Lettered k : {Lettered{'A', CursorKey::Up}, {'B', CursorKey::Down},
-                     {'C', CursorKey::Right}, {'D', CursorKey::Left},
-                     {'H', CursorKey::Home}, {'F', CursorKey::End}}) {
+  for (Lettered k : {Lettered{'A', CursorKey::Up},
+                     {'B', CursorKey::Down},
+                     {'C', CursorKey::Right},
+                     {'D', CursorKey::Left},
+                     {'H', CursorKey::Home},
+                     {'F', CursorKey::End}}) {
     AddKeySequence(decoder, csi + k.Final, CursorKeyText(k.Key, 1));
     AddKeySequence(decoder, ss3 + k.Final, CursorKeyText(k.Key, 1));
     for (int m = 2; m <= 16; ++m) {
@@ -321,7 +336,9 @@ void AddCommonSequences(KeyDecoder& decoder) {
   // VT220 editing keys and function keys, ESC [ n ~ with an optional
   // modifier, and rxvt's "$" (Shift), "^" (Ctrl), "@" (Ctrl+Shift).
   auto addTilde = [&](int n, auto keyText, int baseModifier) {
-    auto with = [&](int m) { return keyText(CombineModifiers(baseModifier, m)); };
+    auto with = [&](int m) {
+      return keyText(CombineModifiers(baseModifier, m));
+    };
     AddKeySequence(decoder, csi + number(n) + "~", with(1));
     for (int m = 2; m <= 16; ++m) {
       AddKeySequence(decoder, csi + number(n) + ";" + number(m) + "~", with(m));
@@ -334,22 +351,29 @@ void AddCommonSequences(KeyDecoder& decoder) {
     int Code;
     CursorKey Key;
   };
-  for (Numbered k : {Numbered{1, CursorKey::Home}, {2, CursorKey::Ins},
-                     {3, CursorKey::Del}, {4, CursorKey::End},
-                     {5, CursorKey::PgUp}, {6, CursorKey::PgDn},
-                     {7, CursorKey::Home}, {8, CursorKey::End}}) {
-    addTilde(k.Code, [&](int m) { return CursorKeyText(k.Key, m); }, 1);
+  for (Numbered k : {Numbered{1, CursorKey::Home},
+                     {2, CursorKey::Ins},
+                     {3, CursorKey::Del},
+                     {4, CursorKey::End},
+                     {5, CursorKey::PgUp},
+                     {6, CursorKey::PgDn},
+                     {7, CursorKey::Home},
+                     {8, CursorKey::End}}) {
+    addTilde(
+        k.Code, [&](int m) { return CursorKeyText(k.Key, m); }, 1);
   }
   static constexpr int functionCodes[] = {11, 12, 13, 14, 15, 17,
                                           18, 19, 20, 21, 23, 24};
   for (int f = 1; f <= 12; ++f) {
-    addTilde(functionCodes[f - 1], [&](int m) { return FunctionKeyText(f, m); }, 1);
+    addTilde(
+        functionCodes[f - 1], [&](int m) { return FunctionKeyText(f, m); }, 1);
   }
   // VT220's F13-F20, which rxvt and the Linux console send for
   // Shift+F3 to Shift+F10 (their Shift+F1 and F2 are F11 and F12).
   static constexpr int shiftedCodes[] = {25, 26, 28, 29, 31, 32, 33, 34};
   for (int f = 3; f <= 10; ++f) {
-    addTilde(shiftedCodes[f - 3], [&](int m) { return FunctionKeyText(f, m); }, 2);
+    addTilde(
+        shiftedCodes[f - 3], [&](int m) { return FunctionKeyText(f, m); }, 2);
   }
 
   // F1-F4 as SS3 P-S, with a modifier as ESC [ 1 ; m P or ESC O m P.
@@ -357,7 +381,8 @@ void AddCommonSequences(KeyDecoder& decoder) {
     char final = static_cast<char>('P' + f - 1);
     AddKeySequence(decoder, ss3 + final, FunctionKeyText(f, 1));
     for (int m = 2; m <= 16; ++m) {
-      AddKeySequence(decoder, csi + "1;" + number(m) + final, FunctionKeyText(f, m));
+      AddKeySequence(decoder, csi + "1;" + number(m) + final,
+                     FunctionKeyText(f, m));
       AddKeySequence(decoder, ss3 + number(m) + final, FunctionKeyText(f, m));
     }
   }
@@ -373,6 +398,7 @@ void AddCommonSequences(KeyDecoder& decoder) {
   AddKeySequence(decoder, ss3 + "X", "=");
   const std::string_view keypad = "*+,-./0123456789";
   for (size_t i = 0; i < keypad.size(); ++i) {
-    AddKeySequence(decoder, ss3 + static_cast<char>('j' + i), std::string(1, keypad[i]));
+    AddKeySequence(decoder, ss3 + static_cast<char>('j' + i),
+                   std::string(1, keypad[i]));
   }
 }

@@ -9,7 +9,7 @@
 namespace {
 std::deque<std::string> KeyBuffer;
 uint64_t Delivered = 0;
-}
+}  // namespace
 
 std::string PollKey() {
   if (KeyBuffer.empty()) FetchHostKeys(false);

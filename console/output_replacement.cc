@@ -78,7 +78,8 @@ int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
     if (errno != ENOENT) return ErrorNumberOfErrno(errno);
     struct stat link;
     // A link to a file not yet there: create that file through it.
-    if (lstat(hostPath.c_str(), &link) == 0) return InPlace(hostPath, O_CREAT, output);
+    if (lstat(hostPath.c_str(), &link) == 0)
+      return InPlace(hostPath, O_CREAT, output);
     int fd = CreateBeside(hostPath, slot);
     if (fd < 0) {
       int error = errno;

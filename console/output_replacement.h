@@ -11,11 +11,11 @@
 
 struct PendingOutput {
   int Fd = -1;
-  std::string Target;      // the file that finishing replaces, links
-                           // followed
-  bool Beside = false;     // Fd is a temporary file beside Target
-  bool EmptyFirst = false; // in place: empty Target before the first
-                           // write, or at the finish if none came
+  std::string Target;       // the file that finishing replaces, links
+                            // followed
+  bool Beside = false;      // Fd is a temporary file beside Target
+  bool EmptyFirst = false;  // in place: empty Target before the first
+                            // write, or at the finish if none came
 };
 
 // Opens the output for hostPath.  slot (1..255) keeps the temporary

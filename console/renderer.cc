@@ -32,8 +32,8 @@ bool operator==(const TerminalPen& a, const TerminalPen& b) {
 }
 
 bool IsDefaultPen(const TerminalPen& pen) {
-  return pen.Foreground < 0 && pen.Background < 0 && !pen.Bold &&
-         !pen.Blink && !pen.Reverse;
+  return pen.Foreground < 0 && pen.Background < 0 && !pen.Bold && !pen.Blink &&
+         !pen.Reverse;
 }
 
 TerminalPen PenFor(uint8_t attr, const TerminalCaps& caps) {
@@ -112,11 +112,11 @@ void SetPen(Frame& frame, const TerminalPen& want) {
   if (want.Reverse && !current.Reverse) frame.Out += caps.Reverse;
   bool ansi = !caps.Foreground.empty();
   if (want.Foreground >= 0 && want.Foreground != current.Foreground)
-    frame.Out += Param(ansi ? caps.Foreground : caps.ForegroundPc,
-                       want.Foreground);
+    frame.Out +=
+        Param(ansi ? caps.Foreground : caps.ForegroundPc, want.Foreground);
   if (want.Background >= 0 && want.Background != current.Background)
-    frame.Out += Param(ansi ? caps.Background : caps.BackgroundPc,
-                       want.Background);
+    frame.Out +=
+        Param(ansi ? caps.Background : caps.BackgroundPc, want.Background);
   current = want;
 }
 
@@ -173,8 +173,7 @@ std::string MoveBytes(const ShownState& shown, const TerminalCaps& caps,
     if (column == columnNow) Consider(best, caps.CursorDown);
     if (column == 0) Consider(best, caps.CarriageReturn + caps.CursorDown);
   }
-  if (row == rowNow - 1 && column == columnNow)
-    Consider(best, caps.CursorUp);
+  if (row == rowNow - 1 && column == columnNow) Consider(best, caps.CursorUp);
   if (column == columnNow) Consider(best, Param(caps.RowAddress, row));
   return best;
 }
@@ -216,8 +215,7 @@ void ReachCell(Frame& frame, const ScreenModel& model, int row, int column) {
       if (samePen) DrawCell(trial, row, c, cell);
     }
     std::string move = MoveBytes(saved, frame.Caps, row, column);
-    if (samePen && trial.Out.size() <= move.size() &&
-        saved.Acs == shown.Acs) {
+    if (samePen && trial.Out.size() <= move.size() && saved.Acs == shown.Acs) {
       frame.Out += trial.Out;
       return;
     }
@@ -273,23 +271,22 @@ void ScrollWindowRows(Frame& frame, const ScreenModel& model, int scrolls) {
   bool known = ErasedCellsKnown(frame);
   for (int row = 0; row <= bottom; ++row)
     for (int column = 0; column < ScreenColumns; ++column)
-      shown.Cells[row][column] =
-          row + scrolls <= bottom ? shown.Cells[row + scrolls][column]
-                                  : ShownCell{' ', freed, known};
+      shown.Cells[row][column] = row + scrolls <= bottom
+                                     ? shown.Cells[row + scrolls][column]
+                                     : ShownCell{' ', freed, known};
   // Setting the scroll region homes the cursor on some terminals only.
   shown.Row = shown.Column = -1;
 }
 
-bool CanScroll(const ShownState& shown, const TerminalCaps& caps,
-               int scrolls) {
+bool CanScroll(const ShownState& shown, const TerminalCaps& caps, int scrolls) {
   return shown.Valid && scrolls > 0 && scrolls < WindowBottom &&
          shown.Rows >= WindowBottom && !caps.ScrollRegion.empty() &&
          !caps.ScrollForward.empty() && !caps.CursorAddress.empty();
 }
 
 // Clears the rest of the row with el when that is cheaper than blanks.
-bool ClearRowTail(Frame& frame, const ScreenModel& model, int row,
-                  int column, int columns) {
+bool ClearRowTail(Frame& frame, const ScreenModel& model, int row, int column,
+                  int columns) {
   const TerminalCaps& caps = frame.Caps;
   if (caps.ClearToLineEnd.empty() || !caps.BackColorErase) return false;
   const Cell& first = model.Cells[row][column];
@@ -318,8 +315,8 @@ int EraseRun(Frame& frame, const ScreenModel& model, int row, int column,
              int columns) {
   const TerminalCaps& caps = frame.Caps;
   const Cell& first = model.Cells[row][column];
-  if (caps.EraseChars.empty() || !caps.BackColorErase ||
-      !IsBlank(first.Char) || PenFor(first.Attr, caps).Reverse)
+  if (caps.EraseChars.empty() || !caps.BackColorErase || !IsBlank(first.Char) ||
+      PenFor(first.Attr, caps).Reverse)
     return -1;
   int last = column;
   for (int c = column; c < columns; ++c) {
@@ -334,8 +331,7 @@ int EraseRun(Frame& frame, const ScreenModel& model, int row, int column,
   // Written blanks leave the cursor after them, erased ones do not.
   std::string moveAfter = Param(caps.ColumnAddress, last + 1);
   if (moveAfter.empty()) moveAfter = Param(caps.CursorAddress, row, last + 1);
-  if (erase.size() + moveAfter.size() >= static_cast<size_t>(count))
-    return -1;
+  if (erase.size() + moveAfter.size() >= static_cast<size_t>(count)) return -1;
   ReachCell(frame, model, row, column);
   SetErasePen(frame, first.Attr);
   frame.Out += erase;
@@ -365,8 +361,8 @@ ClearBelow ClearBelowWorthTrying(const ShownState& shown,
   bool lastCellUnwritable = caps.AutoMargin && !caps.EatNewlineGlitch;
   int bestGain = static_cast<int>(caps.ClearToScreenEnd.size()) + 8;
   for (int background = 0; background < 8; ++background) {
-    if (lastCellUnwritable && !(IsBlank(lastCell.Char) &&
-                                BackgroundOf(lastCell.Attr) == background))
+    if (lastCellUnwritable &&
+        !(IsBlank(lastCell.Char) && BackgroundOf(lastCell.Attr) == background))
       continue;
     if (PenFor(static_cast<uint8_t>(background << 4), caps).Reverse) continue;
     int gain = 0;
@@ -415,21 +411,24 @@ void ShowCursor(Frame& frame, const ScreenModel& model) {
   if (look != shown.Look) {
     if (caps.LinuxConsole) {
       // The console's cursor sizes: 2 underline, 4 lower half, 6 block.
-      int size = look == CursorLook::Underline ? 2
-                 : look == CursorLook::HalfBlock ? 4 : 6;
+      int size = look == CursorLook::Underline   ? 2
+                 : look == CursorLook::HalfBlock ? 4
+                                                 : 6;
       frame.Out += "\x1b[?" + std::to_string(size) + "c";
       shown.StyleChanged = true;
     } else if (!caps.CursorStyle.empty()) {
       // DECSCUSR: 3 blinking underline, 2 steady block, 1 blinking block.
       int style = look == CursorLook::Underline ? 3
-                  : look == CursorLook::Block   ? 2 : 1;
+                  : look == CursorLook::Block   ? 2
+                                                : 1;
       frame.Out += Param(caps.CursorStyle, style);
       shown.StyleChanged = true;
     }
     shown.Look = look;
   }
   int row = std::min(model.Row, shown.Rows) - 1;
-  int column = std::min(std::min(model.Column, ScreenColumns), shown.Columns) - 1;
+  int column =
+      std::min(std::min(model.Column, ScreenColumns), shown.Columns) - 1;
   MoveTo(frame, row, column);
 }
 

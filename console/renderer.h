@@ -38,7 +38,7 @@ struct ShownState {
   int Row = -1;  // terminal cursor, 0-based; -1 unknown
   int Column = -1;
   TerminalPen Pen;
-  int Acs = -1;  // alternate character set: -1 unknown, 0 off, 1 on
+  int Acs = -1;            // alternate character set: -1 unknown, 0 off, 1 on
   int CursorVisible = -1;  // -1 unknown
   CursorLook Look = CursorLook::Unknown;
   // Set once a cursor style was sent, so that stopping resets it.

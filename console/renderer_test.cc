@@ -32,8 +32,10 @@ struct Emulator {
   int Scrolls = 0;
 
   Emulator(int rows, int columns)
-      : Rows(rows), Columns(columns),
-        Grid(rows, std::vector<EmulatedCell>(columns)), Bottom(rows - 1) {}
+      : Rows(rows),
+        Columns(columns),
+        Grid(rows, std::vector<EmulatedCell>(columns)),
+        Bottom(rows - 1) {}
 
   EmulatedCell Blank() const {
     EmulatedCell blank;
@@ -44,7 +46,8 @@ struct Emulator {
   void LineFeed() {
     if (Row == Bottom) {
       Grid.erase(Grid.begin() + Top);
-      Grid.insert(Grid.begin() + Bottom, std::vector<EmulatedCell>(Columns, Blank()));
+      Grid.insert(Grid.begin() + Bottom,
+                  std::vector<EmulatedCell>(Columns, Blank()));
       ++Scrolls;
     } else if (Row < Rows - 1) {
       ++Row;
@@ -70,16 +73,23 @@ struct Emulator {
     if (p.empty()) PenCell = {};
     for (size_t i = 0; i < p.size(); ++i) {
       int n = p[i];
-      if (n == 0) PenCell = {};
-      else if (n == 1) PenCell.Bold = true;
-      else if (n == 5) PenCell.Blink = true;
-      else if (n >= 30 && n <= 37) PenCell.Foreground = n - 30;
-      else if (n >= 40 && n <= 47) PenCell.Background = n - 40;
-      else if (n >= 90 && n <= 97) PenCell.Foreground = n - 90 + 8;
+      if (n == 0)
+        PenCell = {};
+      else if (n == 1)
+        PenCell.Bold = true;
+      else if (n == 5)
+        PenCell.Blink = true;
+      else if (n >= 30 && n <= 37)
+        PenCell.Foreground = n - 30;
+      else if (n >= 40 && n <= 47)
+        PenCell.Background = n - 40;
+      else if (n >= 90 && n <= 97)
+        PenCell.Foreground = n - 90 + 8;
       else if ((n == 38 || n == 48) && i + 2 < p.size() && p[i + 1] == 5) {
         (n == 38 ? PenCell.Foreground : PenCell.Background) = p[i + 2];
         i += 2;
-      } else Errors += "sgr " + std::to_string(n) + ";";
+      } else
+        Errors += "sgr " + std::to_string(n) + ";";
     }
   }
 
@@ -146,7 +156,8 @@ struct Emulator {
     if (priv || !middle.empty()) {
       // modes and cursor styles do not change the cells
     } else if (final == 'H') {
-      Row = std::min(arg(0, 1), Rows) - 1, Column = std::min(arg(1, 1), Columns) - 1;
+      Row = std::min(arg(0, 1), Rows) - 1,
+      Column = std::min(arg(1, 1), Columns) - 1;
     } else if (final == 'r') {
       Top = arg(0, 1) - 1, Bottom = arg(1, Rows) - 1, Row = Column = 0;
     } else if (final == 'm') {
@@ -214,7 +225,8 @@ class RendererTest : public ConsoleTest {
         int background = PcToAnsi[(cell.Attr >> 4) & 7];
         ASSERT_EQ(shown.Background, background);
         bool blank = cell.Char == ' ' || cell.Char == 0 || cell.Char == 0xFF;
-        if (blank && (shown.Glyph == U' ' || shown.Glyph == U'\u00A0')) continue;
+        if (blank && (shown.Glyph == U' ' || shown.Glyph == U'\u00A0'))
+          continue;
         ASSERT_EQ(shown.Glyph, Cp437ToUnicode(cell.Char));
         int fg = cell.Attr & 15;
         ASSERT_EQ(shown.Foreground, PcToAnsi[fg & 7] + (fg >= 8 ? 8 : 0));
@@ -233,7 +245,8 @@ void FillScreen() {
   for (int row = 1; row <= 24; ++row) {
     LocateCursor(row, 1);
     std::string text;
-    for (int c = 0; c < 80; ++c) text += static_cast<char>('A' + (row + c) % 26);
+    for (int c = 0; c < 80; ++c)
+      text += static_cast<char>('A' + (row + c) % 26);
     WriteText(text, false);
   }
 }
@@ -318,8 +331,7 @@ TEST_F(RendererTest, WithoutUtf8BoxesUseTheLineDrawingSet) {
   LocateCursor(1, 1);
   WriteText("\xD5\xCD\xB8 \x82t\xE9", false);
   std::string bytes = RenderFrame(*Shown, Screen, Caps);
-  EXPECT_NE(bytes.find(Caps.AcsOn + "lqk"), std::string::npos)
-      << bytes;
+  EXPECT_NE(bytes.find(Caps.AcsOn + "lqk"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find(Caps.AcsOff + "etT"), std::string::npos);
   for (char c : bytes) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
 }
@@ -474,15 +486,16 @@ TEST_F(RendererTest, RandomScreensShowTheModel) {
       if (next(2))
         for (char& c : text)
           if (next(3)) c = static_cast<char>('a' + next(26));
-      if (Screen.Row == 25) text.resize(std::min<size_t>(text.size(), 81 - Screen.Column - 1));
+      if (Screen.Row == 25)
+        text.resize(std::min<size_t>(text.size(), 81 - Screen.Column - 1));
       WriteGlyphs(text);
     }
     if (next(5) == 0) {
       LocateCursor(24, 1);
       WriteText("", true);
     }
-    LocateCursor(static_cast<int>(next(25)) + 1,
-                 static_cast<int>(next(80)) + 1, static_cast<int>(next(2)));
+    LocateCursor(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1,
+                 static_cast<int>(next(2)));
     Frame();
     ExpectTerminalShowsModel();
     if (HasFatalFailure()) return;

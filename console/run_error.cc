@@ -23,22 +23,14 @@ struct Message {
 };
 
 constexpr Message Messages[] = {
-    {5, "Illegal function call"},
-    {7, "Out of memory"},
-    {52, "Bad file name or number"},
-    {53, "File not found"},
-    {54, "Bad file mode"},
-    {55, "File already open"},
-    {57, "Device I/O error"},
-    {61, "Disk full"},
-    {62, "Input past end of file"},
-    {64, "Bad file name"},
-    {67, "Too many files"},
-    {70, "Permission denied"},
-    {71, "Disk not ready"},
-    {72, "Disk-media error"},
-    {75, "Path/File access error"},
-    {76, "Path not found"},
+    {5, "Illegal function call"},    {7, "Out of memory"},
+    {52, "Bad file name or number"}, {53, "File not found"},
+    {54, "Bad file mode"},           {55, "File already open"},
+    {57, "Device I/O error"},        {61, "Disk full"},
+    {62, "Input past end of file"},  {64, "Bad file name"},
+    {67, "Too many files"},          {70, "Permission denied"},
+    {71, "Disk not ready"},          {72, "Disk-media error"},
+    {75, "Path/File access error"},  {76, "Path not found"},
 };
 
 void Pause(long milliseconds) {
@@ -53,9 +45,7 @@ void RaiseError(int code, CodeLocation where) {
   throw RunTimeError{code, where};
 }
 
-void RaiseBreak(CodeLocation where) {
-  throw RunTimeError{BreakError, where};
-}
+void RaiseBreak(CodeLocation where) { throw RunTimeError{BreakError, where}; }
 
 void EndProgram() {
   CloseAll();

@@ -42,12 +42,11 @@ struct ProgramEnd {
   int Status;
 };
 
-[[noreturn]] void RaiseError(
-    int code, CodeLocation where = CodeLocation::current());
+[[noreturn]] void RaiseError(int code,
+                             CodeLocation where = CodeLocation::current());
 
 // Ctrl+C or Ctrl+Break during a keyboard line read.
-[[noreturn]] void RaiseBreak(
-    CodeLocation where = CodeLocation::current());
+[[noreturn]] void RaiseBreak(CodeLocation where = CodeLocation::current());
 
 // Closes every channel (buffers written) and ends the program with
 // status 0.

@@ -67,14 +67,14 @@ TEST(RunErrorMessages, Texts) {
     int Code;
     const char* Text;
   } cases[] = {
-      {5, "Illegal function call"},   {7, "Out of memory"},
+      {5, "Illegal function call"},    {7, "Out of memory"},
       {52, "Bad file name or number"}, {53, "File not found"},
-      {54, "Bad file mode"},          {55, "File already open"},
-      {57, "Device I/O error"},       {61, "Disk full"},
-      {62, "Input past end of file"}, {64, "Bad file name"},
-      {67, "Too many files"},         {70, "Permission denied"},
-      {71, "Disk not ready"},         {72, "Disk-media error"},
-      {75, "Path/File access error"}, {76, "Path not found"},
+      {54, "Bad file mode"},           {55, "File already open"},
+      {57, "Device I/O error"},        {61, "Disk full"},
+      {62, "Input past end of file"},  {64, "Bad file name"},
+      {67, "Too many files"},          {70, "Permission denied"},
+      {71, "Disk not ready"},          {72, "Disk-media error"},
+      {75, "Path/File access error"},  {76, "Path not found"},
       {BreakError, "*Break*"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorMessage(c.Code), c.Text);

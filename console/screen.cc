@@ -101,8 +101,7 @@ uint8_t CurrentAttribute() {
 }
 
 void ClearScreen() {
-  for (int row = 1; row <= ScreenRows; ++row)
-    BlankRow(row, CurrentAttribute());
+  for (int row = 1; row <= ScreenRows; ++row) BlankRow(row, CurrentAttribute());
   Screen.Row = 1;
   Screen.Column = 1;
   Screen.Pending = false;
@@ -124,8 +123,8 @@ void LocateCursor(std::optional<int> row, std::optional<int> column,
     return value && (*value < low || *value > high);
   };
   if (outside(row, 1, ScreenRows) || outside(column, 1, ScreenColumns) ||
-      outside(visible, 0, 1) || outside(start, 0, 31) ||
-      outside(stop, 0, 31) || (stop && !start))
+      outside(visible, 0, 1) || outside(start, 0, 31) || outside(stop, 0, 31) ||
+      (stop && !start))
     RaiseError(5);
   if (row || column) Screen.Pending = false;
   if (row) Screen.Row = *row;

@@ -135,8 +135,9 @@ void RunHostShell(const std::string& program, std::string_view commandLine) {
   sigaction(SIGQUIT, &oldQuit, nullptr);
   ResumeHost();
   if (child < 0) {
-    RaiseError(forkError == ENOMEM || forkError == EAGAIN ? OutOfMemory
-                                                          : IllegalFunctionCall);
+    RaiseError(forkError == ENOMEM || forkError == EAGAIN
+                   ? OutOfMemory
+                   : IllegalFunctionCall);
   }
   if (!started) RaiseError(IllegalFunctionCall);
 }

@@ -99,7 +99,9 @@ TEST_F(RunShellTest, ExecFailureAfterForkIsError5) {
   // Executable but not a format the kernel can start: only the report
   // from the child can tell.
   std::filesystem::path bogus = Scratch / "bogus";
-  WriteBytes(bogus, "\x7f" "ELF not really");
+  WriteBytes(bogus,
+             "\x7f"
+             "ELF not really");
   chmod(bogus.c_str(), 0755);
   setenv("COMSPEC", bogus.c_str(), 1);
   EXPECT_EQ(ErrorOf("DIR C:\\*.DWG | SORT > tmp."), 5);

@@ -34,8 +34,9 @@ std::array<std::string, 256> ExtendedKeyNames() {
       name(FunctionKeyText(f, m.Code), m.Prefix + ("F" + std::to_string(f)));
     }
   }
-  static constexpr const char* cursorNames[] = {
-      "Up", "Down", "Left", "Right", "Home", "End", "PgUp", "PgDn", "Ins", "Del"};
+  static constexpr const char* cursorNames[] = {"Up",   "Down", "Left", "Right",
+                                                "Home", "End",  "PgUp", "PgDn",
+                                                "Ins",  "Del"};
   for (Modifier m : {modifiers[0], modifiers[2], modifiers[3]}) {
     for (int k = 0; k < 10; ++k) {
       name(CursorKeyText(static_cast<CursorKey>(k), m.Code),
@@ -43,7 +44,8 @@ std::array<std::string, 256> ExtendedKeyNames() {
     }
   }
   // Named by the key's unshifted symbol, letters as upper case.
-  for (char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-=[];'`\\,./")) {
+  for (char c :
+       std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-=[];'`\\,./")) {
     name(AltKeyText(static_cast<unsigned char>(c)), "Alt+" + std::string(1, c));
   }
   name(Keys::ShiftTab, "Shift+Tab");
@@ -58,19 +60,31 @@ std::array<std::string, 256> ExtendedKeyNames() {
 
 std::string CharacterName(unsigned char c) {
   switch (c) {
-    case 8: return "Backspace";
-    case 9: return "Tab";
-    case 10: return "Ctrl+Enter";
-    case 13: return "Enter";
-    case 27: return "Esc";
-    case 28: return "Ctrl+\\";
-    case 29: return "Ctrl+]";
-    case 30: return "Ctrl+6";
-    case 31: return "Ctrl+-";
-    case 32: return "Space";
-    case 127: return "Ctrl+Backspace";
+    case 8:
+      return "Backspace";
+    case 9:
+      return "Tab";
+    case 10:
+      return "Ctrl+Enter";
+    case 13:
+      return "Enter";
+    case 27:
+      return "Esc";
+    case 28:
+      return "Ctrl+\\";
+    case 29:
+      return "Ctrl+]";
+    case 30:
+      return "Ctrl+6";
+    case 31:
+      return "Ctrl+-";
+    case 32:
+      return "Space";
+    case 127:
+      return "Ctrl+Backspace";
   }
-  if (c >= 1 && c <= 26) return "Ctrl+" + std::string(1, static_cast<char>('A' + c - 1));
+  if (c >= 1 && c <= 26)
+    return "Ctrl+" + std::string(1, static_cast<char>('A' + c - 1));
   if (c > 32 && c < 127) return std::string(1, static_cast<char>(c));
   return "character " + std::to_string(c);
 }
@@ -88,8 +102,9 @@ std::string KeyName(const std::string& key) {
   if (key.size() == 1) return CharacterName(static_cast<unsigned char>(key[0]));
   static const std::array<std::string, 256> names = ExtendedKeyNames();
   const std::string& name = names[static_cast<unsigned char>(key[1])];
-  return name.empty() ? "extended " + std::to_string(static_cast<unsigned char>(key[1]))
-                      : name;
+  return name.empty()
+             ? "extended " + std::to_string(static_cast<unsigned char>(key[1]))
+             : name;
 }
 
 std::string KeyReport(const DecodedKey& key) {
@@ -118,13 +133,16 @@ int RunShowKeys() {
     // Without a terminfo entry the common sequences still decode.
     bool haveTerminfo = LoadTerminfo();
     if (tcgetattr(STDIN_FILENO, &saved) != 0 || !EnterRawMode()) {
-      std::fprintf(stderr, "runplot: cannot set up the terminal for --show-keys\n");
+      std::fprintf(stderr,
+                   "runplot: cannot set up the terminal for --show-keys\n");
       return 1;
     }
     const char* keypadOff = haveTerminfo ? tigetstr("rmkx") : nullptr;
-    bool haveKeypadOff = keypadOff != nullptr && keypadOff != reinterpret_cast<const char*>(-1);
+    bool haveKeypadOff =
+        keypadOff != nullptr && keypadOff != reinterpret_cast<const char*>(-1);
     InstallSignalHandlers();
-    SetSignalRestore(STDOUT_FILENO, haveKeypadOff ? keypadOff : "", STDIN_FILENO, &saved);
+    SetSignalRestore(STDOUT_FILENO, haveKeypadOff ? keypadOff : "",
+                     STDIN_FILENO, &saved);
   }
   AttachHostInput(STDIN_FILENO, terminal);
   PrintLine("Press keys to see their codes; Esc twice ends.", terminal);

@@ -89,7 +89,8 @@ void OnCrashSignal(int signal) {
 void OnStopSignal(int) {
   int savedErrno = errno;
   RestoreTerminalFromSignal();
-  struct sigaction defaultAction {}, ours{};
+  struct sigaction defaultAction {
+  }, ours{};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
   sigaction(SIGTSTP, &defaultAction, &ours);
@@ -153,7 +154,8 @@ void RestoreTerminalFromSignal() {
   int active = Active;
   if (active < 0) return;
   const RestoreRecord& record = Records[active];
-  if (record.OutputFd >= 0) WriteAll(record.OutputFd, record.Bytes, record.Length);
+  if (record.OutputFd >= 0)
+    WriteAll(record.OutputFd, record.Bytes, record.Length);
   if (record.TtyFd >= 0) tcsetattr(record.TtyFd, TCSANOW, &record.Saved);
 }
 

@@ -19,8 +19,8 @@ void InstallSignalHandlers();
 // What a handler does to give the terminal back: write restoreBytes to
 // outputFd, then set the saved termios on ttyFd (-1: none).  Kept up to
 // date by the terminal layer; the handler uses it without allocating.
-void SetSignalRestore(int outputFd, std::string_view restoreBytes,
-                      int ttyFd, const termios* saved);
+void SetSignalRestore(int outputFd, std::string_view restoreBytes, int ttyFd,
+                      const termios* saved);
 void ClearSignalRestore();
 
 // The same restoring, callable outside a handler.

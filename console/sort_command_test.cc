@@ -32,8 +32,7 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"ShorterPrefixFirst", "AB\r\nA\r\n", "A\r\nAB\r\n"},
         SortCase{"LastLineWithoutLineEnd", "b\r\na", "a\r\nb\r\n"},
         SortCase{"LoneLineFeedEndsLine", "b\na\r\n", "a\r\nb\r\n"},
-        SortCase{"CtrlZEndsInput", "b\r\na\r\n\x1aignored\r\n",
-                 "a\r\nb\r\n"},
+        SortCase{"CtrlZEndsInput", "b\r\na\r\n\x1aignored\r\n", "a\r\nb\r\n"},
         SortCase{"EmptyInput", "", ""},
         // Lines alike in their first eight bytes are told apart further
         // on, with letter case still folded there.

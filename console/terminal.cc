@@ -6,9 +6,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -118,7 +118,8 @@ void UpdateSignalRestore() {
     ClearSignalRestore();
     return;
   }
-  SetSignalRestore(STDOUT_FILENO, RestoreBytes(true), Host.Raw ? Host.TtyFd : -1,
+  SetSignalRestore(STDOUT_FILENO, RestoreBytes(true),
+                   Host.Raw ? Host.TtyFd : -1,
                    Host.HaveSaved ? &Host.Saved : nullptr);
 }
 
@@ -143,8 +144,9 @@ bool LoadTerminfo() {
 // poll().  The terminal is standard input's, or standard output's when
 // input comes from elsewhere (so typing does not echo over the screen).
 bool EnterRawMode() {
-  int fd = isatty(STDIN_FILENO) ? STDIN_FILENO
-           : isatty(STDOUT_FILENO) ? STDOUT_FILENO : -1;
+  int fd = isatty(STDIN_FILENO)    ? STDIN_FILENO
+           : isatty(STDOUT_FILENO) ? STDOUT_FILENO
+                                   : -1;
   if (fd < 0) return false;
   if (!Host.HaveSaved) {
     if (tcgetattr(fd, &Host.Saved) != 0) return false;

@@ -40,9 +40,9 @@ bool NameStarts(const std::string& name, const char* prefix) {
 // Terminals known to take DECSCUSR cursor styles even where their
 // terminfo entry does not list Ss.
 bool TakesCursorStyles(const std::string& name) {
-  for (const char* prefix : {"xterm", "tmux", "screen", "rxvt", "vte",
-                             "gnome", "konsole", "alacritty", "foot",
-                             "kitty", "st-", "wezterm", "contour"})
+  for (const char* prefix :
+       {"xterm", "tmux", "screen", "rxvt", "vte", "gnome", "konsole",
+        "alacritty", "foot", "kitty", "st-", "wezterm", "contour"})
     if (NameStarts(name, prefix)) return true;
   return name == "st";
 }

@@ -8,49 +8,49 @@
 
 struct TerminalCaps {
   // Templates for tparm; empty when the terminal lacks them.
-  std::string CursorAddress;    // cup
-  std::string ScrollRegion;     // csr
-  std::string ColumnAddress;    // hpa
-  std::string RowAddress;       // vpa
-  std::string CursorRightBy;    // cuf
-  std::string CursorLeftBy;     // cub
-  std::string EraseChars;       // ech
-  std::string Foreground;       // setaf, ANSI colour order
-  std::string Background;       // setab
-  std::string ForegroundPc;     // setf, PC colour order
-  std::string BackgroundPc;     // setb
-  std::string CursorStyle;      // Ss (DECSCUSR), or a known equivalent
+  std::string CursorAddress;  // cup
+  std::string ScrollRegion;   // csr
+  std::string ColumnAddress;  // hpa
+  std::string RowAddress;     // vpa
+  std::string CursorRightBy;  // cuf
+  std::string CursorLeftBy;   // cub
+  std::string EraseChars;     // ech
+  std::string Foreground;     // setaf, ANSI colour order
+  std::string Background;     // setab
+  std::string ForegroundPc;   // setf, PC colour order
+  std::string BackgroundPc;   // setb
+  std::string CursorStyle;    // Ss (DECSCUSR), or a known equivalent
 
   // Plain strings, padding removed.
-  std::string CursorRight;      // cuf1
-  std::string CursorLeft;       // cub1
-  std::string CursorDown;       // cud1
-  std::string CursorUp;         // cuu1
-  std::string CarriageReturn;   // cr
-  std::string ScrollForward;    // ind
-  std::string Clear;            // clear
-  std::string ClearToLineEnd;   // el
-  std::string ClearToScreenEnd; // ed
-  std::string AttrsOff;         // sgr0
+  std::string CursorRight;       // cuf1
+  std::string CursorLeft;        // cub1
+  std::string CursorDown;        // cud1
+  std::string CursorUp;          // cuu1
+  std::string CarriageReturn;    // cr
+  std::string ScrollForward;     // ind
+  std::string Clear;             // clear
+  std::string ClearToLineEnd;    // el
+  std::string ClearToScreenEnd;  // ed
+  std::string AttrsOff;          // sgr0
   std::string Bold;
   std::string Blink;
   std::string Reverse;
-  std::string CursorHidden;     // civis
-  std::string CursorNormal;     // cnorm
-  std::string CursorStyleReset; // Se, or a known equivalent
-  std::string AcsOn;            // smacs
-  std::string AcsOff;           // rmacs
-  std::string AcsEnable;        // enacs
-  std::string KeypadOn;         // smkx
-  std::string KeypadOff;        // rmkx
-  std::string Bell;             // bel
+  std::string CursorHidden;      // civis
+  std::string CursorNormal;      // cnorm
+  std::string CursorStyleReset;  // Se, or a known equivalent
+  std::string AcsOn;             // smacs
+  std::string AcsOff;            // rmacs
+  std::string AcsEnable;         // enacs
+  std::string KeypadOn;          // smkx
+  std::string KeypadOff;         // rmkx
+  std::string Bell;              // bel
 
   // Line-drawing letter (acsc) -> the byte that draws it; 0 when absent.
   char AcsMap[128] = {};
 
   int Colors = 0;
-  bool BackColorErase = false;  // bce: clearing fills with the background
-  bool AutoMargin = false;      // am
+  bool BackColorErase = false;    // bce: clearing fills with the background
+  bool AutoMargin = false;        // am
   bool EatNewlineGlitch = false;  // xenl
   // The Linux console: cursor sizes through ESC[?n c, bell pitch codes.
   bool LinuxConsole = false;

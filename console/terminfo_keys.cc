@@ -14,19 +14,22 @@ namespace {
 // A string capability of the loaded entry, or null when it has none.
 const char* TerminfoString(const std::string& name) {
   const char* value = tigetstr(name.c_str());
-  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return nullptr;
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1))
+    return nullptr;
   return value;
 }
 
-void AddCapability(KeyDecoder& decoder, const std::string& name, std::string key) {
-  if (const char* value = TerminfoString(name)) AddKeySequence(decoder, value, std::move(key));
+void AddCapability(KeyDecoder& decoder, const std::string& name,
+                   std::string key) {
+  if (const char* value = TerminfoString(name))
+    AddKeySequence(decoder, value, std::move(key));
 }
 
 bool LocaleIsUtf8() {
   std::setlocale(LC_CTYPE, "");
   const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr &&
-         (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 ||
+                                std::strcmp(codeset, "utf8") == 0);
 }
 
 }  // namespace
@@ -43,26 +46,39 @@ void AddTerminfoSequences(KeyDecoder& decoder) {
     const char* Name;
     CursorKey Key;
   };
-  for (Named k : {Named{"kcuu1", CursorKey::Up}, {"kcud1", CursorKey::Down},
-                  {"kcub1", CursorKey::Left}, {"kcuf1", CursorKey::Right},
-                  {"khome", CursorKey::Home}, {"kend", CursorKey::End},
-                  {"kpp", CursorKey::PgUp}, {"knp", CursorKey::PgDn},
-                  {"kich1", CursorKey::Ins}, {"kdch1", CursorKey::Del},
+  for (Named k : {Named{"kcuu1", CursorKey::Up},
+                  {"kcud1", CursorKey::Down},
+                  {"kcub1", CursorKey::Left},
+                  {"kcuf1", CursorKey::Right},
+                  {"khome", CursorKey::Home},
+                  {"kend", CursorKey::End},
+                  {"kpp", CursorKey::PgUp},
+                  {"knp", CursorKey::PgDn},
+                  {"kich1", CursorKey::Ins},
+                  {"kdch1", CursorKey::Del},
                   // The keypad's corners.
-                  {"ka1", CursorKey::Home}, {"ka3", CursorKey::PgUp},
-                  {"kc1", CursorKey::End}, {"kc3", CursorKey::PgDn}}) {
+                  {"ka1", CursorKey::Home},
+                  {"ka3", CursorKey::PgUp},
+                  {"kc1", CursorKey::End},
+                  {"kc3", CursorKey::PgDn}}) {
     AddCapability(decoder, k.Name, CursorKeyText(k.Key, 1));
   }
   // Modified forms: kLFT is Shift+Left, kLFT3 Alt+Left, kLFT5 Ctrl+Left
   // and so on (the digit is xterm's modifier parameter).
-  for (Named k : {Named{"kUP", CursorKey::Up}, {"kDN", CursorKey::Down},
-                  {"kLFT", CursorKey::Left}, {"kRIT", CursorKey::Right},
-                  {"kHOM", CursorKey::Home}, {"kEND", CursorKey::End},
-                  {"kPRV", CursorKey::PgUp}, {"kNXT", CursorKey::PgDn},
-                  {"kIC", CursorKey::Ins}, {"kDC", CursorKey::Del}}) {
+  for (Named k : {Named{"kUP", CursorKey::Up},
+                  {"kDN", CursorKey::Down},
+                  {"kLFT", CursorKey::Left},
+                  {"kRIT", CursorKey::Right},
+                  {"kHOM", CursorKey::Home},
+                  {"kEND", CursorKey::End},
+                  {"kPRV", CursorKey::PgUp},
+                  {"kNXT", CursorKey::PgDn},
+                  {"kIC", CursorKey::Ins},
+                  {"kDC", CursorKey::Del}}) {
     AddCapability(decoder, k.Name, CursorKeyText(k.Key, 2));
     for (int m = 2; m <= 8; ++m) {
-      AddCapability(decoder, k.Name + std::to_string(m), CursorKeyText(k.Key, m));
+      AddCapability(decoder, k.Name + std::to_string(m),
+                    CursorKeyText(k.Key, m));
     }
   }
   AddCapability(decoder, "kcbt", Keys::ShiftTab);

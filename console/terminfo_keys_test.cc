@@ -33,7 +33,7 @@ TEST(TerminfoKeys, TerminfoStringsComeBeforeTheCommonForms) {
       {"xterm-256color", "\x1b[1;5P", ExtendedKey(94)},   // kf25
       {"xterm-256color", "\x1b[1;3P", ExtendedKey(104)},  // kf49
       {"xterm-256color", "\x1b[24;3~", ExtendedKey(140)},
-      {"xterm-256color", "\x1b[1;5D", Keys::CtrlLeft},   // kLFT5
+      {"xterm-256color", "\x1b[1;5D", Keys::CtrlLeft},  // kLFT5
       {"tmux-256color", "\x1b[1~", Keys::Home},
       {"tmux-256color", "\x1b[4~", Keys::End},
       {"screen", "\x1bOP", Keys::F1},
@@ -48,8 +48,10 @@ TEST(TerminfoKeys, TerminfoStringsComeBeforeTheCommonForms) {
   for (const TermCase& c : cases) {
     KeyDecoder decoder = DecoderFor(c.Term);
     std::vector<DecodedKey> keys = DecodeKeys(decoder, c.Bytes);
-    ASSERT_EQ(keys.size(), 1u) << c.Term << " " << testing::PrintToString(c.Bytes);
-    EXPECT_EQ(keys[0].Key, c.Key) << c.Term << " " << testing::PrintToString(c.Bytes);
+    ASSERT_EQ(keys.size(), 1u)
+        << c.Term << " " << testing::PrintToString(c.Bytes);
+    EXPECT_EQ(keys[0].Key, c.Key)
+        << c.Term << " " << testing::PrintToString(c.Bytes);
     EXPECT_EQ(decoder.BackspaceByte, 0x7F) << c.Term;
   }
 }

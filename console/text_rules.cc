@@ -43,7 +43,8 @@ std::string NumberTextSingle(float value) {
                   std::abs(exponent));
     return text + power;
   }
-  if (exponent < 0) return text + "." + std::string(-exponent - 1, '0') + digits;
+  if (exponent < 0)
+    return text + "." + std::string(-exponent - 1, '0') + digits;
   if (count <= exponent + 1) {
     return text + digits + std::string(exponent + 1 - count, '0');
   }
@@ -61,7 +62,8 @@ std::string UpperCase(std::string_view text) {
 
 std::string TrimRight(std::string_view text) {
   size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(0, end == std::string_view::npos ? 0 : end + 1));
+  return std::string(
+      text.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
 std::string LeftText(std::string_view text, int count) {
@@ -79,8 +81,9 @@ std::string MidText(std::string_view text, int position, int count) {
   if (position < 1) RaiseError(IllegalFunctionCall);
   size_t start = static_cast<size_t>(position - 1);
   if (start >= text.size()) return {};
-  return std::string(count < 0 ? text.substr(start)
-                               : text.substr(start, static_cast<size_t>(count)));
+  return std::string(count < 0
+                         ? text.substr(start)
+                         : text.substr(start, static_cast<size_t>(count)));
 }
 
 std::string Blanks(int count) {

@@ -20,20 +20,37 @@ TEST(NumberText, SinglePrecision) {
     float Value;
     const char* Text;
   } cases[] = {
-      {3, " 3"},           {-3, "-3"},           {0, " 0"},
-      {1, " 1"},           {2.5f, " 2.5"},       {0.5f, " .5"},
-      {-0.25f, "-.25"},    {500, " 500"},        {1234567, " 1234567"},
-      {9999999, " 9999999"}, {1e7f, " 1E+07"},   {1e8f, " 1E+08"},
-      {12345678, " 1.234568E+07"}, {1.5e-7f, " 1.5E-07"},
-      {1e-7f, " .0000001"}, {0.1f, " .1"},       {123.456f, " 123.456"},
-      {1.0f / 3, " .3333333"}, {2.0f / 3, " .6666667"},
-      {0.01234567f, " 1.234567E-02"}, {-3.4e38f, "-3.4E+38"},
+      {3, " 3"},
+      {-3, "-3"},
+      {0, " 0"},
+      {1, " 1"},
+      {2.5f, " 2.5"},
+      {0.5f, " .5"},
+      {-0.25f, "-.25"},
+      {500, " 500"},
+      {1234567, " 1234567"},
+      {9999999, " 9999999"},
+      {1e7f, " 1E+07"},
+      {1e8f, " 1E+08"},
+      {12345678, " 1.234568E+07"},
+      {1.5e-7f, " 1.5E-07"},
+      {1e-7f, " .0000001"},
+      {0.1f, " .1"},
+      {123.456f, " 123.456"},
+      {1.0f / 3, " .3333333"},
+      {2.0f / 3, " .6666667"},
+      {0.01234567f, " 1.234567E-02"},
+      {-3.4e38f, "-3.4E+38"},
   };
-  for (const Case& c : cases) EXPECT_EQ(NumberTextSingle(c.Value), c.Text) << c.Value;
+  for (const Case& c : cases)
+    EXPECT_EQ(NumberTextSingle(c.Value), c.Text) << c.Value;
 }
 
 TEST(TextRules, Operations) {
-  EXPECT_EQ(UpperCase("abz\x84" "AZ{"), "ABZ\x84" "AZ{");
+  EXPECT_EQ(UpperCase("abz\x84"
+                      "AZ{"),
+            "ABZ\x84"
+            "AZ{");
   EXPECT_EQ(TrimRight("a b \t  "), "a b \t");
   EXPECT_EQ(TrimRight("   "), "");
   EXPECT_EQ(LeftText("abc", 0), "");
@@ -65,10 +82,14 @@ TEST(TextRules, Operations) {
 TEST(TextRules, OutOfRangeArgumentsAreError5) {
   std::string target = "abc";
   std::function<void()> cases[] = {
-      [] { LeftText("abc", -1); },        [] { RightText("abc", -1); },
-      [] { MidText("abc", 0, 1); },       [] { Blanks(-1); },
-      [] { CharText(256); },              [] { CharText(-1); },
-      [] { CharCode(""); },               [&] { OverwriteText(target, 0, "x"); },
+      [] { LeftText("abc", -1); },
+      [] { RightText("abc", -1); },
+      [] { MidText("abc", 0, 1); },
+      [] { Blanks(-1); },
+      [] { CharText(256); },
+      [] { CharText(-1); },
+      [] { CharCode(""); },
+      [&] { OverwriteText(target, 0, "x"); },
       [&] { OverwriteText(target, 4, "x"); },
       [] { JoinText(std::string(32767, 'a'), "b"); },
       [] { FormatLine("no field", {"x"}); },
@@ -88,7 +109,9 @@ TEST(TextRules, FormatLine) {
   } cases[] = {
       {field40, {"abc"}, "abc" + std::string(37, ' ')},
       {field40, {long45}, std::string(40, 'x')},
-      {field40, {"A", " \xB3"}, "A" + std::string(39, ' ') + " \xB3" + std::string(38, ' ')},
+      {field40,
+       {"A", " \xB3"},
+       "A" + std::string(39, ' ') + " \xB3" + std::string(38, ' ')},
       {"&", {"  as is  "}, "  as is  "},
       {"!", {"hello"}, "h"},
       {"[!]", {""}, "[ ]"},
@@ -100,5 +123,6 @@ TEST(TextRules, FormatLine) {
       {"\\x\\&", {"i"}, "\\x\\i"},
       {"ECHO &", {"\xBA PLAN1 \xBA"}, "ECHO \xBA PLAN1 \xBA"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FormatLine(c.Format, c.Items), c.Line) << c.Format;
+  for (const Case& c : cases)
+    EXPECT_EQ(FormatLine(c.Format, c.Items), c.Line) << c.Format;
 }

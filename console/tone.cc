@@ -27,8 +27,7 @@ void UseSimulatedToneClock(bool simulated) {
 
 void Tone(int frequency, double ticks) {
   if (frequency < 0 || (frequency >= 1 && frequency <= 36) ||
-      frequency > 32767 || ticks < 0 ||
-      std::lround(ticks) >= 65536)
+      frequency > 32767 || ticks < 0 || std::lround(ticks) >= 65536)
     RaiseError(5);
   if (Simulated) {
     ToneLog.push_back({frequency, ticks});
@@ -43,8 +42,9 @@ void Tone(int frequency, double ticks) {
   if (ticks == 0) return;
   auto length = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(ticks * SecondsPerTick));
-  HostTone(frequency, std::chrono::duration_cast<std::chrono::milliseconds>(
-                          length).count());
+  HostTone(
+      frequency,
+      std::chrono::duration_cast<std::chrono::milliseconds>(length).count());
   ToneEnds = Clock::now() + length;
 }
 

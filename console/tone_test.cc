@@ -19,8 +19,8 @@ TEST_F(ToneTest, OutOfRangeArgumentsAreError5) {
     int Frequency;
     double Ticks;
     bool Refused;
-  } cases[] = {{36, 1, true},     {37, 1, false},  {1, 1, true},
-               {-1, 1, true},     {32767, 1, false}, {32768, 1, true},
+  } cases[] = {{36, 1, true},     {37, 1, false},        {1, 1, true},
+               {-1, 1, true},     {32767, 1, false},     {32768, 1, true},
                {440, -0.5, true}, {440, 65535.4, false}, {440, 65535.5, true},
                {440, 0, false}};
   for (const Case& c : cases) {

@@ -24,9 +24,11 @@ class DrawingSearchTest : public ConsoleTest {
  protected:
   // Empty files with these host names in a folder below the scratch
   // drive, created in the order given.
-  void MakeFiles(const fs::path& folder, const std::vector<std::string>& names) {
+  void MakeFiles(const fs::path& folder,
+                 const std::vector<std::string>& names) {
     fs::create_directories(Scratch / folder);
-    for (const std::string& name : names) WriteBytes(Scratch / folder / name, "");
+    for (const std::string& name : names)
+      WriteBytes(Scratch / folder / name, "");
   }
 
   // Types the answer to the folder question and runs the stage.
@@ -65,7 +67,8 @@ std::string Records(const std::vector<std::string>& names) {
   return bytes;
 }
 
-TEST_F(DrawingSearchTest, DefaultFolderListsItsDrawingsSortedAndDrawsTheScreen) {
+TEST_F(DrawingSearchTest,
+       DefaultFolderListsItsDrawingsSortedAndDrawsTheScreen) {
   MakeFiles("ACAD/DWGS", {"SITE.DWG", "PLAN2.DWG", "NOTES.TXT", "PLAN1.DWG"});
   Search("");
 
@@ -119,7 +122,8 @@ TEST_F(DrawingSearchTest, CommandLineCarriesTheFolderUnchanged) {
       {nullptr, "c:\\cad\\work", "C:\\CAD\\WORK",
        "DIR C:\\CAD\\WORK\\*.DWG | SORT > tmp."},
       {nullptr, "C:\\", "C:\\", "DIR C:\\\\*.DWG | SORT > tmp."},
-      {nullptr, "  d:\\job7  ", "D:\\JOB7", "DIR D:\\JOB7\\*.DWG | SORT > tmp."},
+      {nullptr, "  d:\\job7  ", "D:\\JOB7",
+       "DIR D:\\JOB7\\*.DWG | SORT > tmp."},
       {"c:\\jobs\\", "", "c:\\jobs\\", "DIR c:\\jobs\\\\*.DWG | SORT > tmp."},
   };
   for (const CommandCase& c : cases) {

@@ -36,7 +36,8 @@ std::vector<std::string> CheckedList() {
   }
   std::vector<std::string> texts;
   bool sawCurrent = false;
-  for (int line = first, prev = 0; line != 0; prev = line, line = NextLine[line]) {
+  for (int line = first, prev = 0; line != 0;
+       prev = line, line = NextLine[line]) {
     EXPECT_GE(line, 1);
     EXPECT_LE(line, PoolSize);
     if (!listed.insert(line).second) {
@@ -115,7 +116,8 @@ TEST_F(LineStoreTest, MatchesAPlainListUnderRandomOperations) {
       }
       DeleteLine();
     } else if (choice < 95) {
-      if (!reference.Held) reference.Buffer = reference.Lines[reference.Current];
+      if (!reference.Held)
+        reference.Buffer = reference.Lines[reference.Current];
       reference.Held = true;
       HoldLine();
       size_t column = random() % LineWidth;
@@ -174,9 +176,9 @@ TEST_F(LineStoreTest, LoadCutsAndFillsLinesAndAppendsABlankLine) {
   EXPECT_EQ(EditFile, "QUE.");
   EXPECT_EQ(CurLine, 1);
   EXPECT_FALSE(BufferHeld);
-  EXPECT_EQ(CheckedList(), (std::vector<std::string>{
-                               "ABCDEFGH", "ABC     ", BlankLine, "PLAN1   ",
-                               BlankLine}));
+  EXPECT_EQ(CheckedList(),
+            (std::vector<std::string>{"ABCDEFGH", "ABC     ", BlankLine,
+                                      "PLAN1   ", BlankLine}));
   EXPECT_TRUE(UnshownLines.empty());
 }
 
@@ -231,9 +233,9 @@ TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
 TEST_F(LineStoreTest, LinesEndedByLfAloneLoadAsLines) {
   WriteBytes("QUE", "PLAN1\nPLAN2\n\nSITE");
   LoadList();
-  EXPECT_EQ(CheckedList(), (std::vector<std::string>{"PLAN1   ", "PLAN2   ",
-                                                      BlankLine, "SITE    ",
-                                                      BlankLine}));
+  EXPECT_EQ(CheckedList(),
+            (std::vector<std::string>{"PLAN1   ", "PLAN2   ", BlankLine,
+                                      "SITE    ", BlankLine}));
   SaveList();
   EXPECT_EQ(ReadBytes("QUE"), "PLAN1\r\nPLAN2\r\n \r\nSITE\r\n");
 }

@@ -35,7 +35,8 @@ const char* const LegendRows[] = {
 // " 101 LINES NOT SHOWN", shortened when the count needs the room.
 std::string UnshownText(size_t count) {
   std::string number = NumberText(static_cast<int32_t>(count));
-  std::string text = number + (count == 1 ? " LINE NOT SHOWN" : " LINES NOT SHOWN");
+  std::string text =
+      number + (count == 1 ? " LINE NOT SHOWN" : " LINES NOT SHOWN");
   if (static_cast<int>(text.size()) > LegendWidth) text = number + " NOT SHOWN";
   return FitText(text, LegendWidth);
 }

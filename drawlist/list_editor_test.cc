@@ -64,7 +64,9 @@ class ListEditorTest : public ListFileTest {
 };
 
 // The list columns of a screen row.
-std::string ListCells(int row) { return std::string(RowText(row).substr(0, 8)); }
+std::string ListCells(int row) {
+  return std::string(RowText(row).substr(0, 8));
+}
 
 size_t Tones() { return ToneLog.size() / 2; }
 
@@ -228,9 +230,13 @@ TEST_F(ListEditorTest, CursorKeysWithinTheLine) {
   const Case cases[] = {
       {"Tab from 1", {Keys::Tab}, 3, 0},
       {"Tab from 4 arrives at 7 with the tone",
-       {Keys::Right, Keys::Right, Keys::Right, Keys::Tab}, 7, 1},
+       {Keys::Right, Keys::Right, Keys::Right, Keys::Tab},
+       7,
+       1},
       {"Tab from 6 stays",
-       {Keys::End, Keys::Left, Keys::Left, Keys::Tab}, 6, 0},
+       {Keys::End, Keys::Left, Keys::Left, Keys::Tab},
+       6,
+       0},
       {"Tab from 8 stays", {Keys::End, Keys::Tab}, 8, 0},
       {"Left at 1", {Keys::Left}, 1, 1},
       {"Right at 8", {Keys::End, Keys::Right}, 8, 1},
@@ -256,28 +262,60 @@ TEST_F(ListEditorTest, EditingKeysChangeTheLineOnScreenAndInTheFile) {
   };
   const Case cases[] = {
       {"insert at column 3",
-       {Keys::Right, Keys::Right, Keys::Ins, "X"}, "ABXCDEFG", 4, 1, 0},
+       {Keys::Right, Keys::Right, Keys::Ins, "X"},
+       "ABXCDEFG",
+       4,
+       1,
+       0},
       {"insert mode stays while typing",
-       {Keys::Ins, "1", "2"}, "12ABCDEF", 3, 1, 0},
+       {Keys::Ins, "1", "2"},
+       "12ABCDEF",
+       3,
+       1,
+       0},
       {"overtype", {Keys::Right, "x", "y"}, "AxyDEFGH", 4, 7, 0},
       {"typing at column 8", {Keys::End, "Z"}, "ABCDEFGZ", 8, 7, 1},
       {"insert at column 8", {Keys::End, Keys::Ins, "Z"}, "ABCDEFGZ", 8, 1, 1},
       {"Backspace at column 4",
-       {Keys::Right, Keys::Right, Keys::Right, Keys::Backspace}, "ABC EFGH",
-       3, 7, 0},
+       {Keys::Right, Keys::Right, Keys::Right, Keys::Backspace},
+       "ABC EFGH",
+       3,
+       7,
+       0},
       {"Backspace at column 1", {Keys::Backspace}, " BCDEFGH", 1, 7, 1},
       {"Backspace ends insert mode",
-       {Keys::Right, Keys::Ins, Keys::Backspace}, "A CDEFGH", 1, 7, 0},
+       {Keys::Right, Keys::Ins, Keys::Backspace},
+       "A CDEFGH",
+       1,
+       7,
+       0},
       {"Del at column 8", {Keys::End, Keys::Del}, "ABCDEFG ", 8, 7, 0},
       {"Del at column 3",
-       {Keys::Right, Keys::Right, Keys::Del}, "ABDEFGH ", 3, 7, 0},
-      {"Right ends insert mode", {Keys::Ins, Keys::Right, "x"}, "AxCDEFGH",
-       3, 7, 0},
-      {"Left refused keeps insert mode", {Keys::Ins, Keys::Left, "x"},
-       "xABCDEFG", 2, 1, 1},
+       {Keys::Right, Keys::Right, Keys::Del},
+       "ABDEFGH ",
+       3,
+       7,
+       0},
+      {"Right ends insert mode",
+       {Keys::Ins, Keys::Right, "x"},
+       "AxCDEFGH",
+       3,
+       7,
+       0},
+      {"Left refused keeps insert mode",
+       {Keys::Ins, Keys::Left, "x"},
+       "xABCDEFG",
+       2,
+       1,
+       1},
       {"Ins twice", {Keys::Ins, Keys::Ins, "x"}, "xBCDEFGH", 2, 7, 0},
-      {"code 127 and 255 are typed", {"\x7F", "\xFF"}, "\x7F\xFF" "CDEFGH", 3,
-       7, 0},
+      {"code 127 and 255 are typed",
+       {"\x7F", "\xFF"},
+       "\x7F\xFF"
+       "CDEFGH",
+       3,
+       7,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -301,11 +339,11 @@ TEST_F(ListEditorTest, OtherKeysSoundTheToneOrAreIgnored) {
     size_t Tones;
   };
   const Case cases[] = {
-      {Keys::F2, 1},      {Keys::F4, 1},        {Keys::F5, 1},
-      {Keys::F6, 1},      {Keys::F7, 1},        {Keys::F8, 1},
-      {Keys::F9, 1},      {Keys::AltMinus, 1},  {Keys::AltEquals, 1},
-      {Keys::F11, 0},     {Keys::CtrlHome, 0},  {"\x01", 0},
-      {Keys::CtrlC, 0},   {"\x1F", 0},          {Keys::ShiftTab, 0},
+      {Keys::F2, 1},    {Keys::F4, 1},       {Keys::F5, 1},
+      {Keys::F6, 1},    {Keys::F7, 1},       {Keys::F8, 1},
+      {Keys::F9, 1},    {Keys::AltMinus, 1}, {Keys::AltEquals, 1},
+      {Keys::F11, 0},   {Keys::CtrlHome, 0}, {"\x01", 0},
+      {Keys::CtrlC, 0}, {"\x1F", 0},         {Keys::ShiftTab, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Key.back()));
@@ -433,9 +471,13 @@ TEST_F(ListEditorTest, F10SavesAddsToTheCountAndLeavesTheScreen) {
 }
 
 TEST_F(ListEditorTest, ListLinesShowControlCharactersAsGlyphs) {
-  WriteBytes("QUE", "A\x0C" "B\nC\x07\r\nD\x1B\r\n");
+  WriteBytes("QUE",
+             "A\x0C"
+             "B\nC\x07\r\nD\x1B\r\n");
   Type({});
-  EXPECT_EQ(ListCells(1), "A\x0C" "B\nC\x07  ");
+  EXPECT_EQ(ListCells(1),
+            "A\x0C"
+            "B\nC\x07  ");
   EXPECT_EQ(ListCells(2), "D\x1B      ");
   EXPECT_EQ(ListCells(3), BlankLine);
   ExpectLegendFromRow(1);

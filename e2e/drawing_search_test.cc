@@ -24,7 +24,8 @@ TEST(DrawingSearchRun, ScreenAndListFileOnTheDemoDrive) {
   const SearchRun runs[] = {
       {"", "  Enter Path to Search < C:\\ACAD\\DWGS >",
        "  Search C:\\ACAD\\DWGS for .DWG Files"},
-      {"c:\\acad\\dwgs\\", "  Enter Path to Search < C:\\ACAD\\DWGS > c:\\acad\\dwgs\\",
+      {"c:\\acad\\dwgs\\",
+       "  Enter Path to Search < C:\\ACAD\\DWGS > c:\\acad\\dwgs\\",
        "  Search C:\\ACAD\\DWGS\\ for .DWG Files"},
   };
   for (const SearchRun& r : runs) {
@@ -40,11 +41,12 @@ TEST(DrawingSearchRun, ScreenAndListFileOnTheDemoDrive) {
     EXPECT_EQ(RowOf(screen, 3), r.Row3);
     EXPECT_EQ(RowOf(screen, 4), r.Row4);
     EXPECT_EQ(RowOf(screen, 5), "");
-    EXPECT_EQ(RowOf(screen, 6), "  Searching...... Sorting...... Writing......");
-    EXPECT_EQ(RowOf(screen, 8).rfind("File not found", 0), 0u) << RowOf(screen, 8);
+    EXPECT_EQ(RowOf(screen, 6),
+              "  Searching...... Sorting...... Writing......");
+    EXPECT_EQ(RowOf(screen, 8).rfind("File not found", 0), 0u)
+        << RowOf(screen, 8);
 
-    EXPECT_EQ(FileBytes(drive / "QUE"),
-              "PLAN1   \r\nPLAN2   \r\nSITE    \r\n");
+    EXPECT_EQ(FileBytes(drive / "QUE"), "PLAN1   \r\nPLAN2   \r\nSITE    \r\n");
     EXPECT_FALSE(std::filesystem::exists(drive / "TMP"));
     DismissErrorReport(run);
     EXPECT_EQ(WaitForExit(run), 53);

@@ -2,11 +2,10 @@
 // report with its message, the exit status, the terminal given back, and
 // exactly which files the run leaves with which bytes.
 
+#include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +21,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* Nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups";
+constexpr const char* Nobody =
+    "setpriv --reuid=65534 --regid=65534 --clear-groups";
 const std::string OldBatch = "CLS\r\nREM an earlier run\r\n";
 const std::string OldList = "OLDPLAN\r\n";
 
@@ -55,8 +55,8 @@ void ExpectFiles(const fs::path& drive,
 }
 
 TEST(Fault, ReadOnlyListFileStopsTheSearchAndStaysWhole) {
-  HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""},
-                                           {"QUE", OldList}}));
+  HostPane pane =
+      StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"QUE", OldList}}));
   HostPaneGuard guard{pane};
   chmod((pane.Drive / "QUE").c_str(), 0444);
   RunProgramInPane(pane, "");
@@ -65,14 +65,14 @@ TEST(Fault, ReadOnlyListFileStopsTheSearchAndStaysWhole) {
   // The listing stays, as the search fails before it would delete it.
   const std::string listing = FileBytes(pane.Drive / "TMP");
   EXPECT_NE(listing.find("PLAN1"), std::string::npos) << listing;
-  ExpectFiles(pane.Drive, {{"ACAD/DWGS/PLAN1.DWG", ""},
-                           {"QUE", OldList},
-                           {"TMP", listing}});
+  ExpectFiles(
+      pane.Drive,
+      {{"ACAD/DWGS/PLAN1.DWG", ""}, {"QUE", OldList}, {"TMP", listing}});
 }
 
 TEST(Fault, ReadOnlyBatchFileStaysWhole) {
-  HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""},
-                                           {"ACAD/DWGS/PRT.BAT", OldBatch}}));
+  HostPane pane = StartHostPane(MakeDrive(
+      {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/PRT.BAT", OldBatch}}));
   HostPaneGuard guard{pane};
   chmod((pane.Drive / "ACAD/DWGS/PRT.BAT").c_str(), 0444);
   RunProgramInPane(pane, "");
@@ -94,7 +94,8 @@ TEST(Fault, FullDiskKeepsTheEarlierBatchFileWhole) {
   HostPane pane = StartHostPane(drive);
   HostPaneGuard guard{pane};
   if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a small file system: " << std::strerror(errno);
+    GTEST_SKIP() << "cannot mount a small file system: "
+                 << std::strerror(errno);
   struct Unmount {
     fs::path Folder;
     ~Unmount() { umount2(Folder.c_str(), MNT_DETACH); }
@@ -179,7 +180,8 @@ TEST(Fault, MissingListFileOnTheCommandLine) {
   RunProgramInPane(pane, "", "NOLIST");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ExpectReportedEnd(pane, "File not found", 53);
-  ExpectFiles(pane.Drive, {{"ACAD/DWGS/PLAN1.DWG", ""}, {"QUE", "PLAN1   \r\n"}});
+  ExpectFiles(pane.Drive,
+              {{"ACAD/DWGS/PLAN1.DWG", ""}, {"QUE", "PLAN1   \r\n"}});
 }
 
 }  // namespace

@@ -20,12 +20,14 @@ namespace {
 // The report row, "" when the screen shows none for the message.
 std::string ReportRow(const TmuxRun& run, const std::string& message) {
   for (const std::string& row : Capture(run))
-    if (row.rfind(message + " in module RUNPLOT  at address ", 0) == 0) return row;
+    if (row.rfind(message + " in module RUNPLOT  at address ", 0) == 0)
+      return row;
   return "";
 }
 
 bool LooksLikeReport(const std::string& row) {
-  return std::regex_match(row, std::regex(".* at address [0-9A-F]{4}:[0-9A-F]{4}"));
+  return std::regex_match(row,
+                          std::regex(".* at address [0-9A-F]{4}:[0-9A-F]{4}"));
 }
 
 TEST(FileErrors, FullDiskReportsDiskFullAndKeepsTheListFile) {
@@ -47,8 +49,8 @@ TEST(FileErrors, FullDiskReportsDiskFullAndKeepsTheListFile) {
 }
 
 TEST(FileErrors, ReadOnlyScriptStaysAndEarlierBatchFileIsWhole) {
-  fs::path drive = MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""},
-                              {"ACAD/DWGS/RX-1.SCR", "old script\r\n"}});
+  fs::path drive = MakeDrive(
+      {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/RX-1.SCR", "old script\r\n"}});
   chmod((drive / "ACAD/DWGS/RX-1.SCR").c_str(), 0444);
   TmuxRun run = StartOnDrive(drive);
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
@@ -64,12 +66,14 @@ TEST(FileErrors, ReadOnlyScriptStaysAndEarlierBatchFileIsWhole) {
   EXPECT_EQ(FileBytes(drive / "ACAD/DWGS/RX-1.SCR"), "old script\r\n");
   std::string batch = FileBytes(drive / "ACAD/DWGS/PRT.BAT");
   EXPECT_EQ(batch.rfind("CLS\r\n", 0), 0u);
-  EXPECT_NE(batch.find("ACAD C:\\ACAD\\DWGS\\PLAN1 RX-1\r\nSTOP2\r\n"), std::string::npos);
+  EXPECT_NE(batch.find("ACAD C:\\ACAD\\DWGS\\PLAN1 RX-1\r\nSTOP2\r\n"),
+            std::string::npos);
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(drive / "ACAD/DWGS"))
     names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"PLAN1.DWG", "PRT.BAT", "RX-1.SCR"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"PLAN1.DWG", "PRT.BAT", "RX-1.SCR"}));
   StopRun(run);
   RemoveDrive(drive);
 }
@@ -84,7 +88,8 @@ TEST(FileErrors, BreakInALineReadEndsWithStatus130) {
   SendKeys(run, {"C-c"});
   ASSERT_TRUE(WaitForText(run, "Hit any key to return to system"));
   bool shown = false;
-  for (const std::string& row : Capture(run)) shown |= row.find("abc*Break*") != std::string::npos;
+  for (const std::string& row : Capture(run))
+    shown |= row.find("abc*Break*") != std::string::npos;
   EXPECT_TRUE(shown);
   SendKeys(run, {"Space"});
   EXPECT_EQ(WaitForExit(run), 130);
@@ -104,8 +109,11 @@ TEST(FileErrors, RedirectedRunReportsOnStandardErrorWithoutWaiting) {
   ASSERT_EQ(std::system(command.c_str()), 0);
   EXPECT_EQ(FileBytes(drive / "status.txt"), "62\n");
   std::string err = FileBytes(drive / "err.txt");
-  EXPECT_EQ(err.rfind("Input past end of file in module RUNPLOT  at address ", 0), 0u) << err;
-  EXPECT_EQ(FileBytes(drive / "out.txt").find("Hit any key"), std::string::npos);
+  EXPECT_EQ(
+      err.rfind("Input past end of file in module RUNPLOT  at address ", 0), 0u)
+      << err;
+  EXPECT_EQ(FileBytes(drive / "out.txt").find("Hit any key"),
+            std::string::npos);
   RemoveDrive(drive);
 }
 

@@ -52,7 +52,8 @@ std::string ListLineShown(const std::string& row) {
   size_t end = 0;
   for (int characters = 0; characters < 8 && end < row.size(); ++characters) {
     ++end;
-    while (end < row.size() && (static_cast<unsigned char>(row[end]) & 0xC0) == 0x80)
+    while (end < row.size() &&
+           (static_cast<unsigned char>(row[end]) & 0xC0) == 0x80)
       ++end;
   }
   std::string line = row.substr(0, end);
@@ -78,18 +79,23 @@ std::vector<std::string> VisibleCells(const std::vector<std::string>& rows) {
             param += row[j];
             continue;
           }
-          if (param.empty() || param == "0") fg = "39", bg = "49";
-          else if (param[0] == '3' || param[0] == '9') fg = param;
-          else if (param[0] == '4' || param[0] == '1') bg = param;
+          if (param.empty() || param == "0")
+            fg = "39", bg = "49";
+          else if (param[0] == '3' || param[0] == '9')
+            fg = param;
+          else if (param[0] == '4' || param[0] == '1')
+            bg = param;
           param.clear();
         }
         i = end + 1;
         continue;
       }
       size_t next = i + 1;
-      while (next < row.size() && (static_cast<unsigned char>(row[next]) & 0xC0) == 0x80)
+      while (next < row.size() &&
+             (static_cast<unsigned char>(row[next]) & 0xC0) == 0x80)
         ++next;
-      if (row[i] != ' ') shown += row.substr(i, next - i) + "/" + fg + "/" + bg + " ";
+      if (row[i] != ' ')
+        shown += row.substr(i, next - i) + "/" + fg + "/" + bg + " ";
       i = next;
     }
     cells.push_back(shown);
@@ -102,7 +108,8 @@ void ExpectEditorLayout(const TmuxRun& run) {
   std::vector<std::string> rows = Capture(run);
   ASSERT_EQ(rows.size(), 25u);
   bool legend = false;
-  for (const std::string& row : rows) legend |= row.find("SAVE AND EXIT") != std::string::npos;
+  for (const std::string& row : rows)
+    legend |= row.find("SAVE AND EXIT") != std::string::npos;
   EXPECT_TRUE(legend);
   EXPECT_TRUE(OnlyColourEscapes(CaptureWithColours(run)));
   EXPECT_TRUE(NoControlCharacters(rows));
@@ -114,7 +121,8 @@ void FinishRun(const HostPane& pane) {
   SendKeys(pane.Run, {"F10"});
   ASSERT_TRUE(WaitForText(pane.Run, "Type Any Key To Continue...", 20000));
   SendKeys(pane.Run, {"Space"});
-  ASSERT_TRUE(WaitForText(pane.Run, "Print what Display , Limits or Extents <L>"));
+  ASSERT_TRUE(
+      WaitForText(pane.Run, "Print what Display , Limits or Extents <L>"));
   SendKeys(pane.Run, {"Enter"});
   ASSERT_TRUE(WaitForText(pane.Run, "Do you want to change anything?"));
   SendText(pane.Run, "N");
@@ -134,8 +142,8 @@ class HostileListFile : public ::testing::TestWithParam<ListCase> {};
 
 TEST_P(HostileListFile, ShowsGlyphsAndIsWrittenBackByTheRules) {
   const ListCase& c = GetParam();
-  HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""},
-                                           {"MYLIST", c.Bytes}}));
+  HostPane pane = StartHostPane(
+      MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"MYLIST", c.Bytes}}));
   HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "MYLIST");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
@@ -163,21 +171,33 @@ std::string ManyLines(int count) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileListFile,
-    ::testing::Values(
-        ListCase{"EscapeSequences",
-                 "\x1b[2J\x1b]0;pwned\x07X\r\n\x1b[31mRED\r\n",
-                 {"←[2J←]0;", "←[31mRED"},
-                 "\x1b[2J\x1b]0;\r\n\x1b[31mRED\r\n"},
-        ListCase{"BellAndNul", std::string("A\x07" "B\0C\r\n", 6), {"A•BC"},
-                 "A\x07" "BC\r\n"},
-        ListCase{"ControlAndC1Bytes", "\x01\n\x7f\x9b\xff\x1b\r\n",
-                 {"☺◙⌂¢\u00a0←"}, "\x01\n\x7f\x9b\xff\x1b\r\n"},
-        ListCase{"EndOfDataByte", "PLAN1\r\n\x1aHIDDEN\r\n", {"PLAN1", ""},
-                 "PLAN1\r\n"},
-        ListCase{"OneMegabyteLine", std::string(1 << 20, 'X') + "\r\nPLAN2\r\n",
-                 {"XXXXXXXX", "PLAN2"}, "XXXXXXXX\r\nPLAN2\r\n"},
-        ListCase{"HundredThousandLines", ManyLines(100000),
-                 {"N000000", "N000001"}, ManyLines(100000)}),
+    ::testing::Values(ListCase{"EscapeSequences",
+                               "\x1b[2J\x1b]0;pwned\x07X\r\n\x1b[31mRED\r\n",
+                               {"←[2J←]0;", "←[31mRED"},
+                               "\x1b[2J\x1b]0;\r\n\x1b[31mRED\r\n"},
+                      ListCase{"BellAndNul",
+                               std::string("A\x07"
+                                           "B\0C\r\n",
+                                           6),
+                               {"A•BC"},
+                               "A\x07"
+                               "BC\r\n"},
+                      ListCase{"ControlAndC1Bytes",
+                               "\x01\n\x7f\x9b\xff\x1b\r\n",
+                               {"☺◙⌂¢\u00a0←"},
+                               "\x01\n\x7f\x9b\xff\x1b\r\n"},
+                      ListCase{"EndOfDataByte",
+                               "PLAN1\r\n\x1aHIDDEN\r\n",
+                               {"PLAN1", ""},
+                               "PLAN1\r\n"},
+                      ListCase{"OneMegabyteLine",
+                               std::string(1 << 20, 'X') + "\r\nPLAN2\r\n",
+                               {"XXXXXXXX", "PLAN2"},
+                               "XXXXXXXX\r\nPLAN2\r\n"},
+                      ListCase{"HundredThousandLines",
+                               ManyLines(100000),
+                               {"N000000", "N000001"},
+                               ManyLines(100000)}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 // Bytes that are no UTF-8 never reach the screen as control characters,
@@ -215,8 +235,8 @@ TEST(HostileKeys, InvalidUtf8IsHarmless) {
 // Shrunk far below 80 x 25 and grown back, the terminal shows the whole
 // screen again, colours included.
 TEST(HostileTerminal, ResizedToAlmostNothingAndBackRepaintsInFull) {
-  HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""},
-                                           {"ACAD/DWGS/PLAN2.DWG", ""}}));
+  HostPane pane = StartHostPane(
+      MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/PLAN2.DWG", ""}}));
   HostPaneGuard guard{pane};
   RunProgramInPane(pane, "");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
@@ -227,7 +247,8 @@ TEST(HostileTerminal, ResizedToAlmostNothingAndBackRepaintsInFull) {
   const std::vector<std::string> before = Capture(pane.Run);
   const std::vector<std::string> beforeCells =
       VisibleCells(CaptureWithColours(pane.Run));
-  ASSERT_NE(beforeCells[0].find("P/97/40"), std::string::npos) << beforeCells[0];
+  ASSERT_NE(beforeCells[0].find("P/97/40"), std::string::npos)
+      << beforeCells[0];
   const CursorInfo cursorBefore = Cursor(pane.Run);
   const std::string resize = "tmux -L " + pane.Run.Socket + " resize-window ";
   RunCommand(resize + "-x 20 -y 5");

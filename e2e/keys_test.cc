@@ -86,7 +86,8 @@ TEST_P(ShowKeys, EveryKeyArrivesAsItsPcCodes) {
     for (const KeyCase& key : group) SendKeys(run, {key.TmuxKey});
     WaitForText(run, group.back().Report);
     for (const KeyCase& key : group) {
-      EXPECT_TRUE(ScreenHas(run, key.Report)) << GetParam() << ": " << key.TmuxKey;
+      EXPECT_TRUE(ScreenHas(run, key.Report))
+          << GetParam() << ": " << key.TmuxKey;
     }
   }
   // UTF-8 typing arrives in code page 437; a lone Esc after the delay.
@@ -101,7 +102,8 @@ TEST_P(ShowKeys, EveryKeyArrivesAsItsPcCodes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, ShowKeys,
-                         ::testing::Values("screen", "tmux-256color", "xterm-256color"));
+                         ::testing::Values("screen", "tmux-256color",
+                                           "xterm-256color"));
 
 TEST(ShowKeysEnd, EscThenAnotherKeyDoesNotEnd) {
   TmuxRun run = StartShowKeys("xterm-256color");
@@ -129,9 +131,9 @@ TEST(ShowKeysEnd, SigtermGivesTheTerminalBack) {
 namespace {
 
 TEST(ShowKeysPiped, DecodesAPipeWithoutTiming) {
-  std::string output = RunCommand(
-      "printf 'a\\033OP\\033x\\033[99z\\033\\033' | " +
-      ShellQuote(RUNPLOT_BINARY) + " --show-keys; echo status $?");
+  std::string output =
+      RunCommand("printf 'a\\033OP\\033x\\033[99z\\033\\033' | " +
+                 ShellQuote(RUNPLOT_BINARY) + " --show-keys; echo status $?");
   EXPECT_EQ(output,
             "Press keys to see their codes; Esc twice ends.\n"
             "97  a  [61]\n"

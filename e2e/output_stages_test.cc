@@ -96,8 +96,9 @@ TEST_F(OutputStages, BatchFileAndShortScript) {
   EXPECT_EQ(batch[2].size(), 80u);
   EXPECT_EQ(batch[5], "ACAD C:\\ACAD\\DWGS\\PLAN1 RX-1");
   EXPECT_EQ(batch[11], "ACAD C:\\ACAD\\DWGS\\PLAN2 RX-1");
-  EXPECT_EQ(batch[15], "ECHO \xB3 Next File is SITE.DWG" + std::string(12, ' ') +
-                           " \xB3" + std::string(38, ' '));
+  EXPECT_EQ(batch[15], "ECHO \xB3 Next File is SITE.DWG" +
+                           std::string(12, ' ') + " \xB3" +
+                           std::string(38, ' '));
   EXPECT_EQ(batch[18], "STOP2");
 
   SendKeys(Run, {"Space"});
@@ -107,7 +108,8 @@ TEST_F(OutputStages, BatchFileAndShortScript) {
   Answer("extents");
   ASSERT_TRUE(WaitForText(Run, "Do you want to change anything? <Y>"));
   WaitForQuiet(Run);
-  EXPECT_EQ(Row(Run, 3), "  Print what Display , Limits or Extents <L>  extents");
+  EXPECT_EQ(Row(Run, 3),
+            "  Print what Display , Limits or Extents <L>  extents");
   EXPECT_EQ(Row(Run, 4), "  Dots per Inch set to 5 = 240 by 216 Blk & Wh");
   EXPECT_EQ(Row(Run, 11), "  Scale is set to < .457=1 >");
   EXPECT_EQ(Row(Run, 13), "  Do you want to change anything? <Y>");

@@ -10,9 +10,10 @@ TEST(ProgramOptions, VersionAndHelpExitZeroWithoutTerminalSetUp) {
     EXPECT_EQ(WaitForExit(run), 0) << option;
     std::vector<std::string> screen = Capture(run);
     ASSERT_FALSE(screen.empty());
-    EXPECT_NE(screen[0].find(option == std::string("--version") ? "runplot "
-                                                                 : "Usage: runplot"),
-              std::string::npos)
+    EXPECT_NE(
+        screen[0].find(option == std::string("--version") ? "runplot "
+                                                          : "Usage: runplot"),
+        std::string::npos)
         << screen[0];
     StopRun(run);
   }

@@ -4,9 +4,8 @@
 // that every way out can be checked for giving the terminal back.
 #pragma once
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -41,7 +40,8 @@ inline HostPane StartHostPane(const std::filesystem::path& drive) {
 // Types the command line that runs the program.  prefix goes before it
 // (e.g. a command that changes the user), environment is "NAME=value"
 // words, arguments are already quoted.
-inline void RunProgramInPane(const HostPane& pane, const std::string& environment,
+inline void RunProgramInPane(const HostPane& pane,
+                             const std::string& environment,
                              const std::string& arguments = "",
                              const std::string& prefix = "") {
   const std::string notes = ShellQuote(pane.Notes.string());
@@ -61,7 +61,8 @@ inline std::string NoteLine(const HostPane& pane, const char* name) {
 }
 
 // The program's exit status, once the shell has recorded it.
-inline std::optional<int> PaneStatus(const HostPane& pane, int timeoutMs = 5000) {
+inline std::optional<int> PaneStatus(const HostPane& pane,
+                                     int timeoutMs = 5000) {
   const std::filesystem::path status = pane.Notes / "status";
   for (int waited = 0; waited < timeoutMs && !std::filesystem::exists(status);
        waited += 50)
@@ -92,7 +93,8 @@ struct HostPaneGuard {
 };
 
 // Every file below the folder, as paths relative to it, sorted.
-inline std::vector<std::string> FilesBelow(const std::filesystem::path& folder) {
+inline std::vector<std::string> FilesBelow(
+    const std::filesystem::path& folder) {
   std::vector<std::string> names;
   for (const auto& entry :
        std::filesystem::recursive_directory_iterator(folder))

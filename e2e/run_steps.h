@@ -28,7 +28,8 @@ inline void PutFile(const std::filesystem::path& file, std::string_view bytes) {
 inline std::filesystem::path MakeDrive(
     std::initializer_list<std::pair<std::string, std::string>> files) {
   std::string pattern =
-      (std::filesystem::temp_directory_path() / "runplot-drive-XXXXXX").string();
+      (std::filesystem::temp_directory_path() / "runplot-drive-XXXXXX")
+          .string();
   std::filesystem::path drive = mkdtemp(pattern.data());
   for (const auto& [path, bytes] : files) PutFile(drive / path, bytes);
   return drive;
@@ -43,10 +44,10 @@ inline void ForgetOuterSettings() {
 
 // Runs the program with the drive as its current directory, which is
 // then drive C:.
-inline TmuxRun StartOnDrive(const std::filesystem::path& drive,
-                            std::initializer_list<std::string> args = {},
-                            std::initializer_list<
-                                std::pair<std::string, std::string>> env = {}) {
+inline TmuxRun StartOnDrive(
+    const std::filesystem::path& drive,
+    std::initializer_list<std::string> args = {},
+    std::initializer_list<std::pair<std::string, std::string>> env = {}) {
   ForgetOuterSettings();
   RunOptions options;
   options.WorkingDir = drive;

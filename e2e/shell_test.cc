@@ -18,7 +18,8 @@ namespace {
 
 std::vector<std::string> DriveEntries(const std::filesystem::path& drive) {
   std::vector<std::string> entries;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(drive)) {
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(drive)) {
     entries.push_back(entry.path().lexically_relative(drive).string());
   }
   std::sort(entries.begin(), entries.end());
@@ -40,9 +41,12 @@ const char PlanBytes[] = "drawing bytes that must stay";
 // the search left can be read.
 TEST(ShellRun, HostileFolderAnswersRunNothing) {
   const char* answers[] = {
-      "X >C:\\ACAD\\DWGS\\PLAN1.DWG |", "C:\\ACAD\\DWGS; touch PWNED",
-      "C:\\ACAD\\DWGS | touch PWNED",   "C:\\ACAD\\DWGS && touch PWNED",
-      "$(touch PWNED)",                 "`touch PWNED`",
+      "X >C:\\ACAD\\DWGS\\PLAN1.DWG |",
+      "C:\\ACAD\\DWGS; touch PWNED",
+      "C:\\ACAD\\DWGS | touch PWNED",
+      "C:\\ACAD\\DWGS && touch PWNED",
+      "$(touch PWNED)",
+      "`touch PWNED`",
       "C:\\ACAD\\DWGS > PWNED",
   };
   for (const char* answer : answers) {

@@ -3,10 +3,9 @@
 // status tells the signal, unfinished files are discarded and no child is
 // left running.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -32,8 +31,8 @@ class SignalInPlotSettings : public ::testing::TestWithParam<SignalCase> {};
 // The script file is open while the plot settings are asked: the signal
 // leaves the earlier script whole, and no temporary file beside it.
 TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
-  HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""},
-                                           {"ACAD/DWGS/RX-1.SCR", OldScript}}));
+  HostPane pane = StartHostPane(MakeDrive(
+      {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/RX-1.SCR", OldScript}}));
   HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "", "ulimit -c 0;");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
@@ -41,26 +40,30 @@ TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   SendKeys(pane.Run, {"F10"});
   ASSERT_TRUE(WaitForText(pane.Run, "Type Any Key To Continue..."));
   SendKeys(pane.Run, {"Enter"});
-  ASSERT_TRUE(WaitForText(pane.Run, "Print what Display , Limits or Extents <L>"));
+  ASSERT_TRUE(
+      WaitForText(pane.Run, "Print what Display , Limits or Extents <L>"));
   WaitForQuiet(pane.Run, 200);
   const std::string batch = FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT");
   ASSERT_EQ(kill(ProgramPid(pane), GetParam().Signal), 0);
 
   EXPECT_EQ(PaneStatus(pane), GetParam().Status);
   ExpectTerminalGivenBack(pane);
-  EXPECT_EQ(FilesBelow(pane.Drive),
-            (std::vector<std::string>{"ACAD/DWGS/PLAN1.DWG", "ACAD/DWGS/PRT.BAT",
-                                      "ACAD/DWGS/RX-1.SCR", "QUE"}));
+  EXPECT_EQ(
+      FilesBelow(pane.Drive),
+      (std::vector<std::string>{"ACAD/DWGS/PLAN1.DWG", "ACAD/DWGS/PRT.BAT",
+                                "ACAD/DWGS/RX-1.SCR", "QUE"}));
   EXPECT_EQ(FileBytes(pane.Drive / "ACAD/DWGS/RX-1.SCR"), OldScript);
   EXPECT_NE(batch.find("STOP2\r\n"), std::string::npos);
   EXPECT_EQ(FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT"), batch);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, SignalInPlotSettings,
-    ::testing::Values(SignalCase{SIGTERM, 143}, SignalCase{SIGHUP, 129},
-                      SignalCase{SIGSEGV, 128 + SIGSEGV}),
-    [](const auto& info) { return std::to_string(info.param.Signal); });
+INSTANTIATE_TEST_SUITE_P(Signals, SignalInPlotSettings,
+                         ::testing::Values(SignalCase{SIGTERM, 143},
+                                           SignalCase{SIGHUP, 129},
+                                           SignalCase{SIGSEGV, 128 + SIGSEGV}),
+                         [](const auto& info) {
+                           return std::to_string(info.param.Signal);
+                         });
 
 bool ProcessGone(int pid) {
   for (int waited = 0; waited < 3000; waited += 50) {
@@ -79,10 +82,14 @@ TEST(SignalInShell, TermEndsTheShellProgramAndItsChildren) {
   PutFile(script,
           "#!/bin/sh\n"
           "sleep 60 &\n"
-          "echo $$ $! > " + pids.string() + ".tmp\n"
-          "mv " + pids.string() + ".tmp " + pids.string() + "\n"
-          "wait\n"
-          "printf 'PLAN1    DWG         1 12-22-26   3:15p\\r\\n' > TMP\n");
+          "echo $$ $! > " +
+              pids.string() +
+              ".tmp\n"
+              "mv " +
+              pids.string() + ".tmp " + pids.string() +
+              "\n"
+              "wait\n"
+              "printf 'PLAN1    DWG         1 12-22-26   3:15p\\r\\n' > TMP\n");
   chmod(script.c_str(), 0755);
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()));
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
@@ -90,7 +97,8 @@ TEST(SignalInShell, TermEndsTheShellProgramAndItsChildren) {
     RunCommand("sleep 0.05");
   ASSERT_TRUE(fs::exists(pids));
   int shellPid = 0, childPid = 0;
-  ASSERT_EQ(std::sscanf(FileBytes(pids).c_str(), "%d %d", &shellPid, &childPid), 2);
+  ASSERT_EQ(std::sscanf(FileBytes(pids).c_str(), "%d %d", &shellPid, &childPid),
+            2);
   ASSERT_EQ(kill(ProgramPid(pane), SIGTERM), 0);
 
   EXPECT_EQ(PaneStatus(pane), 143);

@@ -1,10 +1,9 @@
 // The terminal is given back on every way out of the program, and what
 // the program leaves on it (screen, cursor, plain text) is right.
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
@@ -82,12 +81,14 @@ TEST(TerminalHost, NormalEndGivesTheTerminalBackBelowTheLastScreen) {
   // A whole run: a key at the introduction, Enter at the folder
   // question, F10 in the editor, a key at the pause, Enter at the plot
   // area and N at the change question.
-  for (const char* key : {"Space", "Enter", "F10", "Space", "Enter", "N", "Enter"}) {
+  for (const char* key :
+       {"Space", "Enter", "F10", "Space", "Enter", "N", "Enter"}) {
     SendKeys(pane.Run, {key});
     WaitForQuiet(pane.Run, 200);
   }
   ASSERT_EQ(ShellStatus(pane), 0);
-  EXPECT_EQ(FileLine(pane.Dir / "after.txt"), FileLine(pane.Dir / "before.txt"));
+  EXPECT_EQ(FileLine(pane.Dir / "after.txt"),
+            FileLine(pane.Dir / "before.txt"));
   WaitForQuiet(pane.Run);
   std::vector<std::string> rows = Capture(pane.Run);
   CursorInfo cursor = Cursor(pane.Run);
@@ -115,7 +116,8 @@ TEST_P(SignalEnd, GivesTheTerminalBackWithItsStatus) {
   WaitForIntro(pane);
   kill(PanePid(pane.Run), GetParam().Signal);
   EXPECT_EQ(ShellStatus(pane), GetParam().Status);
-  EXPECT_EQ(FileLine(pane.Dir / "after.txt"), FileLine(pane.Dir / "before.txt"));
+  EXPECT_EQ(FileLine(pane.Dir / "after.txt"),
+            FileLine(pane.Dir / "before.txt"));
   WaitForQuiet(pane.Run);
   EXPECT_TRUE(Cursor(pane.Run).Visible);
   EXPECT_TRUE(WaitForText(pane.Run, IntroPrompt, 100)) << "the screen stays";
@@ -201,7 +203,8 @@ TEST_P(UnusableTerminal, EndsWithAMessageAndStatus1) {
   RunInShell(pane, std::string("TERM=") + ShellQuote(GetParam().Term));
   EXPECT_EQ(ShellStatus(pane), 1);
   EXPECT_TRUE(WaitForText(pane.Run, GetParam().Message, 1000));
-  EXPECT_EQ(FileLine(pane.Dir / "after.txt"), FileLine(pane.Dir / "before.txt"));
+  EXPECT_EQ(FileLine(pane.Dir / "after.txt"),
+            FileLine(pane.Dir / "before.txt"));
   StopShellPane(pane);
 }
 
@@ -229,11 +232,11 @@ TEST_P(PlainOutput, LastScreenAsPlainText) {
   std::filesystem::path dir = MakeDemoCopy();
   std::filesystem::path out = dir / "screen.txt";
   // TERM is not looked at when the output is not a terminal.
-  std::string status = RunCommand(
-      "cd " + ShellQuote(dir.string()) +
-      " && printf ' \\r\\033[21~ \\rN\\r' | env -u TERM LANG=" +
-      GetParam().Lang + " LC_ALL= " + ShellQuote(RUNPLOT_BINARY) + " > " +
-      ShellQuote(out.string()) + "; echo $?");
+  std::string status =
+      RunCommand("cd " + ShellQuote(dir.string()) +
+                 " && printf ' \\r\\033[21~ \\rN\\r' | env -u TERM LANG=" +
+                 GetParam().Lang + " LC_ALL= " + ShellQuote(RUNPLOT_BINARY) +
+                 " > " + ShellQuote(out.string()) + "; echo $?");
   EXPECT_EQ(status, "0\n");
   std::string text = FileBytes(out);
   EXPECT_EQ(text.find('\x1b'), std::string::npos);
@@ -251,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Codesets, PlainOutput,
                          ::testing::Values(PlainCase{"C.UTF-8", "╒═══"},
                                            PlainCase{"C", "+==="}),
                          [](const auto& info) {
-                           return std::string(info.param.Lang[1] ? "Utf8" : "Ascii");
+                           return std::string(info.param.Lang[1] ? "Utf8"
+                                                                 : "Ascii");
                          });
 
 }  // namespace

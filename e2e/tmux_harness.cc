@@ -29,7 +29,9 @@ int HistorySize(const TmuxRun& run) {
   return std::atoi(Tmux(run, "display -p '#{history_size}'").c_str());
 }
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms) {
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 }  // namespace
 
@@ -60,8 +62,9 @@ std::filesystem::path MakeDemoCopy() {
   std::string pattern =
       (std::filesystem::temp_directory_path() / "runplot-e2e-XXXXXX").string();
   std::filesystem::path dir = mkdtemp(pattern.data());
-  std::filesystem::copy(std::filesystem::path(RUNPLOT_SOURCE_DIR) / "demo" / "C",
-                        dir, std::filesystem::copy_options::recursive);
+  std::filesystem::copy(
+      std::filesystem::path(RUNPLOT_SOURCE_DIR) / "demo" / "C", dir,
+      std::filesystem::copy_options::recursive);
   return dir;
 }
 
@@ -73,15 +76,17 @@ TmuxRun StartRun(const RunOptions& options) {
                std::to_string(++counter);
   if (options.WorkingDir.empty()) {
     std::string pattern =
-        (std::filesystem::temp_directory_path() / "runplot-e2e-XXXXXX").string();
+        (std::filesystem::temp_directory_path() / "runplot-e2e-XXXXXX")
+            .string();
     run.Dir = mkdtemp(pattern.data());
     run.OwnsDir = true;
   } else {
     run.Dir = options.WorkingDir;
   }
 
-  run.StatusFile = (std::filesystem::temp_directory_path() /
-                    (run.Socket + ".status")).string();
+  run.StatusFile =
+      (std::filesystem::temp_directory_path() / (run.Socket + ".status"))
+          .string();
   std::filesystem::remove(run.StatusFile);
   std::string command = "cd " + ShellQuote(run.Dir.string()) + " && env";
   bool hasLang = false;
@@ -94,8 +99,8 @@ TmuxRun StartRun(const RunOptions& options) {
   for (const std::string& arg : options.Args) command += " " + ShellQuote(arg);
   // tmux sometimes marks a pane dead without its exit status, so the
   // status is kept in a file by the shell that waits for the program.
-  command += "; echo $? > " + ShellQuote(run.StatusFile + ".tmp") +
-             " && mv " + ShellQuote(run.StatusFile + ".tmp") + " " +
+  command += "; echo $? > " + ShellQuote(run.StatusFile + ".tmp") + " && mv " +
+             ShellQuote(run.StatusFile + ".tmp") + " " +
              ShellQuote(run.StatusFile) +
              // The shell stays, so that the pane's terminal stays open for
              // reading its state after the program has ended.
@@ -105,11 +110,12 @@ TmuxRun StartRun(const RunOptions& options) {
   // screen and exit status can be read after it ends.  The short sleep
   // lets tmux start reading the pane before the program writes: output
   // of a program that ends at once is otherwise lost.
-  Tmux(run, "start-server \\; set-option -g remain-on-exit on \\; "
-            "set-option -g status off \\; new-session -d -x " +
-                std::to_string(options.Columns) + " -y " +
-                std::to_string(options.Rows) + " " +
-                ShellQuote("sleep 0.1; " + command));
+  Tmux(run,
+       "start-server \\; set-option -g remain-on-exit on \\; "
+       "set-option -g status off \\; new-session -d -x " +
+           std::to_string(options.Columns) + " -y " +
+           std::to_string(options.Rows) + " " +
+           ShellQuote("sleep 0.1; " + command));
   return run;
 }
 
@@ -159,8 +165,7 @@ std::string CaptureArguments(const TmuxRun& run) {
 }
 
 std::vector<std::string> Capture(const TmuxRun& run) {
-  std::vector<std::string> lines =
-      SplitLines(Tmux(run, CaptureArguments(run)));
+  std::vector<std::string> lines = SplitLines(Tmux(run, CaptureArguments(run)));
   for (std::string& line : lines) line.erase(line.find_last_not_of(' ') + 1);
   return lines;
 }

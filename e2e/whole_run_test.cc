@@ -46,7 +46,8 @@ bool SaveAndPlotWithDefaults(const TmuxRun& run) {
   SendKeys(run, {"F10"});
   if (!WaitForText(run, "Type Any Key To Continue...")) return false;
   SendKeys(run, {"Enter"});
-  if (!WaitForText(run, "Print what Display , Limits or Extents <L>")) return false;
+  if (!WaitForText(run, "Print what Display , Limits or Extents <L>"))
+    return false;
   SendKeys(run, {"Enter"});
   if (!WaitForText(run, "Do you want to change anything?")) return false;
   SendText(run, "N");
@@ -66,7 +67,8 @@ bool ShownInRed(const std::string& row, const std::string& text) {
   size_t at = row.find(text);
   size_t escape = row.rfind("\x1b[", at);
   if (at == std::string::npos || escape == std::string::npos) return false;
-  std::istringstream params(row.substr(escape + 2, row.find('m', escape) - escape - 2));
+  std::istringstream params(
+      row.substr(escape + 2, row.find('m', escape) - escape - 2));
   for (std::string param; std::getline(params, param, ';');)
     if (param == "31") return true;
   return false;
@@ -136,7 +138,8 @@ TEST(WholeRun, DrawingsWithATrailingBackslashDoublesItInThePaths) {
   ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
   SendKeys(run, {"Space"});
   ASSERT_TRUE(WaitForText(run, "Enter Path to Search <"));
-  EXPECT_EQ(RowOf(Capture(run), 3), "  Enter Path to Search < C:\\ACAD\\DWGS\\ >");
+  EXPECT_EQ(RowOf(Capture(run), 3),
+            "  Enter Path to Search < C:\\ACAD\\DWGS\\ >");
   SendKeys(run, {"Enter"});
   ASSERT_TRUE(SaveAndPlotWithDefaults(run));
   ASSERT_EQ(WaitForExit(run), 0);

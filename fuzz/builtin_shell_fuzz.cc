@@ -1,6 +1,6 @@
 // Feeds arbitrary command lines to the built-in interpreter's parsing,
-// listing and sorting, SORT checked against a plain reference.  Nothing here writes a file: the redirection is
-// checked, not carried out.
+// listing and sorting, SORT checked against a plain reference.  Nothing here
+// writes a file: the redirection is checked, not carried out.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -48,8 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CommandLine parts = SplitCommandLine(line);
   // Nothing before the last ">" may reach the redirection, and nothing
   // before the pipe may reach the piped command.
-  if (parts.Redirected &&
-      parts.Target.find('>') != std::string::npos) {
+  if (parts.Redirected && parts.Target.find('>') != std::string::npos) {
     std::abort();
   }
   if (parts.Piped && parts.Second.find('|') != std::string::npos) {

@@ -35,8 +35,8 @@ bool UnfinishedParameters(std::string_view pending) {
   bool csi = pending.starts_with("\x1B[");
   if (!csi && !pending.starts_with("\x1BO")) return false;
   for (unsigned char c : pending.substr(2)) {
-    bool parameter = csi ? c >= 0x20 && c <= 0x3F
-                         : (c >= '0' && c <= '9') || c == ';';
+    bool parameter =
+        csi ? c >= 0x20 && c <= 0x3F : (c >= '0' && c <= '9') || c == ';';
     if (!parameter) return false;
   }
   return true;
@@ -67,7 +67,8 @@ Decoded DecodeInPieces(KeyDecoder& decoder, std::string_view input,
     // Whatever is pending waits for more bytes: the first one is the
     // start of a sequence or of a multi-byte character.
     Check(decoder.Pending.empty() || decoder.Pending[0] == '\x1B' ||
-          (decoder.Utf8 && static_cast<unsigned char>(decoder.Pending[0]) >= 0xC0));
+          (decoder.Utf8 &&
+           static_cast<unsigned char>(decoder.Pending[0]) >= 0xC0));
   }
   Account(FlushKeyDecoder(decoder), out);
   Check(decoder.Pending.empty());

@@ -64,7 +64,8 @@ void CheckScreen() {
   // The current line stands on the cursor's row, except after deleting
   // the last line of a list shorter than the cursor's row, where the
   // whole list stays shown from row 1.
-  Check(currentRow == CurRow || (PrevLine[TopLine] == 0 && currentRow < CurRow));
+  Check(currentRow == CurRow ||
+        (PrevLine[TopLine] == 0 && currentRow < CurRow));
 }
 
 }  // namespace

@@ -42,13 +42,13 @@ bool IsEndMark(std::string_view record) {
 
 void WriteDrawingEntry(const std::string& name, const std::string& count) {
   WriteFileText(BatchChannel, BoxTop, true);
-  WriteFormatted(BatchChannel, BoxLineFormat,
-                 {"ECHO " + BoxSide + count + " File(s) to complete",
-                  BoxRightEdge});
-  WriteFormatted(BatchChannel, BoxLineFormat,
-                 {"ECHO " + BoxSide + " Next File is " + name + "." +
-                      DrawingExt,
-                  BoxRightEdge});
+  WriteFormatted(
+      BatchChannel, BoxLineFormat,
+      {"ECHO " + BoxSide + count + " File(s) to complete", BoxRightEdge});
+  WriteFormatted(
+      BatchChannel, BoxLineFormat,
+      {"ECHO " + BoxSide + " Next File is " + name + "." + DrawingExt,
+       BoxRightEdge});
   WriteFileText(BatchChannel, BoxBottom, true);
   WriteFileText(BatchChannel, "ACAD " + SearchDir + "\\" + name + " RX-1",
                 true);

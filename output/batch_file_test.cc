@@ -30,7 +30,9 @@ class BatchFileTest : public ConsoleTest {
     ListFile = "QUE.";
   }
 
-  void WriteList(const std::string& bytes) { WriteBytes(Scratch / "QUE", bytes); }
+  void WriteList(const std::string& bytes) {
+    WriteBytes(Scratch / "QUE", bytes);
+  }
 
   std::vector<std::string> BatchLines() {
     return CrLfLines(ReadBytes(Folder / "PRT.BAT"));
@@ -57,15 +59,14 @@ TEST_F(BatchFileTest, WorkedExampleByteForByte) {
 
   const std::string top = "ECHO \xD5" + std::string(25, '\xCD') + " Status " +
                           std::string(2, '\xCD') + "\xB8";
-  const std::string bottom =
-      "ECHO \xD4" + std::string(35, '\xCD') + "\xBE";
+  const std::string bottom = "ECHO \xD4" + std::string(35, '\xCD') + "\xBE";
   const std::string rightEdge = " " + Bar + std::string(38, ' ');
   auto drawing = [&](const std::string& count, const std::string& name) {
     return top + "\r\n" + "ECHO " + Bar + count + " File(s) to complete" +
            std::string(12, ' ') + rightEdge + "\r\n" + "ECHO " + Bar +
-           " Next File is " + name + ".DWG" + std::string(11, ' ') +
-           rightEdge + "\r\n" + bottom + "\r\n" + "ACAD C:\\ACAD\\DWGS\\" +
-           name + " RX-1\r\n" + "STOP2\r\n";
+           " Next File is " + name + ".DWG" + std::string(11, ' ') + rightEdge +
+           "\r\n" + bottom + "\r\n" + "ACAD C:\\ACAD\\DWGS\\" + name +
+           " RX-1\r\n" + "STOP2\r\n";
   };
   const std::string expected =
       "CLS\r\n" + drawing(" 2", "PLAN1") + drawing(" 1", "PLAN2");
@@ -171,8 +172,8 @@ TEST_F(BatchFileTest, LongNextFileTextIsCutToItsField) {
 }
 
 TEST_F(BatchFileTest, EmptyListWritesOnlyCls) {
-  for (const std::string& bytes : {std::string(), Listed({"", "A"}),
-                                   Listed({" ", "A"})}) {
+  for (const std::string& bytes :
+       {std::string(), Listed({"", "A"}), Listed({" ", "A"})}) {
     WriteList(bytes);
     DrawingCount = 3;
     WriteBatchFile();

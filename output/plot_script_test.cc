@@ -24,10 +24,9 @@ Lines ShortForm(const std::string& area) {
   return {"4", "", area, "Y N 5 N I 0.00,0.00 13.50,22.00 Y N .457=1", "  0"};
 }
 
-const Lines AllDefaultsLongForm = {"4",           "",  "L", "Y", "N",
-                                   "5",           "N", "I", "0.00,0.00",
-                                   "13.50,22.00", "Y", "N", ".457=1",
-                                   " ",           "0"};
+const Lines AllDefaultsLongForm = {
+    "4",           "",  "L", "Y",      "N", "5", "N", "I", "0.00,0.00",
+    "13.50,22.00", "Y", "N", ".457=1", " ", "0"};
 
 const std::string Question1 = "  Print what Display , Limits or Extents <L>";
 const std::string ResolutionQuestion =
@@ -100,10 +99,8 @@ TEST_F(PlotScriptTest, ChangeAnswerChoosesTheForm) {
   }
   // Anything else, blanks included, asks every setting and is written as
   // upper-cased.
-  for (auto [answer, line4] : {std::pair{"N ", "N "},
-                               {"NOPE", "NOPE"},
-                               {"yes", "YES"},
-                               {"Y", "Y"}}) {
+  for (auto [answer, line4] :
+       {std::pair{"N ", "N "}, {"NOPE", "NOPE"}, {"yes", "YES"}, {"Y", "Y"}}) {
     SCOPED_TRACE(answer);
     RunWith({"", answer, "", "", "", "", "", "", "", ""});
     Lines expected = AllDefaultsLongForm;
@@ -190,7 +187,8 @@ TEST_F(PlotScriptTest, FirstScreen) {
       "  Do you want to change anything? <Y>",
   };
   for (size_t i = 0; i < summary.size(); ++i) {
-    EXPECT_EQ(ScreenLine(4 + static_cast<int>(i)), summary[i]) << "row " << 4 + i;
+    EXPECT_EQ(ScreenLine(4 + static_cast<int>(i)), summary[i])
+        << "row " << 4 + i;
   }
   EXPECT_EQ(CellAttribute(4, 3), 0x07);
   EXPECT_EQ(CursorRow(), 13);

@@ -47,12 +47,18 @@ std::string ShortAnswerLine(const PlotSettings& settings) {
 std::vector<std::string> LongFormLines(const PlotSettings& settings) {
   // The second "N" stands where the write-to-file answer would go: the
   // script never plots to a file, whatever was answered.
-  return {settings.ChangeAnswer, "N",
-          settings.Resolution,   "N",
-          settings.SizeUnits,    settings.PlotOrigin,
-          settings.PlotSize,     settings.RotatePlot,
-          settings.RemoveHidden, settings.PlotScale,
-          " ",                   "0"};
+  return {settings.ChangeAnswer,
+          "N",
+          settings.Resolution,
+          "N",
+          settings.SizeUnits,
+          settings.PlotOrigin,
+          settings.PlotSize,
+          settings.RotatePlot,
+          settings.RemoveHidden,
+          settings.PlotScale,
+          " ",
+          "0"};
 }
 
 bool KeepsPresets(std::string_view changeAnswer) {

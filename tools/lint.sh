@@ -10,4 +10,6 @@ echo "cppcheck"
 cppcheck --quiet --error-exitcode=1 --std=c++20 --language=c++ \
   --enable=warning,performance,portability --inline-suppr \
   --suppress=missingIncludeSystem -I . $sources
+echo "clang-format"
+git ls-files '*.cc' '*.h' | xargs clang-format --dry-run -Werror
 echo "lint: clean"
