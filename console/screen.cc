@@ -24,15 +24,7 @@ void MoveWithinWindow(int rowStep, int columnStep) {
 
 // Leaves the pending state before a character is stored.
 void ResolvePending() {
-  if (!Screen.Pending) return;
-  Screen.Pending = false;
-  Screen.Column = 1;
-  if (Screen.Row >= WindowBottom) {
-    ScrollWindow();
-    Screen.Row = WindowBottom;
-  } else {
-    ++Screen.Row;
-  }
+  if (Screen.Pending) LineEnd();
 }
 
 void StoreGlyph(uint8_t code) {
