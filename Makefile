@@ -2,11 +2,15 @@
 PREFIX ?= /usr/local
 DEMO_RUN := build/demo-run
 
-.PHONY: all build run check check-sanitize bench fuzz lint format install deb clean
+.PHONY: all deps build run check check-sanitize bench fuzz lint format install deb clean
 
 all: build
 
-build:
+# Installs missing Debian packages (as root) before the first build.
+deps:
+	@sh tools/install_deps.sh build
+
+build: deps
 	@test -f build/build.ninja || cmake --preset default
 	cmake --build --preset default
 
@@ -19,19 +23,23 @@ run: build
 	cd $(DEMO_RUN)/C && env -u DRAWINGS -u COMSPEC RUNPLOT_DRIVE_C="$$PWD" $(CURDIR)/build/runplot
 
 check: build
+	@sh tools/install_deps.sh check
 	ctest --preset default
 
 check-sanitize:
+	@sh tools/install_deps.sh all
 	@test -f build-sanitize/build.ninja || cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
 
 bench:
+	@sh tools/install_deps.sh all
 	@test -f build-bench/build.ninja || cmake --preset bench
 	cmake --build --preset bench
 	build-bench/bench/runplot_bench_report
 
 fuzz:
+	@sh tools/install_deps.sh all
 	@test -f build-fuzz/build.ninja || cmake --preset fuzz
 	cmake --build --preset fuzz
 	sh fuzz/run_all.sh build-fuzz/fuzz

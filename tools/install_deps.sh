@@ -1,0 +1,37 @@
+#!/bin/sh
+# Installs the Debian packages that building and testing need, when any
+# is missing.  As root it runs apt-get; otherwise it names the packages.
+#   tools/install_deps.sh build   compiler, CMake, terminfo, GoogleTest
+#   tools/install_deps.sh check   also tmux for the end-to-end tests
+#   tools/install_deps.sh all     also clang, its sanitizer runtime, the
+#                                 linters and Google Benchmark
+set -eu
+level=${1:-build}
+need=""
+want() { need="$need $1"; }
+command -v cmake >/dev/null 2>&1 || want cmake
+command -v ninja >/dev/null 2>&1 || want ninja-build
+command -v g++ >/dev/null 2>&1 || want g++
+[ -f /usr/include/term.h ] || want libncurses-dev
+[ -d /usr/include/gtest ] || want libgtest-dev
+if [ "$level" != build ]; then
+  command -v tmux >/dev/null 2>&1 || want tmux
+fi
+if [ "$level" = all ]; then
+  command -v clang++ >/dev/null 2>&1 || want clang
+  command -v clang-tidy >/dev/null 2>&1 || want clang-tidy
+  command -v clang-format >/dev/null 2>&1 || want clang-format
+  command -v cppcheck >/dev/null 2>&1 || want cppcheck
+  [ -d /usr/include/benchmark ] || want libbenchmark-dev
+  # The sanitizer and fuzzer runtimes of clang.
+  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.asan-*.a \
+    >/dev/null 2>&1 || want libclang-rt-dev
+fi
+[ -z "$need" ] && exit 0
+if [ "$(id -u)" -ne 0 ]; then
+  echo "missing packages:$need (install them with: sudo apt-get install$need)" >&2
+  exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y $need
