@@ -64,6 +64,19 @@ void Sleep(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
 
+// The program run on a drive as drive C:, keys from a file, the screen
+// into a file.
+ChildCommand ScriptedRun(const fs::path& drive, const fs::path& keys) {
+  ChildCommand command;
+  command.Argv = {RUNPLOT_BINARY};
+  command.WorkingDir = drive;
+  command.StdinFile = keys;
+  command.StdoutFile = drive / "screen.txt";
+  command.SetEnv = {"RUNPLOT_DRIVE_C=" + drive.string()};
+  command.UnsetEnv = {"DRAWINGS", "COMSPEC"};
+  return command;
+}
+
 // --- 1. Waiting --------------------------------------------------------
 
 double IdleCpuMsPer10s(const TmuxRun& run, double seconds) {
@@ -74,31 +87,30 @@ double IdleCpuMsPer10s(const TmuxRun& run, double seconds) {
   return (after - before) * 1000 * 10 / seconds;
 }
 
+// Waits for the screen's text, then measures the CPU used while the
+// program waits there for a key.
+void AddWaitingRow(const TmuxRun& run, const char* screen, const char* text) {
+  constexpr double Seconds = 5;
+  constexpr double TargetMs = 1.0;
+  std::string name = std::string("waiting: ") + screen;
+  if (!WaitForText(run, text)) {
+    AddRow(name, "did not show", "0 (floor)", -1, "< 1 ms/10s", false);
+    return;
+  }
+  double used = IdleCpuMsPer10s(run, Seconds);
+  AddRow(name, Format("%.3f ms/10s", used), "0 (floor)", -1, "< 1 ms/10s",
+         used < TargetMs);
+}
+
 void MeasureWaiting() {
   RunOptions options;
   options.WorkingDir = MakeDemoCopy();
   TmuxRun run = StartRun(options);
-  constexpr double Seconds = 5;
-  const double TargetMs = 1.0;
-  if (WaitForText(run, "Type Any Key To Continue")) {
-    double intro = IdleCpuMsPer10s(run, Seconds);
-    AddRow("waiting: introduction", Format("%.3f ms/10s", intro), "0 (floor)",
-           -1, "< 1 ms/10s", intro < TargetMs);
-  } else {
-    AddRow("waiting: introduction", "did not show", "0 (floor)", -1,
-           "< 1 ms/10s", false);
-  }
+  AddWaitingRow(run, "introduction", "Type Any Key To Continue");
   SendKeys(run, {"Space"});
   WaitForText(run, "Enter Path to Search");
   SendKeys(run, {"Enter"});
-  if (WaitForText(run, "SAVE AND EXIT")) {
-    double editor = IdleCpuMsPer10s(run, Seconds);
-    AddRow("waiting: list editor", Format("%.3f ms/10s", editor), "0 (floor)",
-           -1, "< 1 ms/10s", editor < TargetMs);
-  } else {
-    AddRow("waiting: list editor", "did not show", "0 (floor)", -1,
-           "< 1 ms/10s", false);
-  }
+  AddWaitingRow(run, "list editor", "SAVE AND EXIT");
   fs::path dir = run.Dir;
   StopRun(run);
   fs::remove_all(dir);
@@ -257,15 +269,9 @@ void MeasureTerminalBytes() {
   fs::path keysFile = drive / "keys.bin";
   std::ofstream(keysFile, std::ios::binary) << keys;
   fs::path log = drive / "frames.log";
-  ChildSpec spec;
-  spec.Argv = {RUNPLOT_BINARY};
-  spec.WorkingDir = drive;
-  spec.StdinFile = keysFile;
-  spec.StdoutFile = drive / "screen.txt";
-  spec.SetEnv = {"RUNPLOT_DRIVE_C=" + drive.string(),
-                 "RUNPLOT_FRAME_LOG=" + log.string()};
-  spec.UnsetEnv = {"DRAWINGS", "COMSPEC"};
-  RunMeasured(spec);
+  ChildCommand recording = ScriptedRun(drive, keysFile);
+  recording.SetEnv.push_back("RUNPLOT_FRAME_LOG=" + log.string());
+  RunMeasured(recording);
   std::vector<FrameRecord> frames = ReadFrameLog(log.string());
   std::vector<size_t> ours = ReplayOnPty(
       std::string(BENCH_DIR) + "/runplot_frame_replay", log.string());
@@ -339,14 +345,14 @@ void MeasureSearch() {
     fs::create_directories(work);
     std::vector<double> ours, coreutils, peaks;
     for (int run = 0; run < 5; ++run) {
-      ChildSpec probe;
+      ChildCommand probe;
       probe.Argv = {std::string(BENCH_DIR) + "/runplot_search_probe",
                     folder.string()};
       probe.WorkingDir = work;
       ChildUsage o = RunMeasured(probe);
       ours.push_back(o.WallSeconds);
       peaks.push_back(static_cast<double>(o.PeakKilobytes));
-      ChildSpec ls;
+      ChildCommand ls;
       ls.Argv = {"sh", "-c",
                  "ls -l --time-style='+%m-%d-%y %H:%M' " + folder.string() +
                      " | LC_ALL=C sort > " + (work / "ls.txt").string()};
@@ -365,13 +371,13 @@ void MeasureSearch() {
       setenv("RUNPLOT_DRIVE_C", folder.c_str(), 1);
       std::ofstream(listing, std::ios::binary) << DirListing("C:\\*.DWG");
       unsetenv("RUNPLOT_DRIVE_C");
-      ChildSpec sortSpec;
-      sortSpec.Argv = {"sort", listing.string()};
-      sortSpec.SetEnv = {"LC_ALL=C"};
+      ChildCommand sortCommand;
+      sortCommand.Argv = {"sort", listing.string()};
+      sortCommand.SetEnv = {"LC_ALL=C"};
       std::vector<double> sortPeaks;
       for (int run = 0; run < 3; ++run)
         sortPeaks.push_back(
-            static_cast<double>(RunMeasured(sortSpec).PeakKilobytes));
+            static_cast<double>(RunMeasured(sortCommand).PeakKilobytes));
       sortPeak = Median(sortPeaks);
     }
   }
@@ -395,19 +401,12 @@ void MeasureWholeRun() {
   std::ofstream(keys, std::ios::binary) << " \r\033[21~ \rN\r";
   std::vector<double> ours, truth, peaks;
   for (int run = 0; run < 7; ++run) {
-    ChildSpec spec;
-    spec.Argv = {RUNPLOT_BINARY};
-    spec.WorkingDir = drive;
-    spec.StdinFile = keys;
-    spec.StdoutFile = drive / "screen.txt";
-    spec.SetEnv = {"RUNPLOT_DRIVE_C=" + drive.string()};
-    spec.UnsetEnv = {"DRAWINGS", "COMSPEC"};
-    ChildUsage o = RunMeasured(spec);
+    ChildUsage o = RunMeasured(ScriptedRun(drive, keys));
     ours.push_back(o.CpuSeconds);
     peaks.push_back(static_cast<double>(o.PeakKilobytes));
-    ChildSpec trueSpec;
-    trueSpec.Argv = {"/bin/true"};
-    truth.push_back(RunMeasured(trueSpec).CpuSeconds);
+    ChildCommand trueCommand;
+    trueCommand.Argv = {"/bin/true"};
+    truth.push_back(RunMeasured(trueCommand).CpuSeconds);
   }
   double beyond = (Median(ours) - Median(truth)) * 1000;
   AddRow("whole scripted run: CPU", Format("%.2f ms beyond true", beyond),

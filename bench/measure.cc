@@ -12,24 +12,26 @@
 #include <fstream>
 #include <stdexcept>
 
-ChildUsage RunMeasured(const ChildSpec& spec) {
+ChildUsage RunMeasured(const ChildCommand& command) {
   auto started = std::chrono::steady_clock::now();
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    if (!spec.WorkingDir.empty() && chdir(spec.WorkingDir.c_str()) != 0)
+    if (!command.WorkingDir.empty() && chdir(command.WorkingDir.c_str()) != 0)
       _exit(126);
-    int in = open(spec.StdinFile.c_str(), O_RDONLY);
-    int out = open(spec.StdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int in = open(command.StdinFile.c_str(), O_RDONLY);
+    int out =
+        open(command.StdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0) _exit(126);
     dup2(in, 0);
     dup2(out, 1);
     int devnull = open("/dev/null", O_WRONLY);
     dup2(devnull, 2);
-    for (const std::string& name : spec.UnsetEnv) unsetenv(name.c_str());
-    for (const std::string& entry : spec.SetEnv) putenv(strdup(entry.c_str()));
+    for (const std::string& name : command.UnsetEnv) unsetenv(name.c_str());
+    for (const std::string& entry : command.SetEnv)
+      putenv(strdup(entry.c_str()));
     std::vector<char*> argv;
-    for (const std::string& arg : spec.Argv)
+    for (const std::string& arg : command.Argv)
       argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());

@@ -14,7 +14,7 @@ struct ChildUsage {
   int Status = -1;
 };
 
-struct ChildSpec {
+struct ChildCommand {
   std::vector<std::string> Argv;
   std::filesystem::path WorkingDir;  // empty: inherit
   std::filesystem::path StdinFile = "/dev/null";
@@ -24,7 +24,7 @@ struct ChildSpec {
 };
 
 // Runs the child to its end and measures it with wait4().
-ChildUsage RunMeasured(const ChildSpec& spec);
+ChildUsage RunMeasured(const ChildCommand& command);
 
 // CPU time a live process has used so far, in seconds, from
 // /proc/PID/schedstat (nanosecond resolution).

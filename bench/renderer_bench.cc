@@ -2,7 +2,7 @@
 // scroll and a full repaint cost to compute.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "console/renderer.h"
@@ -39,17 +39,21 @@ BENCHMARK(BM_RenderTypedCharacter);
 
 void BM_RenderWindowScroll(benchmark::State& state) {
   TerminalCaps caps = ReadTerminalCaps("xterm-256color", true);
-  ScreenModel model = FullScreen();
+  Screen = FullScreen();
   ShownState shown;
-  RenderFrame(shown, model, caps);
+  RenderFrame(shown, Screen, caps);
   size_t bytes = 0;
+  unsigned counter = 0;
   for (auto _ : state) {
-    std::copy(&model.Cells[1][0], &model.Cells[WindowBottom][0],
-              &model.Cells[0][0]);
-    for (Cell& cell : model.Cells[WindowBottom - 1]) cell = Cell{'x', 0x0F};
-    model.Scrolls = 1;
-    bytes = RenderFrame(shown, model, caps).size();
-    model.Scrolls = 0;
+    // What the editor's Down does on row 24: a scroll and a new line,
+    // each line different so that the scroll always moves something.
+    ScrollWindow();
+    LocateCursor(WindowBottom, 1);
+    char line[9];
+    std::snprintf(line, sizeof line, "L%07u", ++counter % 10000000);
+    WriteGlyphs(line);
+    bytes = RenderFrame(shown, Screen, caps).size();
+    Screen.Scrolls = 0;
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);
