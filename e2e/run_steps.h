@@ -35,6 +35,12 @@ inline std::filesystem::path MakeDrive(
   return drive;
 }
 
+// The same drive as a folder that is removed however the test ends.
+inline ScratchFolder ScratchDrive(
+    std::initializer_list<std::pair<std::string, std::string>> files) {
+  return ScratchFolder(MakeDrive(files));
+}
+
 // The runs get their settings from RunOptions only, never from the
 // environment the tests were started in.
 inline void ForgetOuterSettings() {

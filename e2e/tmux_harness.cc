@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -120,13 +121,46 @@ TmuxRun StartRun(const RunOptions& options) {
 }
 
 void StopRun(TmuxRun& run) {
+  if (run.Socket.empty()) return;
   Tmux(run, "kill-server 2>/dev/null");
-  if (run.OwnsDir) {
-    std::error_code ignored;
-    std::filesystem::remove_all(run.Dir, ignored);
-  }
   std::error_code ignored;
-  std::filesystem::remove(run.StatusFile, ignored);
+  if (run.OwnsDir) std::filesystem::remove_all(run.Dir, ignored);
+  if (!run.StatusFile.empty()) std::filesystem::remove(run.StatusFile, ignored);
+  run.Socket.clear();
+  run.OwnsDir = false;
+}
+
+TmuxRun::TmuxRun(TmuxRun&& other) noexcept { *this = std::move(other); }
+
+TmuxRun& TmuxRun::operator=(TmuxRun&& other) noexcept {
+  if (this != &other) {
+    StopRun(*this);
+    Socket = std::exchange(other.Socket, {});
+    Dir = other.Dir;
+    OwnsDir = std::exchange(other.OwnsDir, false);
+    Rows = other.Rows;
+    StatusFile = std::exchange(other.StatusFile, {});
+  }
+  return *this;
+}
+
+TmuxRun::~TmuxRun() { StopRun(*this); }
+
+ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept
+    : Path(std::exchange(other.Path, {})) {}
+
+ScratchFolder& ScratchFolder::operator=(ScratchFolder&& other) noexcept {
+  if (this != &other) {
+    ScratchFolder old(std::move(*this));
+    Path = std::exchange(other.Path, {});
+  }
+  return *this;
+}
+
+ScratchFolder::~ScratchFolder() {
+  if (Path.empty()) return;
+  std::error_code ignored;
+  std::filesystem::remove_all(Path, ignored);
 }
 
 void SendKeys(const TmuxRun& run, std::initializer_list<std::string> keys) {

@@ -23,12 +23,34 @@ struct RunOptions {
   std::string StatusFile;
 };
 
+// One run's tmux server.  The object owns it: however a test ends, a
+// failed assertion included, the destructor kills the server and removes
+// the scratch folder the run made (StopRun does it earlier).
 struct TmuxRun {
-  std::string Socket;
+  std::string Socket;  // empty once stopped
   std::filesystem::path Dir;  // the program's current directory
   bool OwnsDir = false;
   int Rows = 25;
   std::string StatusFile;
+
+  TmuxRun() = default;
+  TmuxRun(TmuxRun&& other) noexcept;
+  TmuxRun& operator=(TmuxRun&& other) noexcept;
+  TmuxRun(const TmuxRun&) = delete;
+  TmuxRun& operator=(const TmuxRun&) = delete;
+  ~TmuxRun();
+};
+
+// A scratch folder that the object removes when it ends.
+struct ScratchFolder {
+  std::filesystem::path Path;
+
+  explicit ScratchFolder(std::filesystem::path path) : Path(std::move(path)) {}
+  ScratchFolder(ScratchFolder&& other) noexcept;
+  ScratchFolder& operator=(ScratchFolder&& other) noexcept;
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+  ~ScratchFolder();
 };
 
 // Whether the program has ended (its last screen and its terminal's
@@ -39,7 +61,8 @@ bool PaneDead(const TmuxRun& run);
 std::filesystem::path MakeDemoCopy();
 
 TmuxRun StartRun(const RunOptions& options);
-// Kills the tmux server and removes the scratch folder it made.
+// Kills the tmux server and removes the scratch folder it made; a
+// stopped run stays stopped.
 void StopRun(TmuxRun& run);
 
 // Keys by tmux name ("Enter", "F10", "Escape", "Down", "C-c", "a").
