@@ -9,17 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "e2e/run_steps.h"
-#include "e2e/tmux_harness.h"
+#include "e2e/reliability_steps.h"
 
 namespace {
-
-char ProcessState(int pid) {
-  std::string stat = FileBytes("/proc/" + std::to_string(pid) + "/stat");
-  size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2]
-                                                               : '?';
-}
 
 TEST(OrphanedStop, RawModeAndTheScreenComeBackAtOnce) {
   ScratchFolder drive = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});

@@ -76,14 +76,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalInPlotSettings,
                            return std::to_string(info.param.Signal);
                          });
 
-bool ProcessGone(int pid) {
-  for (int waited = 0; waited < 3000; waited += 50) {
-    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
-    RunCommand("sleep 0.05");
-  }
-  return false;
-}
-
 // The shell program and what it started are ended with the program.
 TEST(SignalInShell, TermEndsTheShellProgramAndItsChildren) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));

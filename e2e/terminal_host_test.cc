@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/reliability_steps.h"
 #include "e2e/tmux_harness.h"
 
 namespace {
@@ -133,14 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingSignal{SIGSEGV, 128 + SIGSEGV},
                       EndingSignal{SIGABRT, 128 + SIGABRT}),
     [](const auto& info) { return std::to_string(info.param.Signal); });
-
-// The process's one-letter state from /proc ('T' when stopped).
-char ProcessState(int pid) {
-  std::string stat = FileBytes("/proc/" + std::to_string(pid) + "/stat");
-  size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2]
-                                                               : '?';
-}
 
 // Under a plain sh -c started from the interactive shell, so that the
 // process group has job control around it (the stop happens) and the
