@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -28,13 +27,6 @@ std::string PaneFlag(const TmuxRun& run, const std::string& format) {
       RunCommand("tmux -L " + run.Socket + " display -p '#{" + format + "}'");
   value.erase(value.find_last_not_of('\n') + 1);
   return value;
-}
-
-fs::path PutScript(const HostPane& pane, const std::string& body) {
-  const fs::path script = pane.Notes / "comspec";
-  PutFile(script, "#!/bin/sh\n" + body);
-  chmod(script.c_str(), 0755);
-  return script;
 }
 
 // The script writes "its pid, its background child's pid, its parent's
@@ -60,11 +52,12 @@ std::string SlowScript(const fs::path& pids, const std::string& before) {
 TEST(ComspecTerminal, ModesAndAlternateScreenAreUndoneAfterTheProgram) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
   HostPaneGuard guard{pane};
-  const fs::path script = PutScript(pane,
-                                    "stty sane -icanon\n"
-                                    "tput smcup\ntput rmkx\ntput civis\n"
-                                    "printf 'IN THE ALTERNATE SCREEN\\n'\n" +
-                                        std::string(ListingLine));
+  const fs::path script =
+      PutComspecScript(pane,
+                       "stty sane -icanon\n"
+                       "tput smcup\ntput rmkx\ntput civis\n"
+                       "printf 'IN THE ALTERNATE SCREEN\\n'\n" +
+                           std::string(ListingLine));
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()));
   ASSERT_TRUE(WaitForText(pane.Run, "Type Any Key To Continue..."));
   WaitForQuiet(pane.Run);
@@ -98,7 +91,7 @@ TEST(ComspecTerminal, SignalMeanwhileGivesBackTheUsersModes) {
   HostPaneGuard guard{pane};
   const fs::path pids = pane.Notes / "pids";
   const fs::path script =
-      PutScript(pane, SlowScript(pids, "stty raw -echo\ntput smcup\n"));
+      PutComspecScript(pane, SlowScript(pids, "stty raw -echo\ntput smcup\n"));
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()));
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   const ScriptPids got = WaitForPids(pids);
@@ -121,7 +114,7 @@ TEST(ComspecTerminal, TermInAPipedRunEndsTheProgramsChildren) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
   HostPaneGuard guard{pane};
   const fs::path pids = pane.Notes / "pids";
-  const fs::path script = PutScript(pane, SlowScript(pids, ""));
+  const fs::path script = PutComspecScript(pane, SlowScript(pids, ""));
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()), "",
                    "printf ' \\r' |");
   const ScriptPids got = WaitForPids(pids);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,14 +32,10 @@ TEST(InheritedIgnore, HangupIgnoredAtStartStaysIgnored) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
   HostPaneGuard guard{pane};
   const fs::path status = pane.Notes / "comspec-status";
-  const fs::path script = pane.Notes / "comspec";
-  PutFile(script,
-          "#!/bin/sh\n"
-          "cat /proc/$$/status > " +
-              status.string() +
-              "\n"
-              "printf 'PLAN1    DWG         1 12-22-26   3:15p\\r\\n' > TMP\n");
-  chmod(script.c_str(), 0755);
+  const fs::path script = PutComspecScript(
+      pane,
+      "cat /proc/$$/status > " + status.string() +
+          "\nprintf 'PLAN1    DWG         1 12-22-26   3:15p\\r\\n' > TMP\n");
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()), "",
                    "trap '' HUP;");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));

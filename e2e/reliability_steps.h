@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -133,4 +134,13 @@ inline bool ProcessGone(int pid) {
     RunCommand("sleep 0.05");
   }
   return false;
+}
+
+// An executable sh script in the pane's notes folder, to run as COMSPEC.
+inline std::filesystem::path PutComspecScript(const HostPane& pane,
+                                              const std::string& body) {
+  const std::filesystem::path script = pane.Notes / "comspec";
+  PutFile(script, "#!/bin/sh\n" + body);
+  chmod(script.c_str(), 0755);
+  return script;
 }
