@@ -73,9 +73,8 @@ int ForegroundTerminal() {
 }
 
 // With the terminal's foreground the host program is stopped by Ctrl+Z
-// alone;
-// the program then stops too, so that the user's shell sees the job
-// stop, and both go on together.
+// alone; the program then stops too, so that the user's shell sees the
+// job stop, and both go on together.
 void WaitForChild(pid_t child, bool hasTerminal) {
   int status;
   for (;;) {
