@@ -1,5 +1,9 @@
 // runplot: prepares an unattended plotting run of CAD drawings.
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <new>
 
@@ -12,6 +16,21 @@
 #include "console/terminal.h"
 
 namespace {
+
+// A closed standard descriptor would be taken by the next file or pipe
+// the program opens, which would then be read as the keyboard or written
+// as the screen.  /dev/null stands in: a closed input reads as an empty
+// pipe, a closed output takes the screen as a redirected one would.
+void OpenClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
 
 // Runs the stages and turns every way out of them into an exit status.
 int RunProgram() {
@@ -32,6 +51,7 @@ int RunProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardDescriptors();
   // Options count only as the sole argument; anything else is the
   // command tail, a DOS file name.
   if (argc == 2) {

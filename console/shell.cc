@@ -12,17 +12,28 @@
 #include "console/dos_path.h"
 #include "console/environment.h"
 #include "console/run_error.h"
+#include "console/signals.h"
 #include "console/terminal.h"
 
 volatile pid_t ShellChildPid = 0;
 volatile sig_atomic_t ShellChildHasGroup = 0;
+volatile sig_atomic_t ShellChildHasTerminal = 0;
+
+namespace {
+// The terminal whose foreground the host program is given: whichever of
+// the standard descriptors is the terminal we are in the foreground of
+// (a piped run still has it on standard output); -1 when none.
+volatile sig_atomic_t ForegroundFd = -1;
+}  // namespace
 
 void GiveTerminalTo(pid_t group) {
+  int fd = ForegroundFd;
+  if (fd < 0) return;
   sigset_t ttou, previous;
   sigemptyset(&ttou);
   sigaddset(&ttou, SIGTTOU);
   sigprocmask(SIG_BLOCK, &ttou, &previous);
-  tcsetpgrp(STDIN_FILENO, group);
+  tcsetpgrp(fd, group);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -31,21 +42,17 @@ namespace {
 constexpr int IllegalFunctionCall = 5;
 constexpr int OutOfMemory = 7;
 
-// In the child between fork and exec: only async-signal-safe calls.
-// The signal dispositions and mask go back to their defaults so that
-// the shell program starts as if from a fresh login; a failed exec
-// sends its errno up the close-on-exec pipe.
+// In the child between fork and exec, with every signal held: only
+// async-signal-safe calls.  The signal dispositions go back to those the
+// program started with and the mask is emptied, so that the shell
+// program starts as the program itself did; a failed exec sends its
+// errno up the close-on-exec pipe.
 [[noreturn]] void ExecShellProgram(const char* program, char* const argv[],
-                                   int reportPipe, bool ownGroup) {
+                                   int reportPipe, bool takeTerminal) {
+  RestoreStartingSignals();
   // Done here as well as in the parent, so that the program never runs
-  // before it has the terminal.
-  if (ownGroup && setpgid(0, 0) == 0) GiveTerminalTo(getpid());
-  struct sigaction standard = {};
-  standard.sa_handler = SIG_DFL;
-  for (int signal : {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGPIPE, SIGWINCH,
-                     SIGCONT, SIGTSTP, SIGCHLD}) {
-    sigaction(signal, &standard, nullptr);
-  }
+  // before it has its group and the terminal.
+  if (setpgid(0, 0) == 0 && takeTerminal) GiveTerminalTo(getpid());
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -56,19 +63,22 @@ constexpr int OutOfMemory = 7;
   _exit(127);
 }
 
-// Whether the program can hand its terminal to a process group of the
-// host program's own, as a job-control shell does.
-bool CanGiveTerminalAway() {
-  return isatty(STDIN_FILENO) && tcgetpgrp(STDIN_FILENO) == getpgrp();
+// The standard descriptor of the terminal whose foreground group we
+// are, so that the host program's group can be handed the terminal as a
+// job-control shell does; -1 when we are not in the foreground of any.
+int ForegroundTerminal() {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (isatty(fd) && tcgetpgrp(fd) == getpgrp()) return fd;
+  return -1;
 }
 
-// With a group of its own the host program is stopped by Ctrl+Z alone;
-// the program then stops too, so that the user's shell sees the job
-// stop, and both go on together.
-void WaitForChild(pid_t child, bool ownGroup) {
+// With the terminal's foreground the host program is stopped by Ctrl+Z
+// alone; the program then stops too, so that the user's shell sees the
+// job stop, and both go on together.
+void WaitForChild(pid_t child, bool hasTerminal) {
   int status;
   for (;;) {
-    pid_t got = waitpid(child, &status, ownGroup ? WUNTRACED : 0);
+    pid_t got = waitpid(child, &status, hasTerminal ? WUNTRACED : 0);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 || !WIFSTOPPED(status)) return;
     GiveTerminalTo(getpgrp());
@@ -110,25 +120,38 @@ void RunHostShell(const std::string& program, std::string_view commandLine) {
   sigaction(SIGINT, &ignore, &oldInterrupt);
   sigaction(SIGQUIT, &ignore, &oldQuit);
 
-  const bool ownGroup = CanGiveTerminalAway();
+  ForegroundFd = ForegroundTerminal();
+  const bool takeTerminal = ForegroundFd >= 0;
+  // Held until the child is recorded, so that no handler of ours runs in
+  // the child and none in the parent misses the child.
+  sigset_t all, previousMask;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &previousMask);
   pid_t child = fork();
   int forkError = errno;
   if (child == 0) {
     close(report[0]);
-    ExecShellProgram(program.c_str(), argv, report[1], ownGroup);
+    ExecShellProgram(program.c_str(), argv, report[1], takeTerminal);
   }
+  if (child > 0) {
+    // The child may have reached exec already, after its own setpgid.
+    ShellChildHasGroup = setpgid(child, child) == 0 || getpgid(child) == child;
+    ShellChildHasTerminal = takeTerminal && ShellChildHasGroup;
+    if (ShellChildHasTerminal) GiveTerminalTo(child);
+    ShellChildPid = child;
+  }
+  sigprocmask(SIG_SETMASK, &previousMask, nullptr);
   close(report[1]);
   bool started = false;
   if (child > 0) {
-    ShellChildHasGroup = ownGroup && setpgid(child, child) == 0;
-    if (ShellChildHasGroup) GiveTerminalTo(child);
-    ShellChildPid = child;
     started = ChildStarted(report[0]);
-    WaitForChild(child, ShellChildHasGroup);
+    WaitForChild(child, ShellChildHasTerminal);
     ShellChildPid = 0;
-    if (ShellChildHasGroup) GiveTerminalTo(getpgrp());
+    if (ShellChildHasTerminal) GiveTerminalTo(getpgrp());
+    ShellChildHasTerminal = 0;
     ShellChildHasGroup = 0;
   }
+  ForegroundFd = -1;
   close(report[0]);
 
   sigaction(SIGINT, &oldInterrupt, nullptr);

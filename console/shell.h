@@ -8,11 +8,14 @@
 // A line longer than MaxCommandLine is error 5 before anything runs.
 // The host program runs on the terminal in its normal mode with the
 // cursor shown; Ctrl+C and Ctrl+\ are its business meanwhile, not ours.
-// Afterwards the screen is repainted from the model and the model's
-// cursor stays where it was, as the host cannot tell where the program
-// left it.  The program's exit status is not reported; a program that
-// cannot be started (not an absolute path, missing, not executable) is
-// error 5, too little memory to start it error 7.
+// It starts with the signal dispositions the program started with.
+// Afterwards the terminal is put back as the program had it (raw mode,
+// keypad mode, the normal screen, the cursor), the screen is repainted
+// from the model and the model's cursor stays where it was, as the host
+// cannot tell where the program left it.  The program's exit status is
+// not reported; a program that cannot be started (not an absolute path,
+// missing, not executable) is error 5, too little memory to start it
+// error 7.
 #pragma once
 
 #include <signal.h>
@@ -25,13 +28,16 @@ constexpr int MaxCommandLine = 124;
 void RunShell(std::string_view commandLine);
 
 // The host program that RunShell is waiting for, 0 when none; the
-// signal handlers end it before the program ends.  When the program
-// runs in the foreground of its terminal, the host program gets a
-// process group of its own, made the terminal's foreground group while
-// it runs, so that ending the group ends whatever it started too.
+// signal handlers end it before the program ends.  The host program
+// always gets a process group of its own, so that ending the group ends
+// whatever it started too.  When the program runs in the foreground of
+// its terminal, that group is made the terminal's foreground group
+// while it runs (HasTerminal).
 extern volatile pid_t ShellChildPid;
 extern volatile sig_atomic_t ShellChildHasGroup;
+extern volatile sig_atomic_t ShellChildHasTerminal;
 
-// Makes the process group the terminal's foreground group (standard
-// input), as a background process may.  Async-signal-safe.
+// Makes the process group the foreground group of the terminal that the
+// host program was given, as a background process may.
+// Async-signal-safe.
 void GiveTerminalTo(pid_t group);

@@ -32,8 +32,22 @@ volatile sig_atomic_t Ending = 0;
 int WakePipe[2] = {-1, -1};
 bool Installed = false;
 
-const int EndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT};
-const int CrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGABRT};
+// The signals whose default action ends the process, the real-time
+// signals (SIGRTMIN..SIGRTMAX) aside.  SIGPIPE and SIGXFSZ are ignored
+// instead, so that their writes fail with an error the program reports.
+const int EndingSignals[] = {
+    SIGHUP,    SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+    SIGFPE,    SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+    SIGXCPU,   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+const int IgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+
+// Per signal number: the program set its disposition, and it was
+// ignored when the program started.
+bool Changed[NSIG];
+bool IgnoredAtStart[NSIG];
 
 void WriteAll(int fd, const char* bytes, size_t length) {
   while (length > 0) {
@@ -56,13 +70,28 @@ void Wake(char reason) {
 void EndShellChild() {
   pid_t child = ShellChildPid;
   if (child <= 0) return;
+  if (ShellChildHasTerminal) GiveTerminalTo(getpgrp());
   if (ShellChildHasGroup) {
-    GiveTerminalTo(getpgrp());
     kill(-child, SIGTERM);
     kill(-child, SIGCONT);
   } else {
     kill(child, SIGTERM);
   }
+}
+
+// Ends the process by the signal's default action: the parent sees the
+// signal, and a core-dumping one dumps.
+[[noreturn]] void EndBySignal(int signal) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // only if the default action did not end us
 }
 
 void OnEndingSignal(int signal) {
@@ -72,18 +101,11 @@ void OnEndingSignal(int signal) {
     EndShellChild();
     RestoreTerminalFromSignal();
   }
-  _exit(128 + signal);
-}
-
-// Installed with SA_RESETHAND | SA_NODEFER: the raise below meets the
-// default action at once.
-void OnCrashSignal(int signal) {
-  if (!Ending) {
-    Ending = 1;
-    DiscardOutputFromSignal();
-    RestoreTerminalFromSignal();
-  }
-  raise(signal);
+  // SIGINT is Ctrl+C, which at a question ends the program with *Break*
+  // and status 130: from outside it ends the same way, and the user's
+  // shell goes on with its command list as after *Break*.
+  if (signal == SIGINT) _exit(128 + SIGINT);
+  EndBySignal(signal);
 }
 
 void OnStopSignal(int) {
@@ -98,21 +120,34 @@ void OnStopSignal(int) {
   sigemptyset(&unblock);
   sigaddset(&unblock, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &unblock, &previous);
-  raise(SIGTSTP);  // the process stops here until SIGCONT
+  // The process stops here until SIGCONT, unless the kernel discards the
+  // stop (an orphaned process group: no job control to continue it).
+  raise(SIGTSTP);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
   sigaction(SIGTSTP, &ours, nullptr);
+  // Either way the program goes on now: raw mode and the screen come
+  // back at the key reader's next look, without waiting for a SIGCONT
+  // that may never come.
+  Wake('C');
   errno = savedErrno;
 }
 
 void OnContinueSignal(int) { Wake('C'); }
 void OnResizeSignal(int) { Wake('W'); }
 
+// Sets the disposition, leaving alone a signal that was ignored when the
+// program started (nohup, a background job): the user meant it.
 void Handle(int signal, void (*handler)(int), int flags) {
+  if (signal <= 0 || signal >= NSIG) return;
+  struct sigaction previous {};
+  if (sigaction(signal, nullptr, &previous) != 0) return;
+  if (!Changed[signal]) IgnoredAtStart[signal] = previous.sa_handler == SIG_IGN;
+  if (IgnoredAtStart[signal]) return;
   struct sigaction action {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigfillset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
+  if (sigaction(signal, &action, nullptr) == 0) Changed[signal] = true;
 }
 
 }  // namespace
@@ -129,11 +164,29 @@ void InstallSignalHandlers() {
     WakePipe[0] = WakePipe[1] = -1;
   }
   for (int signal : EndingSignals) Handle(signal, OnEndingSignal, 0);
-  for (int signal : CrashSignals)
-    Handle(signal, OnCrashSignal, SA_RESETHAND | SA_NODEFER);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+    Handle(signal, OnEndingSignal, 0);
+  for (int signal : IgnoredSignals) Handle(signal, SIG_IGN, 0);
   Handle(SIGTSTP, OnStopSignal, SA_RESTART);
   Handle(SIGCONT, OnContinueSignal, SA_RESTART);
   Handle(SIGWINCH, OnResizeSignal, SA_RESTART);
+  // With SIGCHLD ignored the kernel reaps children itself, and waiting
+  // for the shell program would return before it ends.  Its default
+  // action ignores it too.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGCHLD, &standard, nullptr);
+}
+
+void RestoreStartingSignals() {
+  struct sigaction start {};
+  sigemptyset(&start.sa_mask);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (!Changed[signal]) continue;
+    start.sa_handler = IgnoredAtStart[signal] ? SIG_IGN : SIG_DFL;
+    sigaction(signal, &start, nullptr);
+  }
 }
 
 void SetSignalRestore(int outputFd, std::string_view restoreBytes, int ttyFd,

@@ -1,12 +1,23 @@
 // Signal handling for the terminal host.
 //
-// Signals that end the program discard unfinished output files, end the
-// shell's child, give the terminal back and exit with 128 + the signal.
-// Crash signals give the terminal back and are raised again with their
-// default action.  SIGTSTP from outside gives the terminal back before
-// the program stops.  SIGCONT and SIGWINCH only wake the key reader
-// through a pipe (SignalWakeFd in terminal.h); the work is done outside
-// the handler.
+// Every signal whose default action ends the process (SIGTERM, SIGHUP,
+// SIGINT, SIGQUIT, SIGUSR1, SIGALRM, the crash signals, the real-time
+// signals, ...) discards unfinished output files, ends the shell's child
+// and its group, gives the terminal back, and then ends the process by
+// that same signal with its default action, so that the parent sees
+// 128 + the signal and the core-dumping ones still dump.  SIGINT exits
+// with 130, as Ctrl+C's *Break* does.  SIGPIPE and
+// SIGXFSZ are ignored: a write to a reader that has gone fails with
+// EPIPE and one past the file-size limit with EFBIG, and both reach the
+// program as failed writes.  A signal that was ignored when the program
+// started (SIGHUP under nohup, SIGINT in a background job) stays ignored.
+//
+// SIGTSTP from outside gives the terminal back before the program stops.
+// SIGCONT and SIGWINCH only wake the key reader through a pipe
+// (SignalWakeFd in terminal.h); the work is done outside the handler.
+// A stop that the kernel discards (a process group without job control)
+// wakes the key reader in the same way, so that raw mode and the screen
+// come back at once.
 #pragma once
 
 #include <termios.h>
@@ -15,6 +26,11 @@
 
 // Installs the handlers and creates the wake-up pipe.  Idempotent.
 void InstallSignalHandlers();
+
+// In a child between fork and exec: every disposition the program
+// changed goes back to what it was when the program started.
+// Async-signal-safe.
+void RestoreStartingSignals();
 
 // What a handler does to give the terminal back: write restoreBytes to
 // outputFd, then set the saved termios on ttyFd (-1: none).  Kept up to
@@ -28,7 +44,7 @@ void RestoreTerminalFromSignal();
 
 // The wake-up reasons delivered since the last call.
 struct PendingSignals {
-  bool Continued = false;  // SIGCONT: back from a stop
+  bool Continued = false;  // SIGCONT, or a stop that did not happen
   bool Resized = false;    // SIGWINCH
 };
 PendingSignals TakePendingSignals();

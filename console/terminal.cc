@@ -36,7 +36,8 @@ struct HostState {
   termios Saved{};
   bool HaveSaved = false;
   bool Raw = false;
-  bool ToneChanged = false;  // the Linux console's bell pitch was set
+  bool ChildRunning = false;  // a host program has the terminal
+  bool ToneChanged = false;   // the Linux console's bell pitch was set
 };
 HostState Host;
 
@@ -93,7 +94,10 @@ void ForgetShown() {
 // moveBelow, the cursor then goes to the line below the last row drawn.
 std::string RestoreBytes(bool moveBelow) {
   const TerminalCaps& caps = Host.Caps;
-  std::string bytes = caps.AttrsOff + caps.AcsOff;
+  // A host program may have left the alternate screen on; ours is the
+  // normal one.
+  std::string bytes = Host.ChildRunning ? caps.AltScreenOff : "";
+  bytes += caps.AttrsOff + caps.AcsOff;
   int rows = Host.Shown->Rows;
   bytes += Param(caps.ScrollRegion, 0, rows - 1);
   if (Host.Shown->StyleChanged) bytes += caps.CursorStyleReset;
@@ -112,14 +116,16 @@ std::string RestoreBytes(bool moveBelow) {
   return bytes;
 }
 
-// Keeps the signal handlers' copy of the restore bytes current.
+// Keeps the signal handlers' copy of the restore bytes current.  The
+// modes to give back are the user's from before the program, in raw
+// mode as while a host program runs that may have changed them.
 void UpdateSignalRestore() {
   if (!Host.OutputIsTerminal) {
     ClearSignalRestore();
     return;
   }
   SetSignalRestore(STDOUT_FILENO, RestoreBytes(true),
-                   Host.Raw ? Host.TtyFd : -1,
+                   Host.HaveSaved ? Host.TtyFd : -1,
                    Host.HaveSaved ? &Host.Saved : nullptr);
 }
 
@@ -248,11 +254,17 @@ void SuspendHost() {
   bytes += Host.Caps.CursorNormal;
   WriteAll(STDOUT_FILENO, bytes);
   Host.Shown->StyleChanged = false;
+  Host.ChildRunning = true;
   LeaveRawMode();
 }
 
+// The host program may have changed any mode: raw mode and keypad mode
+// come back from the saved modes, the normal screen from rmcup, and the
+// cursor and everything else from the full repaint.
 void ResumeHost() {
   if (!Host.Started || !Host.OutputIsTerminal) return;
+  Host.ChildRunning = false;
+  WriteAll(STDOUT_FILENO, Host.Caps.AltScreenOff);
   EnterRawMode();
   ReadTerminalSize();
   ForgetShown();

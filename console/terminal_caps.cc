@@ -96,6 +96,7 @@ TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8) {
   caps.KeypadOff = PlainCap("rmkx");
   caps.Bell = PlainCap("bel");
   if (caps.Bell.empty()) caps.Bell = "\a";
+  caps.AltScreenOff = PlainCap("rmcup");
   if (caps.CarriageReturn.empty()) caps.CarriageReturn = "\r";
 
   std::string acsc = Cap("acsc");

@@ -44,6 +44,7 @@ struct TerminalCaps {
   std::string KeypadOn;          // smkx
   std::string KeypadOff;         // rmkx
   std::string Bell;              // bel
+  std::string AltScreenOff;      // rmcup
 
   // Line-drawing letter (acsc) -> the byte that draws it; 0 when absent.
   char AcsMap[128] = {};

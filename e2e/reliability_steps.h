@@ -5,9 +5,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -114,3 +117,30 @@ inline bool ShowsReport(const TmuxRun& run, const std::string& message) {
 
 // The program's process id under the pane's shell, 0 when none.
 inline int ProgramPid(const HostPane& pane) { return PanePid(pane.Run); }
+
+// The process's one-letter state from /proc ('T' when stopped, '?' when
+// gone).
+inline char ProcessState(int pid) {
+  std::string stat = FileBytes("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2]
+                                                               : '?';
+}
+
+// Whether the process ends within three seconds.
+inline bool ProcessGone(int pid) {
+  for (int waited = 0; waited < 3000; waited += 50) {
+    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
+    RunCommand("sleep 0.05");
+  }
+  return false;
+}
+
+// An executable sh script in the pane's notes folder, to run as COMSPEC.
+inline std::filesystem::path PutComspecScript(const HostPane& pane,
+                                              const std::string& body) {
+  const std::filesystem::path script = pane.Notes / "comspec";
+  PutFile(script, "#!/bin/sh\n" + body);
+  chmod(script.c_str(), 0755);
+  return script;
+}

@@ -57,21 +57,24 @@ TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   EXPECT_EQ(FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT"), batch);
 }
 
+// Every signal whose default action ends the process; the core-dumping
+// ones (QUIT, ILL, TRAP, ABRT, BUS, FPE, SEGV, XCPU, SYS) still end by
+// their signal, which the shell reports as 128 + N as well.
+std::vector<SignalCase> EveryEndingSignal() {
+  std::vector<SignalCase> cases;
+  for (int signal : {SIGHUP,  SIGINT,    SIGQUIT,  SIGILL,    SIGTRAP, SIGABRT,
+                     SIGBUS,  SIGFPE,    SIGUSR1,  SIGSEGV,   SIGUSR2, SIGALRM,
+                     SIGTERM, SIGSTKFLT, SIGXCPU,  SIGVTALRM, SIGPROF, SIGIO,
+                     SIGPWR,  SIGSYS,    SIGRTMIN, SIGRTMAX})
+    cases.push_back({signal, 128 + signal});
+  return cases;
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, SignalInPlotSettings,
-                         ::testing::Values(SignalCase{SIGTERM, 143},
-                                           SignalCase{SIGHUP, 129},
-                                           SignalCase{SIGSEGV, 128 + SIGSEGV}),
+                         ::testing::ValuesIn(EveryEndingSignal()),
                          [](const auto& info) {
                            return std::to_string(info.param.Signal);
                          });
-
-bool ProcessGone(int pid) {
-  for (int waited = 0; waited < 3000; waited += 50) {
-    if (kill(pid, 0) != 0 && errno == ESRCH) return true;
-    RunCommand("sleep 0.05");
-  }
-  return false;
-}
 
 // The shell program and what it started are ended with the program.
 TEST(SignalInShell, TermEndsTheShellProgramAndItsChildren) {

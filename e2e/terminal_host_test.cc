@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "e2e/reliability_steps.h"
 #include "e2e/tmux_harness.h"
 
 namespace {
@@ -133,43 +135,39 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingSignal{SIGABRT, 128 + SIGABRT}),
     [](const auto& info) { return std::to_string(info.param.Signal); });
 
-// Without job control around it (as under a plain sh -c), so that the
+// Under a plain sh -c started from the interactive shell, so that the
+// process group has job control around it (the stop happens) and the
 // program is still in the foreground when it continues.
 TEST(TerminalHost, StopFromOutsideGivesTheTerminalBackUntilContinued) {
-  ShellPane shell = StartShellPane();
-  SendText(shell.Run, "stty -g > fresh.txt");
-  SendKeys(shell.Run, {"Enter"});
-  for (int i = 0; i < 50 && FileLine(shell.Dir / "fresh.txt").empty(); ++i)
-    RunCommand("sleep 0.05");
-  const std::string fresh = FileLine(shell.Dir / "fresh.txt");
-  StopShellPane(shell);
-  ASSERT_FALSE(fresh.empty());
-
-  RunOptions options;
-  options.WorkingDir = MakeDemoCopy();
-  TmuxRun run = StartRun(options);
-  ASSERT_TRUE(WaitForText(run, IntroPrompt));
-  WaitForQuiet(run);
-  int pid = PanePid(run);
-  const std::string raw = PaneSttyState(run);
+  ShellPane pane = StartShellPane();
+  SendText(pane.Run,
+           "sh -c 'stty -g > before.txt; env " + std::string(TermAndLang) +
+               " " + ShellQuote(RUNPLOT_BINARY) + "; echo $? > status.txt'");
+  SendKeys(pane.Run, {"Enter"});
+  WaitForIntro(pane);
+  WaitForQuiet(pane.Run);
+  const std::string fresh = FileLine(pane.Dir / "before.txt");
+  const int shell = PanePid(pane.Run);
+  const int pid =
+      std::atoi(RunCommand("pgrep -P " + std::to_string(shell)).c_str());
+  ASSERT_GT(pid, 0);
+  const std::string raw = PaneSttyState(pane.Run);
   ASSERT_NE(raw, fresh);
   kill(pid, SIGTSTP);
-  std::string stopped;
-  for (int i = 0; i < 50 && (stopped = PaneSttyState(run)) != fresh; ++i)
+  for (int i = 0; i < 50 && ProcessState(pid) != 'T'; ++i)
     RunCommand("sleep 0.05");
-  EXPECT_EQ(stopped, fresh);
-  EXPECT_TRUE(Cursor(run).Visible);
+  EXPECT_EQ(ProcessState(pid), 'T');
+  EXPECT_EQ(PaneSttyState(pane.Run), fresh);
+  EXPECT_TRUE(Cursor(pane.Run).Visible);
   kill(pid, SIGCONT);
   std::string resumed;
-  for (int i = 0; i < 50 && (resumed = PaneSttyState(run)) != raw; ++i)
+  for (int i = 0; i < 50 && (resumed = PaneSttyState(pane.Run)) != raw; ++i)
     RunCommand("sleep 0.05");
   EXPECT_EQ(resumed, raw);
-  EXPECT_TRUE(WaitForText(run, IntroPrompt));
+  EXPECT_TRUE(WaitForText(pane.Run, IntroPrompt));
   kill(pid, SIGTERM);
-  EXPECT_EQ(WaitForExit(run), 143);
-  StopRun(run);
-  std::error_code ignored;
-  std::filesystem::remove_all(options.WorkingDir, ignored);
+  EXPECT_EQ(ShellStatus(pane), 143);
+  StopShellPane(pane);
 }
 
 TEST(TerminalHost, ResizeRepaintsTheModelTopLeft) {
