@@ -40,6 +40,7 @@ void LoadList() {
   while (FreeHead != 0 && loaded < lines.size()) {
     EditBuffer = FitText(lines[loaded++], LineWidth);
     BufferHeld = true;
+    LineFromFile[CurLine] = true;
     AdvanceLine();
   }
   UnshownLines.assign(lines.begin() + static_cast<long>(loaded), lines.end());
@@ -54,9 +55,16 @@ void SaveList() {
   while (PrevLine[first] != 0) first = PrevLine[first];
   int16_t last = CurLine;
   while (NextLine[last] != 0) last = NextLine[last];
-  while (last != first && LineText[last] == BlankLine) last = PrevLine[last];
+  if (UnshownLines.empty()) {
+    while (last != first && LineText[last] == BlankLine) last = PrevLine[last];
+  } else {
+    // Lines follow: a blank line of the file ends no list here.  When
+    // nothing but appended blank lines is left, none of them is written.
+    while (last != 0 && LineText[last] == BlankLine && !LineFromFile[last])
+      last = PrevLine[last];
+  }
 
-  for (int16_t line = first;; line = NextLine[line]) {
+  for (int16_t line = first; last != 0; line = NextLine[line]) {
     WriteListLine(TrimmedLine(LineText[line]));
     if (line == last) break;
   }
