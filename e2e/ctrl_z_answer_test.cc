@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "e2e/plot_steps.h"
 #include "e2e/run_steps.h"
 #include "e2e/tmux_harness.h"
 
@@ -12,15 +13,7 @@ namespace {
 TEST(CtrlZAnswer, IsRefusedAndTheScriptHoldsTheRestOfTheAnswer) {
   ScratchFolder drive(MakeDemoCopy());
   TmuxRun run = StartOnDrive(drive.Path);
-  ASSERT_TRUE(AnswerFolderQuestion(run, ""));
-  ASSERT_TRUE(WaitForText(run, "F10  SAVE AND EXIT"));
-  WaitForQuiet(run);
-  SendKeys(run, {"F10"});
-  ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
-  SendKeys(run, {"Space"});
-  ASSERT_TRUE(WaitForText(run, "Print what Display , Limits or Extents <L>"));
-  SendKeys(run, {"Enter"});
-  ASSERT_TRUE(WaitForText(run, "Do you want to change anything? <Y>"));
+  ASSERT_TRUE(ReachChangeQuestion(run));
   SendKeys(run, {"Enter"});
   ASSERT_TRUE(WaitForText(run, "Available Dots per Inch are"));
   for (int i = 0; i < 3; ++i) SendKeys(run, {"Enter"});
