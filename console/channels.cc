@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/dos_path.h"
@@ -135,6 +136,36 @@ bool ByteWaiting(Channel& file) {
   return true;
 }
 
+// The line from the next byte up to the line end, which is skipped: CR
+// and a following LF, or LF alone.  NUL is dropped; of an overlong line
+// the rest up to its end is skipped.
+std::string TakeLine(Channel& file, char lineEnd) {
+  std::string line;
+  while (ByteWaiting(file)) {
+    char c = file.Buffer[file.Next++];
+    if (c == '\0') continue;
+    if (c == lineEnd) {
+      if (c == '\r' && ByteWaiting(file) && file.Buffer[file.Next] == '\n')
+        ++file.Next;
+      break;
+    }
+    if (line.size() < static_cast<size_t>(MaxLineLength)) line += c;
+  }
+  return line;
+}
+
+// Reads the rest of the data up to its end into the buffer, so that it
+// can be looked at as a whole before its lines are taken.
+void BufferTheRest(Channel& file) {
+  std::string rest;
+  while (ByteWaiting(file)) {
+    rest.append(file.Buffer, file.Next);
+    file.Next = file.Buffer.size();
+  }
+  file.Buffer = std::move(rest);
+  file.Next = 0;
+}
+
 void Forget(int channel) { Channels[channel] = Channel{}; }
 
 }  // namespace
@@ -177,18 +208,20 @@ void OpenOutput(std::string_view dosName, int channel) {
 std::string ReadFileLine(int channel) {
   Channel& file = OpenChannel(channel);
   if (file.Output || !ByteWaiting(file)) RaiseError(PastEnd);
-  std::string line;
-  while (ByteWaiting(file)) {
-    char c = file.Buffer[file.Next++];
-    if (c == '\0') continue;
-    if (c == '\r') {
-      if (ByteWaiting(file) && file.Buffer[file.Next] == '\n') ++file.Next;
-      break;
-    }
-    // Of an overlong line the rest up to its end is skipped.
-    if (line.size() < static_cast<size_t>(MaxLineLength)) line += c;
-  }
-  return line;
+  return TakeLine(file, '\r');
+}
+
+std::vector<std::string> ReadAllLines(int channel, LineEnds ends) {
+  Channel& file = OpenChannel(channel);
+  if (file.Output) RaiseError(PastEnd);
+  BufferTheRest(file);
+  char lineEnd = '\r';
+  if (ends == LineEnds::LfWhenNoCr &&
+      file.Buffer.find('\r', file.Next) == std::string::npos)
+    lineEnd = '\n';
+  std::vector<std::string> lines;
+  while (ByteWaiting(file)) lines.push_back(TakeLine(file, lineEnd));
+  return lines;
 }
 
 bool AtEndOfFile(int channel) {

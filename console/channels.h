@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 constexpr int MaxChannel = 255;
 constexpr int MaxLineLength = 32767;
@@ -23,6 +24,16 @@ void OpenOutput(std::string_view dosName, int channel);
 // The next line without its line end; error 62 when no data is left.
 std::string ReadFileLine(int channel);
 bool AtEndOfFile(int channel);
+
+// How ReadAllLines ends lines: as ReadFileLine does, or, for a text
+// written on a host that ends lines with LF alone, at LF when the data
+// holds no CR at all.  NUL, byte 26 and the longest line keep their
+// rules either way.
+enum class LineEnds { Dos, LfWhenNoCr };
+
+// Every line left on an input channel, read once; the channel is then at
+// its end.  A read that fails raises its error, never a shorter list.
+std::vector<std::string> ReadAllLines(int channel, LineEnds ends);
 
 void WriteFileText(int channel, std::string_view text, bool lineEnd);
 

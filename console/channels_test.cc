@@ -89,6 +89,65 @@ TEST_F(ChannelsTest, OverlongLineKeepsItsStartAndSkipsTheRest) {
   EXPECT_EQ(lines[1], "NEXT");
 }
 
+// The lines of the whole file, read once in the given mode.
+std::vector<std::string> LinesReadAtOnce(const char* name, LineEnds ends) {
+  OpenInput(name, 1);
+  std::vector<std::string> lines = ReadAllLines(1, ends);
+  EXPECT_TRUE(AtEndOfFile(1));
+  CloseChannel(1);
+  return lines;
+}
+
+TEST_F(ChannelsTest, AllLinesAtOnceFollowTheReadingRules) {
+  struct Case {
+    std::string Bytes;
+    std::vector<std::string> Dos;
+    std::vector<std::string> LfWhenNoCr;
+  } cases[] = {
+      {"A\r\nB\nC\r", {"A", "B\nC"}, {"A", "B\nC"}},
+      {"PLAN1\nPLAN2\n\nSITE",
+       {"PLAN1\nPLAN2\n\nSITE"},
+       {"PLAN1", "PLAN2", "", "SITE"}},
+      {std::string("A\0B\n\0\n", 6), {std::string("AB\n\n")}, {"AB", ""}},
+      // A CR after the end of the data does not count.
+      {"A\nB\x1A\r\nC", {"A\nB"}, {"A", "B"}},
+      {"", {}, {}},
+      {"\n", {"\n"}, {""}},
+      {std::string(600, 'z') + "\n" + std::string(40000, 'y') + "\nW",
+       {std::string(600, 'z') + "\n" + std::string(MaxLineLength - 601, 'y')},
+       {std::string(600, 'z'), std::string(MaxLineLength, 'y'), "W"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.Bytes.substr(0, 40)));
+    WriteBytes(Scratch / "IN.TXT", c.Bytes);
+    EXPECT_EQ(LinesReadAtOnce("in.txt", LineEnds::Dos), c.Dos);
+    EXPECT_EQ(LinesReadAtOnce("in.txt", LineEnds::LfWhenNoCr), c.LfWhenNoCr);
+  }
+}
+
+TEST_F(ChannelsTest, AllLinesAtOnceTakeWhatReadFileLineLeft) {
+  WriteBytes(Scratch / "IN", "A\r\nB\r\nC");
+  OpenInput("IN", 1);
+  EXPECT_EQ(ReadFileLine(1), "A");
+  EXPECT_EQ(ReadAllLines(1, LineEnds::LfWhenNoCr),
+            (std::vector<std::string>{"B", "C"}));
+  EXPECT_EQ(ReadAllLines(1, LineEnds::Dos), std::vector<std::string>{});
+  EXPECT_EQ(ErrorOf([] { ReadFileLine(1); }), 62);
+  CloseChannel(1);
+  OpenOutput("OUT", 2);
+  EXPECT_EQ(ErrorOf([] { ReadAllLines(2, LineEnds::Dos); }), 62);
+  CloseChannel(2);
+}
+
+// Reading a process's memory from address 0 fails with EIO: the lines
+// end with that error, not with what came before it.
+TEST_F(ChannelsTest, AFailingReadOfAllLinesIsItsError) {
+  fs::create_symlink("/proc/self/mem", Scratch / "MEM");
+  OpenInput("MEM", 1);
+  EXPECT_EQ(ErrorOf([] { ReadAllLines(1, LineEnds::LfWhenNoCr); }), 57);
+  CloseChannel(1);
+}
+
 TEST_F(ChannelsTest, ReadingPastTheEndIsError62) {
   WriteBytes(Scratch / "IN", "A\r\n");
   OpenInput("IN", 1);

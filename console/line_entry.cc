@@ -73,7 +73,8 @@ int ControlLetterScan(char c) {
 }
 
 // Keys delivered as one character.  Control letters without an editing
-// meaning go into the entry as characters.
+// meaning go into the entry as characters, except Ctrl+Z: an answer ends
+// up in a DOS text file, which would end at that byte.
 KeyResult ApplyOrdinaryKey(LineEntry& entry, char c, KeyResult result) {
   if (int scan = ControlLetterScan(c))
     return ApplyExtendedKey(entry, scan, result);
@@ -105,6 +106,9 @@ KeyResult ApplyOrdinaryKey(LineEntry& entry, char c, KeyResult result) {
       entry.Position = 0;
       return result;
     case '\x14':  // Ctrl+T: the function-key line, which is not offered
+      return result;
+    case '\x1A':  // Ctrl+Z: a DOS reader takes it for the end of a file
+      result.Refused = true;
       return result;
     default:
       if (!Type(entry, c, result)) result.Refused = true;

@@ -196,6 +196,12 @@ void TypeCharacter(char typed) {
   PlaceCursor();
 }
 
+// No DOS name holds these, and in the batch file made from the list DOS
+// would take them for redirections and a pipe.
+bool IsRedirection(const std::string& key) {
+  return key == "<" || key == ">" || key == "|";
+}
+
 bool IsRefusedFunctionKey(const std::string& key) {
   if (key == Keys::F2 || key == Keys::AltMinus || key == Keys::AltEquals)
     return true;
@@ -246,7 +252,7 @@ bool HandleEditorKey(const std::string& key) {
     SaveList();
     CloseAll();
     return false;
-  } else if (IsRefusedFunctionKey(key)) {
+  } else if (IsRefusedFunctionKey(key) || IsRedirection(key)) {
     WarningTone();
   } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) > 31) {
     TypeCharacter(key[0]);

@@ -11,12 +11,14 @@ std::string EditBuffer = BlankLine;
 bool BufferHeld = false;
 std::string EditFile;
 std::vector<std::string> UnshownLines;
+bool LineFromFile[PoolSize + 1];
 
 void InitPool() {
   for (int slot = 0; slot <= PoolSize; ++slot) {
     LineText[slot].clear();
     NextLine[slot] = 0;
     PrevLine[slot] = 0;
+    LineFromFile[slot] = false;
   }
   for (int slot = 2; slot < PoolSize; ++slot)
     NextLine[slot] = static_cast<int16_t>(slot + 1);
@@ -52,6 +54,7 @@ int16_t AllocLine() {
   FreeHead = NextLine[slot];
   NextLine[slot] = 0;
   LineText[slot] = BlankLine;
+  LineFromFile[slot] = false;
   return slot;
 }
 

@@ -35,6 +35,12 @@ extern std::string EditFile;
 // long file is never cut short.
 extern std::vector<std::string> UnshownLines;
 
+// Per slot: the line came from the file (as loaded, perhaps edited since)
+// rather than being appended by the editor.  Where unshown lines follow
+// the list, a blank line of the file stands between records and is
+// saved; only the blank lines the editor appended at the end are not.
+extern bool LineFromFile[PoolSize + 1];
+
 // An empty pool holding one blank line, slot 1; free slots 2..PoolSize
 // handed out in ascending order.
 void InitPool();
@@ -49,7 +55,8 @@ void LoadList();
 // Writes the list to EditFile without its trailing blank lines, each line
 // without trailing blanks (a blank line as one blank), then the unshown
 // lines; every written line that begins with a non-blank counts into
-// DrawingCount.
+// DrawingCount.  Where unshown lines follow, the trailing blank lines
+// that are dropped are only those the editor appended.
 void SaveList();
 
 // HoldLine copies the current line into EditBuffer unless an edit is

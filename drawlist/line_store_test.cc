@@ -230,6 +230,35 @@ TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
   EXPECT_EQ(DrawingCount, 600);
 }
 
+// D1..D498, then the given line 499 and the lines after it.
+std::string LongFileWith(const std::string& line499, const std::string& after) {
+  return NumberedLines(498, "\r\n") + line499 + "\r\n" + after;
+}
+
+TEST_F(LineStoreTest, AppendedBlankLinesBeforeTheUnshownLinesAreNotSaved) {
+  const std::string after = "LAST\r\n";
+  WriteBytes("QUE", LongFileWith("D499", after));
+  LoadList();
+  // Two lines gone, two blank lines appended at the end in their slots.
+  DeleteLine();
+  DeleteLine();
+  while (NextLine[CurLine] != 0) AdvanceLine();
+  EXPECT_TRUE(AdvanceLine());
+  EXPECT_TRUE(AdvanceLine());
+  EXPECT_FALSE(AdvanceLine());
+  SaveList();
+  std::string saved = NumberedLines(498, "\r\n").substr(8) + "D499\r\n" + after;
+  EXPECT_EQ(ReadBytes("QUE"), saved);
+
+  // Every shown line deleted: only the unshown lines are left to save.
+  InitPool();
+  WriteBytes("QUE", LongFileWith("D499", after));
+  LoadList();
+  while (NextLine[CurLine] != 0 || PrevLine[CurLine] != 0) DeleteLine();
+  SaveList();
+  EXPECT_EQ(ReadBytes("QUE"), after);
+}
+
 TEST_F(LineStoreTest, LinesEndedByLfAloneLoadAsLines) {
   WriteBytes("QUE", "PLAN1\nPLAN2\n\nSITE");
   LoadList();
@@ -262,6 +291,20 @@ TEST_F(LineStoreTest, SaveTrimsBlanksAndCountsLinesThatStartWithANonBlank) {
       {"trailing blank lines", "A\r\n   \r\n\r\n", "A\r\n", 1},
       {"all blank", "\r\n    \r\n", " \r\n", 0},
       {"tab kept", "A\t\r\n", "A\t\r\n", 1},
+      // Where lines follow past the pool, a blank line at the end of the
+      // loaded part stands between records: a reader that stops at the
+      // first blank record must still stop there.
+      {"500 lines, empty line 499", LongFileWith("", "LAST\r\n"),
+       LongFileWith(" ", "LAST\r\n"), 499},
+      {"500 lines, blanks on line 499", LongFileWith("   ", "LAST\r\n"),
+       LongFileWith(" ", "LAST\r\n"), 499},
+      {"600 lines, empty line 499",
+       LongFileWith("", "D500\r\n" + NumberedLines(100, "\r\n")),
+       LongFileWith(" ", "D500\r\n" + NumberedLines(100, "\r\n")), 599},
+      {"501 lines, empty lines 499 and 500", LongFileWith("", "\r\nLAST\r\n"),
+       LongFileWith(" ", "\r\nLAST\r\n"), 499},
+      {"499 lines, empty line 499", LongFileWith("", ""),
+       NumberedLines(498, "\r\n"), 498},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

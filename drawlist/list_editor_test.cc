@@ -309,6 +309,12 @@ TEST_F(ListEditorTest, EditingKeysChangeTheLineOnScreenAndInTheFile) {
        1,
        1},
       {"Ins twice", {Keys::Ins, Keys::Ins, "x"}, "xBCDEFGH", 2, 7, 0},
+      {"redirections refused, insert mode kept",
+       {Keys::Right, Keys::Ins, "<", ">", "|", "x"},
+       "AxBCDEFG",
+       3,
+       1,
+       3},
       {"code 127 and 255 are typed",
        {"\x7F", "\xFF"},
        "\x7F\xFF"
@@ -339,11 +345,24 @@ TEST_F(ListEditorTest, OtherKeysSoundTheToneOrAreIgnored) {
     size_t Tones;
   };
   const Case cases[] = {
-      {Keys::F2, 1},    {Keys::F4, 1},       {Keys::F5, 1},
-      {Keys::F6, 1},    {Keys::F7, 1},       {Keys::F8, 1},
-      {Keys::F9, 1},    {Keys::AltMinus, 1}, {Keys::AltEquals, 1},
-      {Keys::F11, 0},   {Keys::CtrlHome, 0}, {"\x01", 0},
-      {Keys::CtrlC, 0}, {"\x1F", 0},         {Keys::ShiftTab, 0},
+      {Keys::F2, 1},
+      {Keys::F4, 1},
+      {Keys::F5, 1},
+      {Keys::F6, 1},
+      {Keys::F7, 1},
+      {Keys::F8, 1},
+      {Keys::F9, 1},
+      {Keys::AltMinus, 1},
+      {Keys::AltEquals, 1},
+      {Keys::F11, 0},
+      {Keys::CtrlHome, 0},
+      {"\x01", 0},
+      {Keys::CtrlC, 0},
+      {"\x1F", 0},
+      {Keys::ShiftTab, 0},
+      {"<", 1},
+      {">", 1},
+      {"|", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.Key.back()));

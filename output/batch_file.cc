@@ -6,6 +6,7 @@
 #include "app/run_state.h"
 #include "app/title_bar.h"
 #include "console/channels.h"
+#include "console/run_error.h"
 #include "console/screen.h"
 #include "console/text_rules.h"
 
@@ -40,18 +41,43 @@ bool IsEndMark(std::string_view record) {
   return record.empty() || record == " ";
 }
 
-void WriteDrawingEntry(const std::string& name, const std::string& count) {
-  WriteFileText(BatchChannel, BoxTop, true);
-  WriteFormatted(
-      BatchChannel, BoxLineFormat,
-      {"ECHO " + BoxSide + count + " File(s) to complete", BoxRightEdge});
-  WriteFormatted(
-      BatchChannel, BoxLineFormat,
-      {"ECHO " + BoxSide + " Next File is " + name + "." + DrawingExt,
-       BoxRightEdge});
-  WriteFileText(BatchChannel, BoxBottom, true);
-  WriteFileText(BatchChannel, "ACAD " + SearchDir + "\\" + name + " RX-1",
+// DOS reads a "%" of a batch line as the start of a parameter or of an
+// environment variable; "%%" stands for one "%".
+std::string BatchText(std::string_view text) {
+  std::string escaped;
+  for (char c : text) {
+    escaped += c;
+    if (c == '%') escaped += '%';
+  }
+  return escaped;
+}
+
+// In a batch line DOS takes these for redirections and a pipe: a ">" in
+// a drawing's name would overwrite a file when the batch runs.  No DOS
+// name holds them, so a list or folder that does is a bad file name.
+void CheckBatchName(std::string_view text) {
+  constexpr int BadFileName = 64;
+  if (text.find_first_of("<>|") != std::string_view::npos)
+    RaiseError(BadFileName);
+}
+
+// The fields are filled as DOS shows the line, with one "%" each; the
+// doubling for the batch file follows.
+void WriteBoxLine(const std::string& text) {
+  WriteFileText(BatchChannel,
+                BatchText(FormatLine(BoxLineFormat, {text, BoxRightEdge})),
                 true);
+}
+
+void WriteDrawingEntry(const std::string& name, const std::string& count) {
+  CheckBatchName(SearchDir);
+  CheckBatchName(name);
+  WriteFileText(BatchChannel, BoxTop, true);
+  WriteBoxLine("ECHO " + BoxSide + count + " File(s) to complete");
+  WriteBoxLine("ECHO " + BoxSide + " Next File is " + name + "." + DrawingExt);
+  WriteFileText(BatchChannel, BoxBottom, true);
+  WriteFileText(BatchChannel,
+                BatchText("ACAD " + SearchDir + "\\" + name + " RX-1"), true);
   WriteFileText(BatchChannel, "STOP2", true);
 }
 

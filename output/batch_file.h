@@ -9,5 +9,8 @@
 // Draws the status screen, writes "CLS" and six lines per drawing until
 // the list file ends or holds an empty or one-blank record, counts
 // DrawingCount down and BatchCount up per drawing, and leaves the status
-// screen showing with the cursor hidden.
+// screen showing with the cursor hidden.  Every "%" of a name or folder
+// is written as "%%", which DOS reads as one; a name or folder holding
+// "<", ">" or "|" is error 64 "Bad file name", and the old batch file
+// then stays as it was.
 void WriteBatchFile();

@@ -171,6 +171,63 @@ TEST_F(BatchFileTest, LongNextFileTextIsCutToItsField) {
   EXPECT_EQ(lines[5], "ACAD C:\\ACAD\\DWGS\\ABCDEFGHIJKLMNOPQRST RX-1");
 }
 
+// DOS reads "%%" in a batch file as one "%": the fields are filled with
+// the text DOS shows, so the box's right edge stays in its column.
+TEST_F(BatchFileTest, PercentSignsAreDoubledAfterTheFieldIsFilled) {
+  SearchDir = "D:\\JOB%7";
+  WriteList(Listed({"50%A", "X%PATH%"}));
+  DrawingCount = 2;
+  WriteBatchFile();
+  std::vector<std::string> lines = BatchLines();
+  ASSERT_EQ(lines.size(), 13u);
+  const std::string edge = " " + Bar + std::string(38, ' ');
+  EXPECT_EQ(lines[2], "ECHO " + Bar + " 2 File(s) to complete" +
+                          std::string(12, ' ') + edge);
+  EXPECT_EQ(lines[3], "ECHO " + Bar + " Next File is 50%%A.DWG" +
+                          std::string(12, ' ') + edge);
+  EXPECT_EQ(lines[5], "ACAD D:\\JOB%%7\\50%%A RX-1");
+  EXPECT_EQ(lines[9], "ECHO " + Bar + " Next File is X%%PATH%%.DWG" +
+                          std::string(9, ' ') + edge);
+  EXPECT_EQ(lines[11], "ACAD D:\\JOB%%7\\X%%PATH%% RX-1");
+  // The status screen shows the folder as it is.
+  EXPECT_EQ(ScreenLine(3), "  Location = D:\\JOB%7");
+}
+
+TEST_F(BatchFileTest, PercentSignsPastTheFieldAreCutBeforeDoubling) {
+  WriteList(Listed({"%%%%%%%%%%%%%%%%%%%%"}));
+  WriteBatchFile();
+  std::vector<std::string> lines = BatchLines();
+  ASSERT_EQ(lines.size(), 7u);
+  // 20 characters of the field before the name, 20 of its "%".
+  EXPECT_EQ(lines[3], "ECHO " + Bar + " Next File is " + std::string(40, '%') +
+                          " " + Bar + std::string(38, ' '));
+}
+
+// "<", ">" and "|" are redirections and a pipe to DOS: a list or a folder
+// holding one ends the stage with "Bad file name" and the old batch
+// file stays whole.
+TEST_F(BatchFileTest, RedirectionCharactersAreABadFileName) {
+  struct Case {
+    const char* Name;
+    std::string Folder;
+    std::string List;
+  };
+  const Case cases[] = {
+      {"> in a name", "C:\\ACAD\\DWGS", Listed({"PLAN1", "A>PLAN2"})},
+      {"< in a name", "C:\\ACAD\\DWGS", Listed({"<PLAN"})},
+      {"| in a name", "C:\\ACAD\\DWGS", Listed({"PLAN|X"})},
+      {"> in the folder", "C:\\A>B", Listed({"PLAN1"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    SearchDir = c.Folder;
+    WriteList(c.List);
+    WriteBytes(Folder / "PRT.BAT", "OLD\r\n");
+    EXPECT_EQ(RunStage(WriteBatchFile), 64);
+    EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), "OLD\r\n");
+  }
+}
+
 TEST_F(BatchFileTest, EmptyListWritesOnlyCls) {
   for (const std::string& bytes :
        {std::string(), Listed({"", "A"}), Listed({" ", "A"})}) {

@@ -2,12 +2,15 @@
 # Installs the Debian packages that building and testing need, when any
 # is missing.  As root it runs apt-get; otherwise it names the packages.
 #   tools/install_deps.sh build   compiler, CMake, terminfo, GoogleTest
-#   tools/install_deps.sh check   also tmux for the end-to-end tests
+#   tools/install_deps.sh check   also tmux for the end-to-end tests,
+#                                 and as root DOSBox (a test that runs
+#                                 a written PRT.BAT skips without it)
 #   tools/install_deps.sh all     also clang, its sanitizer runtime, the
 #                                 linters and Google Benchmark
 set -eu
 level=${1:-build}
 need=""
+optional=""
 want() { need="$need $1"; }
 command -v cmake >/dev/null 2>&1 || want cmake
 command -v ninja >/dev/null 2>&1 || want ninja-build
@@ -16,6 +19,7 @@ command -v g++ >/dev/null 2>&1 || want g++
 [ -d /usr/include/gtest ] || want libgtest-dev
 if [ "$level" != build ]; then
   command -v tmux >/dev/null 2>&1 || want tmux
+  command -v dosbox >/dev/null 2>&1 || optional="$optional dosbox"
 fi
 if [ "$level" = all ]; then
   command -v clang++ >/dev/null 2>&1 || want clang
@@ -27,11 +31,14 @@ if [ "$level" = all ]; then
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.asan-*.a \
     >/dev/null 2>&1 || want libclang-rt-dev
 fi
-[ -z "$need" ] && exit 0
+[ -z "$need$optional" ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
+  [ -z "$need" ] && exit 0
   echo "missing packages:$need (install them with: sudo apt-get install$need)" >&2
   exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update
-apt-get install -y $need
+[ -z "$need" ] || apt-get install -y $need
+[ -z "$optional" ] || apt-get install -y $optional ||
+  echo "not installed:$optional (the tests that need it skip)" >&2

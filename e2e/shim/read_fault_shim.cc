@@ -1,0 +1,145 @@
+// A fault injector for the end-to-end tests, loaded into the program
+// with LD_PRELOAD: it makes opening or reading one named file fail with
+// EIO, as a failing disk or a network folder would.
+//
+//   RUNPLOT_FAULT_FILE  the file's name (its last path component)
+//   RUNPLOT_FAULT_OPEN  N: the Nth and every later open of the file for
+//                       reading fails (open, openat, fopen)
+//   RUNPLOT_FAULT_READ  N: the Nth and every later read() of a
+//                       descriptor open on the file fails
+//
+// Opens for writing are never counted or failed: the tests fault the
+// reading of a file and look at what its writing then leaves.
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int TrackedDescriptors = 4096;
+
+std::atomic<int> OpensSeen{0};
+std::atomic<int> ReadsSeen{0};
+std::atomic<bool> Tracked[TrackedDescriptors];
+
+int Setting(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? 0 : std::atoi(value);
+}
+
+bool IsFaultedFile(const char* path) {
+  const char* name = std::getenv("RUNPLOT_FAULT_FILE");
+  if (name == nullptr || path == nullptr) return false;
+  const char* slash = std::strrchr(path, '/');
+  return std::strcmp(slash == nullptr ? path : slash + 1, name) == 0;
+}
+
+// Whether this open of the file is to fail; counts it.
+bool OpenFails(const char* path, bool forReading) {
+  if (!forReading || !IsFaultedFile(path)) return false;
+  int from = Setting("RUNPLOT_FAULT_OPEN");
+  int seen = ++OpensSeen;
+  return from > 0 && seen >= from;
+}
+
+void Track(int fd, const char* path) {
+  if (fd >= 0 && fd < TrackedDescriptors) Tracked[fd] = IsFaultedFile(path);
+}
+
+template <typename Function>
+Function Next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+bool ReadingFlags(int flags) { return (flags & O_ACCMODE) == O_RDONLY; }
+
+bool ReadingMode(const char* mode) {
+  return mode != nullptr && mode[0] == 'r' && std::strchr(mode, '+') == nullptr;
+}
+
+mode_t ModeArgument(int flags, va_list arguments) {
+  return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
+}
+
+int OpenAt(int folder, const char* path, int flags, mode_t mode) {
+  if (OpenFails(path, ReadingFlags(flags))) {
+    errno = EIO;
+    return -1;
+  }
+  using OpenAtFunction = int (*)(int, const char*, int, ...);
+  static OpenAtFunction real = Next<OpenAtFunction>("openat");
+  int fd = real(folder, path, flags, mode);
+  Track(fd, path);
+  return fd;
+}
+
+FILE* OpenStream(const char* name, const char* path, const char* mode) {
+  if (OpenFails(path, ReadingMode(mode))) {
+    errno = EIO;
+    return nullptr;
+  }
+  using FopenFunction = FILE* (*)(const char*, const char*);
+  FopenFunction real = Next<FopenFunction>(name);
+  return real(path, mode);
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  return OpenAt(AT_FDCWD, path, flags, mode);
+}
+
+// With 64-bit file offsets the two are one function.
+int open64(const char* path, int flags, ...) __attribute__((alias("open")));
+
+int openat(int folder, const char* path, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  mode_t mode = ModeArgument(flags, arguments);
+  va_end(arguments);
+  return OpenAt(folder, path, flags, mode);
+}
+
+FILE* fopen(const char* path, const char* mode) {
+  return OpenStream("fopen", path, mode);
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+  return OpenStream("fopen64", path, mode);
+}
+
+ssize_t read(int fd, void* buffer, size_t count) {
+  if (fd >= 0 && fd < TrackedDescriptors && Tracked[fd]) {
+    int from = Setting("RUNPLOT_FAULT_READ");
+    int seen = ++ReadsSeen;
+    if (from > 0 && seen >= from) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  using ReadFunction = ssize_t (*)(int, void*, size_t);
+  static ReadFunction real = Next<ReadFunction>("read");
+  return real(fd, buffer, count);
+}
+
+int close(int fd) {
+  if (fd >= 0 && fd < TrackedDescriptors) Tracked[fd] = false;
+  using CloseFunction = int (*)(int);
+  static CloseFunction real = Next<CloseFunction>("close");
+  return real(fd);
+}
+
+}  // extern "C"
