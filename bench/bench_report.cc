@@ -21,6 +21,7 @@
 #include "console/cp437.h"
 #include "console/dir_command.h"
 #include "console/frame_log.h"
+#include "console/frame_pacing.h"
 #include "e2e/tmux_harness.h"
 
 namespace fs = std::filesystem;
@@ -278,6 +279,15 @@ void MeasureTerminalBytes() {
   std::vector<size_t> curses = ReplayOnPty(
       std::string(BENCH_DIR) + "/ncurses_frame_replay", log.string());
   std::vector<size_t> floor = FloorBytes(frames);
+  // Every stage of the scripted run ends within a frame interval, so the
+  // run draws only at its waits, as it did before frames were drawn
+  // while working.
+  size_t working = 0;
+  for (const FrameRecord& frame : frames)
+    working += frame.Cause == FrameCause::Working;
+  if (working > 0)
+    AddRow("bytes: frames while working", Format("%.0f", working), "-", -1, "0",
+           false);
   if (const char* dumpDir = std::getenv("BENCH_DUMP_DIR"))
     fs::copy_file(log, fs::path(dumpDir) / "frames.log",
                   fs::copy_options::overwrite_existing);
@@ -390,6 +400,63 @@ void MeasureSearch() {
   fs::remove_all(root);
 }
 
+// --- 3b. Drawing while the search works --------------------------------
+
+// The 100,000-file search on an 80 x 25 pty, drawing as the program
+// does, with and without the frames drawn while it works: their CPU
+// cost, and how many frames the search drew against the 25 a second
+// the pacing allows.  The model changes only at the labels and at each
+// record written, so a frame comes only when something new shows.
+void MeasureFramePacing() {
+  constexpr int Files = 100000;
+  fs::path root = ScratchDir("runplot-bench-pacing");
+  fs::path folder = root / "F";
+  fs::create_directories(folder);
+  for (int i = 0; i < Files; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "D%07d.DWG", i);
+    close(open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644));
+  }
+  fs::path work = root / "W";
+  fs::create_directories(work);
+  fs::path log = root / "frames.log";
+  auto probe = [&](bool pacing) {
+    ChildCommand command;
+    command.Argv = {std::string(BENCH_DIR) + "/runplot_search_probe",
+                    folder.string(), "--terminal"};
+    if (!pacing) command.Argv.push_back("--no-pacing");
+    command.WorkingDir = work;
+    command.OnPty = true;
+    command.SetEnv = {"TERM=xterm-256color", "LANG=C.UTF-8",
+                      "RUNPLOT_FRAME_LOG=" + log.string()};
+    return RunMeasured(command);
+  };
+  // Runs in pairs, each pair sharing whatever else the machine is doing
+  // then; the cost is the median of the pairs' ratios.
+  std::vector<double> paced, unpaced, ratios, wall, frames;
+  for (int run = 0; run < 11; ++run) {
+    unpaced.push_back(probe(false).CpuSeconds);
+    ChildUsage usage = probe(true);
+    paced.push_back(usage.CpuSeconds);
+    ratios.push_back(paced.back() / unpaced.back());
+    wall.push_back(usage.WallSeconds);
+    double working = 0;
+    for (const FrameRecord& frame : ReadFrameLog(log.string()))
+      working += frame.Cause == FrameCause::Working;
+    frames.push_back(working);
+  }
+  double cost = Median(ratios);
+  double drawn = Median(frames), seconds = Median(wall);
+  double allowed = seconds * 1e9 / FrameIntervalNs;
+  AddRow("search 100000 files, drawing",
+         Format("%.1f ms CPU, ", Median(paced) * 1000) +
+             Format("%.0f frames", drawn),
+         Format("%.1f ms without frames", Median(unpaced) * 1000), cost,
+         "<= 1.03x, 1.." + Format("%.0f frames", allowed + 1),
+         cost <= 1.03 && drawn >= 1 && drawn <= allowed + 1);
+  fs::remove_all(root);
+}
+
 // --- 4. A whole scripted run -------------------------------------------
 
 void MeasureWholeRun() {
@@ -434,7 +501,8 @@ void PrintTable() {
 
 }  // namespace
 
-// BENCH_ONLY=run,search,bytes,waiting picks some of the measurements.
+// BENCH_ONLY=run,search,pacing,bytes,waiting picks some of the
+// measurements.
 bool Wanted(const char* name) {
   const char* only = std::getenv("BENCH_ONLY");
   return !only || std::strstr(only, name) != nullptr;
@@ -444,6 +512,7 @@ int main() {
   std::printf("runplot benchmarks (medians of repeated runs)\n");
   if (Wanted("run")) MeasureWholeRun();
   if (Wanted("search")) MeasureSearch();
+  if (Wanted("pacing")) MeasureFramePacing();
   if (Wanted("bytes")) MeasureTerminalBytes();
   if (Wanted("waiting")) MeasureWaiting();
   PrintTable();

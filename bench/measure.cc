@@ -1,32 +1,60 @@
 #include "bench/measure.h"
 
 #include <fcntl.h>
+#include <pty.h>
 #include <string.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
 
+namespace {
+
+// Reads the pty until the child's side is closed (EIO), so that the
+// child never blocks on a full terminal.
+void DrainPty(int master) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(master, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+  }
+}
+
+}  // namespace
+
 ChildUsage RunMeasured(const ChildCommand& command) {
   auto started = std::chrono::steady_clock::now();
-  pid_t pid = fork();
+  int master = -1;
+  pid_t pid;
+  if (command.OnPty) {
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    pid = forkpty(&master, nullptr, nullptr, &size);
+  } else {
+    pid = fork();
+  }
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     if (!command.WorkingDir.empty() && chdir(command.WorkingDir.c_str()) != 0)
       _exit(126);
-    int in = open(command.StdinFile.c_str(), O_RDONLY);
-    int out =
-        open(command.StdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    int devnull = open("/dev/null", O_WRONLY);
-    dup2(devnull, 2);
+    if (!command.OnPty) {
+      int in = open(command.StdinFile.c_str(), O_RDONLY);
+      int out =
+          open(command.StdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (in < 0 || out < 0) _exit(126);
+      dup2(in, 0);
+      dup2(out, 1);
+      int devnull = open("/dev/null", O_WRONLY);
+      dup2(devnull, 2);
+    }
     for (const std::string& name : command.UnsetEnv) unsetenv(name.c_str());
     for (const std::string& entry : command.SetEnv)
       putenv(strdup(entry.c_str()));
@@ -36,6 +64,10 @@ ChildUsage RunMeasured(const ChildCommand& command) {
     argv.push_back(nullptr);
     execvp(argv[0], argv.data());
     _exit(127);
+  }
+  if (master >= 0) {
+    DrainPty(master);
+    close(master);
   }
   int status = 0;
   rusage usage{};

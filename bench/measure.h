@@ -21,6 +21,9 @@ struct ChildCommand {
   std::filesystem::path StdoutFile = "/dev/null";
   std::vector<std::string> SetEnv;  // "NAME=value"
   std::vector<std::string> UnsetEnv;
+  // Standard input, output and error on an 80 x 25 pty instead of the
+  // files above; what the child writes there is read and dropped.
+  bool OnPty = false;
 };
 
 // Runs the child to its end and measures it with wait4().

@@ -15,6 +15,7 @@
 #include "console/host_errors.h"
 #include "console/output_replacement.h"
 #include "console/run_error.h"
+#include "console/terminal.h"
 #include "console/text_rules.h"
 
 namespace {
@@ -103,6 +104,9 @@ void WriteAll(Channel& file, std::string_view bytes) {
     if (ftruncate(output.Fd, 0) != 0) RaiseError(ErrorNumberOfErrno(errno));
     output.EmptyFirst = false;
   }
+  // Every system call on a file may block (a network folder, a FIFO):
+  // the screen gets its chance to catch up before each.
+  DrawIfDue();
   while (!bytes.empty()) {
     ssize_t written = write(output.Fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
@@ -116,6 +120,7 @@ void WriteAll(Channel& file, std::string_view bytes) {
 bool ByteWaiting(Channel& file) {
   while (file.Next == file.Buffer.size()) {
     if (file.Ended) return false;
+    DrawIfDue();
     file.Buffer.resize(BufferSize);
     ssize_t got;
     do {
@@ -171,6 +176,7 @@ void Forget(int channel) { Channels[channel] = Channel{}; }
 }  // namespace
 
 void OpenInput(std::string_view dosName, int channel) {
+  DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(hostPath);
@@ -191,6 +197,7 @@ void OpenInput(std::string_view dosName, int channel) {
 }
 
 void OpenOutput(std::string_view dosName, int channel) {
+  DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(hostPath);
@@ -249,6 +256,7 @@ void WriteFormatted(int channel, std::string_view format,
 
 void CloseChannel(int channel) {
   if (channel < 1 || channel > MaxChannel || !Channels[channel].Open) return;
+  DrawIfDue();
   Channel& file = Channels[channel];
   if (!file.Output) {
     close(file.InputFd);
@@ -299,6 +307,7 @@ void DeleteOne(const std::string& hostPath) {
 }  // namespace
 
 void DeleteFiles(std::string_view dosPattern) {
+  DrawIfDue();
   if (dosPattern.empty()) RaiseError(BadNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
   if (resolved.Error != 0) RaiseError(resolved.Error);

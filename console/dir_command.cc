@@ -28,6 +28,7 @@
 #include <ctime>
 
 #include "console/dos_path.h"
+#include "console/terminal.h"
 #include "console/text_rules.h"
 
 namespace {
@@ -152,6 +153,8 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
   }
   long count = 0;
   while (const struct dirent* entry = readdir(entries)) {
+    // A large or slow folder takes a while: the search's labels show.
+    DrawIfDue();
     std::string_view hostName = entry->d_name;
     if (hostName == "." || hostName == "..") continue;
     std::string dosName = DosNameOfHostEntry(hostName);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr char Magic[4] = {'R', 'P', 'F', '1'};
+constexpr char Magic[4] = {'R', 'P', 'F', '2'};
 
 FILE* LogFile() {
   static bool opened = false;
@@ -22,21 +22,25 @@ FILE* LogFile() {
 
 }  // namespace
 
-void RecordFrame() {
+bool RecordFrame(FrameCause cause) {
   FILE* file = LogFile();
-  if (!file) return;
+  if (!file) return false;
   // Scrolls counts since the terminal last drew; the log wants the
-  // scrolls since the previous record (a clear resets the count).
+  // scrolls since the previous record (a clear resets the count).  A
+  // working frame is drawn right after it is recorded, which starts the
+  // count again.
   static int lastScrolls = 0;
   ScreenModel model = Screen;
   model.Scrolls = Screen.Scrolls >= lastScrolls ? Screen.Scrolls - lastScrolls
                                                 : Screen.Scrolls;
-  lastScrolls = Screen.Scrolls;
+  lastScrolls = cause == FrameCause::Working ? 0 : Screen.Scrolls;
   uint64_t keys = KeysDelivered();
   std::fwrite(Magic, 1, sizeof Magic, file);
   std::fwrite(&keys, sizeof keys, 1, file);
+  std::fwrite(&cause, sizeof cause, 1, file);
   std::fwrite(&model, sizeof model, 1, file);
   std::fflush(file);
+  return true;
 }
 
 std::vector<FrameRecord> ReadFrameLog(const std::string& path) {
@@ -49,6 +53,7 @@ std::vector<FrameRecord> ReadFrameLog(const std::string& path) {
          std::memcmp(magic, Magic, sizeof magic) == 0 &&
          std::fread(&record.KeysDelivered, sizeof record.KeysDelivered, 1,
                     file) == 1 &&
+         std::fread(&record.Cause, sizeof record.Cause, 1, file) == 1 &&
          std::fread(&record.Model, sizeof record.Model, 1, file) == 1)
     frames.push_back(record);
   std::fclose(file);

@@ -2,9 +2,9 @@
 
 #include <deque>
 
-#include "console/frame_log.h"
 #include "console/host_input.h"
 #include "console/run_error.h"
+#include "console/terminal.h"
 
 namespace {
 std::deque<std::string> KeyBuffer;
@@ -21,10 +21,11 @@ std::string PollKey() {
 }
 
 std::string WaitKey() {
-  RecordFrame();
+  AboutToWaitForKey();
   while (KeyBuffer.empty()) {
     if (!FetchHostKeys(true)) RaiseError(62);
   }
+  DoneWaiting();
   return PollKey();
 }
 

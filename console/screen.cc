@@ -93,6 +93,7 @@ uint8_t CurrentAttribute() {
 }
 
 void ClearScreen() {
+  ++Screen.Changes;
   for (int row = 1; row <= ScreenRows; ++row) BlankRow(row, CurrentAttribute());
   Screen.Row = 1;
   Screen.Column = 1;
@@ -118,6 +119,7 @@ void LocateCursor(std::optional<int> row, std::optional<int> column,
       outside(visible, 0, 1) || outside(start, 0, 31) || outside(stop, 0, 31) ||
       (stop && !start))
     RaiseError(5);
+  ++Screen.Changes;
   if (row || column) Screen.Pending = false;
   if (row) Screen.Row = *row;
   if (column) Screen.Column = *column;
@@ -129,6 +131,7 @@ void LocateCursor(std::optional<int> row, std::optional<int> column,
 }
 
 void WriteText(std::string_view text, bool lineEnd) {
+  ++Screen.Changes;
   int left = ScreenColumns - CursorColumn() + 1;
   if (!text.empty() && static_cast<int>(text.size()) > left &&
       CursorColumn() != 1)
@@ -138,10 +141,12 @@ void WriteText(std::string_view text, bool lineEnd) {
 }
 
 void WriteGlyphs(std::string_view text) {
+  ++Screen.Changes;
   for (char c : text) StoreGlyph(static_cast<uint8_t>(c));
 }
 
 void LineEnd() {
+  ++Screen.Changes;
   Screen.Pending = false;
   Screen.Column = 1;
   if (Screen.Row >= WindowBottom) {
@@ -153,6 +158,7 @@ void LineEnd() {
 }
 
 void ScrollWindow() {
+  ++Screen.Changes;
   std::copy(&Screen.Cells[1][0], &Screen.Cells[WindowBottom][0],
             &Screen.Cells[0][0]);
   BlankRow(WindowBottom, CurrentAttribute());

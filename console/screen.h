@@ -2,8 +2,9 @@
 //
 // Everything here is memory only: the terminal layer (terminal.h,
 // renderer.h) draws this model on the real terminal when the program is
-// about to wait.  Stages and tests read and write the model through the
-// operations below; rows and columns are counted from 1.
+// about to wait, and at a bounded rate while it works (frame_pacing.h).  Stages
+// and tests read and write the model through the operations below; rows and
+// columns are counted from 1.
 #pragma once
 
 #include <cstdint>
@@ -34,11 +35,14 @@ struct ScreenModel {
   int Foreground = 7;  // 0..31, 16..31 blinking
   int Background = 0;  // 0..15, shown by its low three bits
 
-  // Change tracking for the terminal layer.  Scrolls counts window
+  // Change tracking for the terminal layer.  Changes counts the
+  // operations that changed the cells or the cursor, so that the layer
+  // can tell cheaply whether anything is left to draw.  Scrolls counts window
   // scrolls (rows 1..24 up by one) since the layer last drew the model,
   // so that it can scroll the terminal instead of repainting; the layer
   // resets it after drawing.
   int Scrolls = 0;
+  uint64_t Changes = 0;
 };
 
 extern ScreenModel Screen;

@@ -171,6 +171,7 @@ void RunShell(std::string_view commandLine) {
   if (commandLine.size() > MaxCommandLine) RaiseError(IllegalFunctionCall);
   std::string comspec = GetEnv("COMSPEC");
   if (comspec.empty()) {
+    DrawIfDue();
     RunBuiltinCommand(commandLine);
     return;
   }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/terminal.h"
+
 namespace {
 
 // A line of the input, with its first eight bytes case-folded and packed
@@ -70,6 +72,9 @@ std::string_view BeforeEndOfFile(std::string_view text) {
 }
 
 bool WriteAll(int file, std::string_view bytes) {
+  // A sort that outlasts the listing before it still lets the search's
+  // labels show (terminal.h).
+  DrawIfDue();
   while (!bytes.empty()) {
     ssize_t written = write(file, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;

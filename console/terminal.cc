@@ -13,6 +13,8 @@
 #include <memory>
 
 #include "console/cp437.h"
+#include "console/frame_log.h"
+#include "console/frame_pacing.h"
 #include "console/host_input.h"
 #include "console/renderer.h"
 #include "console/screen.h"
@@ -38,6 +40,8 @@ struct HostState {
   bool Raw = false;
   bool ChildRunning = false;  // a host program has the terminal
   bool ToneChanged = false;   // the Linux console's bell pitch was set
+  FramePacer Pacer;
+  bool Pacing = true;
 };
 HostState Host;
 
@@ -208,6 +212,8 @@ int StartHost() {
   }
   InstallSignalHandlers();
   Host.Started = true;
+  // The time to the first frame counts from here.
+  FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
   if (Host.OutputIsTerminal) EnterRawMode();
   UpdateSignalRestore();
   AttachHostInput(STDIN_FILENO, Host.InputIsTerminal);
@@ -233,6 +239,7 @@ void StopHost() {
 
 void DrawScreen() {
   if (!Host.Started) return;
+  FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
   if (Host.OutputIsTerminal) {
     std::string frame = RenderFrame(*Host.Shown, Screen, Host.Caps);
     WriteAll(STDOUT_FILENO, frame);
@@ -240,6 +247,27 @@ void DrawScreen() {
   Screen.Scrolls = 0;
   UpdateSignalRestore();
 }
+
+void DrawIfDue() {
+  if (!Host.Pacing || !Host.Started ||
+      Screen.Changes == Host.Pacer.ShownChanges)
+    return;
+  if (!FrameDue(Host.Pacer, Screen.Changes, CoarseClockNs())) return;
+  RecordFrame(FrameCause::Working);
+  DrawScreen();
+}
+
+void AboutToWaitForKey() {
+  if (RecordFrame(FrameCause::Wait)) {
+    FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
+    return;
+  }
+  DrawIfDue();
+}
+
+void DoneWaiting() { WaitEnded(Host.Pacer, Screen.Changes, CoarseClockNs()); }
+
+void SetFramePacing(bool on) { Host.Pacing = on; }
 
 void SuspendHost() {
   if (!Host.Started || !Host.OutputIsTerminal) return;

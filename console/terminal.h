@@ -23,6 +23,28 @@ void StopHost();
 // write.  Called when the program is about to wait.
 void DrawScreen();
 
+// For long work: draws the screen when the model has held changes the
+// terminal has not shown for a frame interval (frame_pacing.h).  Costs
+// a comparison when nothing changed and a vDSO clock read otherwise;
+// call it before anything that may block and at a bounded rate inside
+// long loops.
+void DrawIfDue();
+
+// The program is about to wait for a key: records the frame log's frame
+// (frame_log.h), which then counts as drawn; without the log, keys
+// typed ahead skip the wait's frame, and DrawIfDue keeps a long run of
+// them from freezing the screen.
+void AboutToWaitForKey();
+
+// The program has waited (for a key, for a tone): a screen that was up
+// to date when the wait began still is, and the next frame interval
+// counts from now.
+void DoneWaiting();
+
+// Benchmarks measure DrawIfDue against a program without it: off, it
+// returns at once.
+void SetFramePacing(bool on);
+
 // While a child program runs: cooked mode with the cursor shown; then
 // raw mode again and a full repaint.
 void SuspendHost();

@@ -38,6 +38,7 @@ void Tone(int frequency, double ticks) {
   if (Clock::now() < ToneEnds) {
     DrawScreen();
     std::this_thread::sleep_until(ToneEnds);
+    DoneWaiting();
   }
   if (ticks == 0) return;
   auto length = std::chrono::duration_cast<Clock::duration>(
