@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "console/keyboard.h"
 #include "console/run_error.h"
 #include "console/terminal.h"
 
@@ -34,7 +35,9 @@ void Tone(int frequency, double ticks) {
     return;
   }
   // The previous tone must finish first; the screen is drawn before the
-  // program sleeps.
+  // program sleeps.  A key of a paste does not wait: the pasted text
+  // goes in at once, with no more tones than fit in the time it takes.
+  if (Clock::now() < ToneEnds && LastKeyPasted()) return;
   if (Clock::now() < ToneEnds) {
     DrawScreen();
     std::this_thread::sleep_until(ToneEnds);
