@@ -381,8 +381,8 @@ TEST(KeyDecoder, DropsAnOverlongSequenceUpToItsEndInLinearTime) {
       // As a terminal delivers it, in reads of 4096 bytes: nothing
       // pending ever grows beyond one sequence's bound.
       for (size_t at = 0; at < input.size(); at += 4096) {
-        Account(out, DecodeKeys(decoder, std::string_view(input).substr(
-                                             at, 4096)));
+        Account(out,
+                DecodeKeys(decoder, std::string_view(input).substr(at, 4096)));
         EXPECT_LE(decoder.Pending.size(), MaxSequenceLength);
       }
       Account(out, FlushKeyDecoder(decoder));
@@ -395,7 +395,8 @@ TEST(KeyDecoder, DropsAnOverlongSequenceUpToItsEndInLinearTime) {
       Account(once, FlushKeyDecoder(whole));
       EXPECT_EQ(once.Keys, c.Keys);
       // And the decoder is itself again: the next key decodes.
-      EXPECT_EQ(DecodeAll(whole, "\x1b[B"), std::vector<std::string>{Keys::Down});
+      EXPECT_EQ(DecodeAll(whole, "\x1b[B"),
+                std::vector<std::string>{Keys::Down});
     }
   }
 }
@@ -424,8 +425,9 @@ TEST(KeyDecoder, TakesABracketedPasteAsTextOnly) {
   Account(out, DecodeKeys(decoder, input.substr(input.size() - 7)));
   Account(out, FlushKeyDecoder(decoder));
   const std::vector<std::string> keys = {
-      "a",        "P",  "1", Keys::Enter, "P", "2", Keys::Enter, "P",
-      "3",        Keys::Enter, Keys::Tab, "Q", "[", "B", "\x82", Keys::Down};
+      "a",         "P", "1",    Keys::Enter, "P",       "2",
+      Keys::Enter, "P", "3",    Keys::Enter, Keys::Tab, "Q",
+      "[",         "B", "\x82", Keys::Down};
   EXPECT_EQ(out.Keys, keys);
   std::vector<bool> pasted(keys.size(), true);
   pasted.front() = pasted.back() = false;

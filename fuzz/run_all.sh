@@ -1,7 +1,10 @@
 #!/bin/sh
 # Runs every fuzz target for a bounded time on a copy of its committed
 # seed corpus (fuzz/corpus/<target>/), so new inputs do not pile up in
-# the source tree.  FUZZ_SECONDS sets the time per target.
+# the source tree.  FUZZ_SECONDS sets the time per target.  The key
+# decoder takes inputs up to 1 MiB, as a terminal or a pipe may send
+# them, starting from a generated seed of that size: an escape sequence
+# that never ends.
 set -eu
 bin=${1:-build-fuzz/fuzz}
 seconds=${FUZZ_SECONDS:-30}
@@ -11,9 +14,15 @@ for target in "$bin"/*_fuzz; do
   name=$(basename "$target")
   work=$(mktemp -d)
   if [ -d "$src/corpus/$name" ]; then cp -R "$src/corpus/$name/." "$work/"; fi
+  limits=
+  if [ "$name" = key_decoder_fuzz ]; then
+    limits=-max_len=1048576
+    { printf '\370\033['; head -c 1048570 /dev/zero | tr '\000' '1'; } \
+      >"$work/endless_sequence"
+  fi
   echo "== $name ($seconds s)"
   if ! "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -artifact_prefix="$bin/$name-" "$work" 2>"$bin/$name.log"; then
+      $limits -artifact_prefix="$bin/$name-" "$work" 2>"$bin/$name.log"; then
     echo "$name: FAILED, see $bin/$name.log"
     status=1
   fi
