@@ -17,6 +17,7 @@ constexpr double SecondsPerTick = 1.0 / 18.2;
 using Clock = std::chrono::steady_clock;
 bool Simulated = false;
 Clock::time_point ToneEnds{};
+Clock::time_point LastBeep{};
 
 }  // namespace
 
@@ -68,5 +69,11 @@ void Beep() {
     ToneLog.push_back({0, 0});
     return;
   }
+  // Refused keys of a paste ring the bell once a tick at the most.
+  auto now = Clock::now();
+  if (LastKeyPasted() &&
+      now - LastBeep < std::chrono::duration<double>(SecondsPerTick))
+    return;
+  LastBeep = now;
   HostBell();
 }

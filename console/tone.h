@@ -15,7 +15,8 @@ void Tone(int frequency, double ticks);
 // The system's warning sound: 900 Hz then 707 Hz, one tick each.
 void WarningTone();
 
-// A short beep for refused keys in line input (not a tone request).
+// A short beep for refused keys in line input (not a tone request).  For
+// keys of a paste, at most one a tick.
 void Beep();
 
 struct ToneRecord {

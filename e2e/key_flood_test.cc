@@ -120,6 +120,38 @@ TEST(KeyFlood, APastedListArrivesWhole) {
   EXPECT_NE(output.rfind("\x1b[?2004l"), std::string::npos);
 }
 
+// A long paste at the folder question fills the entry's 255 characters;
+// the rest is refused with the bell, but not with one bell a key.
+TEST(KeyFlood, ALongPasteAtAQuestionRingsTheBellOnlyNowAndThen) {
+  EditorRun editor;
+  editor.Run = StartOnDrive(editor.Drive.Path);
+  ASSERT_TRUE(WaitForText(editor.Run, "Type Any Key To Continue..."));
+  SendKeys(editor.Run, {"Space"});
+  ASSERT_TRUE(WaitForText(editor.Run, "Enter Path to Search <"));
+  WaitForQuiet(editor.Run, 200);
+  RecordOutput(editor.Run, editor.Notes.Path / "output");
+  const fs::path text = editor.Notes.Path / "text";
+  std::ofstream(text, std::ios::binary) << std::string(100000, 'A');
+  Tmux(editor.Run,
+       "load-buffer " + ShellQuote(text.string()) + " \\; paste-buffer -p");
+  // 255 characters after the prompt's 40 on row 3: rows 4 and 5 full,
+  // 55 on row 6.
+  std::vector<std::string> screen;
+  for (int waited = 0; waited < 5000 && RowOf(screen, 6).empty();
+       waited += 50) {
+    Pause(50);
+    screen = Capture(editor.Run);
+  }
+  WaitForQuiet(editor.Run, 300);
+  screen = Capture(editor.Run);
+  EXPECT_EQ(RowOf(screen, 5), std::string(80, 'A'));
+  EXPECT_EQ(RowOf(screen, 6), std::string(55, 'A'));
+  EXPECT_EQ(RowOf(screen, 7), "");
+  const std::string output = FileBytes(editor.Notes.Path / "output");
+  EXPECT_GE(Occurrences(output, "\a"), 1u);
+  EXPECT_LE(Occurrences(output, "\a"), 20u);
+}
+
 // A signal that ends the program switches bracketed paste off, too.
 TEST(KeyFlood, BracketedPasteIsSwitchedOffWhenASignalEndsTheProgram) {
   EditorRun editor;
