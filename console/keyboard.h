@@ -11,9 +11,10 @@
 // costs more than the handling of 15 keys, however long a key is held
 // down.  A paste that the terminal marks as one (bracketed paste) may
 // fill the buffer up to PasteLimit keys, enough for a whole list of
-// names (500 lines of 8 characters and Enter are 4,500 keys); the rest
-// of a longer paste is dropped.  Keys from a pipe are never dropped: the
-// pipe is read only when the buffer has run empty.
+// names (500 lines of 8 characters and Enter are 4,500 keys); what
+// comes of a longer paste while the buffer holds that many is dropped.
+// Keys from a pipe are never dropped: the pipe is read only when the
+// buffer has run empty.
 #pragma once
 
 #include <cstddef>
