@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bench/measure.h"
@@ -485,6 +486,75 @@ void MeasureWholeRun() {
   fs::remove_all(drive);
 }
 
+// --- 5. Input floods ----------------------------------------------------
+
+// Peak memory when far more keys come than the program can use, against
+// a whole scripted run's; and how soon a key held down at a refusal is
+// worked off once it is released.
+void MeasureInputFlood() {
+  fs::path drive = MakeDemoCopy();
+  fs::path keys = drive / "keys.bin";
+  std::vector<double> ordinary, typed, endless;
+  std::ofstream(keys, std::ios::binary) << " \r\033[21~ \rN\r";
+  for (int run = 0; run < 3; ++run)
+    ordinary.push_back(static_cast<double>(
+        RunMeasured(ScriptedRun(drive, keys)).PeakKilobytes));
+  // 16 MiB of answer to the folder question: the entry takes 255
+  // characters, the search then fails and the run ends.
+  std::ofstream(keys, std::ios::binary)
+      << " " << std::string(16 << 20, 'A') << "\r";
+  for (int run = 0; run < 3; ++run)
+    typed.push_back(static_cast<double>(
+        RunMeasured(ScriptedRun(drive, keys)).PeakKilobytes));
+  // Input that never ends, for two seconds.
+  ChildCommand zeros = ScriptedRun(drive, "/dev/zero");
+  zeros.Argv.insert(zeros.Argv.begin(), {"timeout", "-s", "TERM", "2"});
+  for (int run = 0; run < 3; ++run)
+    endless.push_back(static_cast<double>(RunMeasured(zeros).PeakKilobytes));
+  double base = Median(ordinary);
+  for (auto [name, peaks] :
+       {std::pair{"flood: 16 MiB piped answer", Median(typed)},
+        std::pair{"flood: /dev/zero for 2 s", Median(endless)}}) {
+    AddRow(name, Format("%.0f KiB peak", peaks),
+           Format("%.0f KiB scripted run", base), peaks / base,
+           "<= 1.25x scripted run", peaks <= 1.25 * base);
+  }
+  fs::remove_all(drive);
+
+  // Up held at the top of the list for 5 s (each one refused with two
+  // tones), then Esc: the time from the release to the program's end.
+  fs::path empty = ScratchDir("runplot-bench-held");
+  fs::create_directories(empty / "ACAD" / "DWGS");
+  RunOptions options;
+  options.WorkingDir = empty;
+  options.Env = {{"RUNPLOT_DRIVE_C", empty.string()}};
+  TmuxRun run = StartRun(options);
+  WaitForText(run, "Type Any Key To Continue");
+  SendKeys(run, {"Space"});
+  WaitForText(run, "Enter Path to Search");
+  SendKeys(run, {"Enter"});
+  WaitForText(run, "SAVE AND EXIT");
+  using Clock = std::chrono::steady_clock;
+  int held = 0;
+  for (auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;
+       ++held) {
+    SendKeys(run, {"Up"});
+    Sleep(1.0 / 30);
+  }
+  SendKeys(run, {"Escape"});
+  auto released = Clock::now();
+  while (!fs::exists(run.StatusFile) &&
+         Clock::now() - released < std::chrono::seconds(60))
+    Sleep(0.005);
+  double seconds =
+      std::chrono::duration<double>(Clock::now() - released).count();
+  AddRow("held key: Esc after release",
+         Format("%.2f s", seconds) + Format(" (%.0f keys)", held), "-", -1,
+         "< 2 s", seconds < 2);
+  StopRun(run);
+  fs::remove_all(empty);
+}
+
 void PrintTable() {
   std::printf("\n%-34s %-22s %-24s %-6s %-30s %s\n", "scenario", "ours",
               "reference", "ratio", "target", "holds");
@@ -501,7 +571,7 @@ void PrintTable() {
 
 }  // namespace
 
-// BENCH_ONLY=run,search,pacing,bytes,waiting picks some of the
+// BENCH_ONLY=run,search,pacing,bytes,waiting,flood picks some of the
 // measurements.
 bool Wanted(const char* name) {
   const char* only = std::getenv("BENCH_ONLY");
@@ -515,6 +585,7 @@ int main() {
   if (Wanted("pacing")) MeasureFramePacing();
   if (Wanted("bytes")) MeasureTerminalBytes();
   if (Wanted("waiting")) MeasureWaiting();
+  if (Wanted("flood")) MeasureInputFlood();
   PrintTable();
   return 0;
 }

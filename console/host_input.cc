@@ -43,9 +43,13 @@ void Collect(std::vector<DecodedKey>& into, std::vector<DecodedKey> keys) {
   for (DecodedKey& key : keys) into.push_back(std::move(key));
 }
 
+// Bytes taken in one read: the keys they make wait in the keyboard
+// buffer (or are dropped by it), so nothing larger is ever held.
+constexpr size_t ReadSize = 4096;
+
 // Reads once from the input (which poll said is ready) and decodes.
 void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
-  char buffer[4096];
+  char buffer[ReadSize];
   ssize_t count = read(Input.Fd, buffer, sizeof buffer);
   if (count < 0) {
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
@@ -65,7 +69,7 @@ void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
 // nothing is pending or the input has no timing (a pipe waits for its
 // next bytes or its end).
 int EscapeTimeLeft() {
-  if (Input.Decoder.Pending.empty() || !Input.IsTerminal) return -1;
+  if (!DecoderWaiting(Input.Decoder) || !Input.IsTerminal) return -1;
   auto left =
       Input.EscapeDelay - std::chrono::duration_cast<std::chrono::milliseconds>(
                               Clock::now() - Input.PendingSince);
@@ -88,26 +92,57 @@ bool PollOnce(std::vector<DecodedKey>& keys, int timeoutMs) {
   return false;
 }
 
-// Everything available now, without blocking.
-std::vector<DecodedKey> TakeAvailableKeys() {
-  std::vector<DecodedKey> keys;
-  while (!Input.AtEnd && PollOnce(keys, 0)) {
+// Hands decoded keys to the keyboard buffer: a terminal's through its
+// bound, a pipe's all of them.  True when one was kept.
+bool Deliver(const std::vector<DecodedKey>& keys) {
+  bool kept = false;
+  for (const DecodedKey& key : keys) {
+    if (key.Key.empty()) continue;
+    if (Input.IsTerminal) {
+      kept |= OfferTerminalKey(key.Key, key.Pasted);
+    } else {
+      QueueKey(key.Key);
+      kept = true;
+    }
   }
-  return keys;
+  return kept;
 }
 
-bool HasKey(const std::vector<DecodedKey>& keys) {
-  for (const DecodedKey& key : keys) {
-    if (!key.Key.empty()) return true;
+// Reads of what a terminal has sent, at most, before the program goes
+// on: a flood that keeps coming is dropped by the buffer's bound anyway,
+// and the program stays responsive.
+constexpr int MaxReadsAtOnce = 16;
+
+// Everything the terminal has sent so far, without blocking.
+bool TakeTerminalKeys() {
+  bool kept = false;
+  for (int reads = 0; reads < MaxReadsAtOnce && !Input.AtEnd; ++reads) {
+    std::vector<DecodedKey> keys;
+    bool read = PollOnce(keys, 0);
+    kept |= Deliver(keys);
+    if (!read) break;
+  }
+  return kept;
+}
+
+// One wait for the input; true when it made a key.
+bool WaitOnce(int timeoutMs) {
+  std::vector<DecodedKey> keys;
+  PollOnce(keys, timeoutMs);
+  return Deliver(keys);
+}
+
+// A pipe is read only when the buffer is empty, one read at a time.
+bool FetchPipedKeys(bool wait) {
+  if (KeysWaiting() > 0) return true;
+  if (Input.AtEnd) return false;
+  if (WaitOnce(0)) return true;
+  if (!wait) return !Input.AtEnd;
+  DrawScreen();
+  while (!Input.AtEnd) {
+    if (WaitOnce(-1)) return true;
   }
   return false;
-}
-
-bool QueueDecoded(const std::vector<DecodedKey>& keys) {
-  for (const DecodedKey& key : keys) {
-    if (!key.Key.empty()) QueueKey(key.Key);
-  }
-  return HasKey(keys);
 }
 
 }  // namespace
@@ -130,16 +165,19 @@ std::vector<DecodedKey> WaitDecodedKeys() {
   return keys;
 }
 
+void FetchTypedAhead() {
+  if (Input.Attached && Input.IsTerminal) TakeTerminalKeys();
+}
+
 bool FetchHostKeys(bool wait) {
   if (!Input.Attached) return false;
-  bool queued = QueueDecoded(TakeAvailableKeys());
-  if (!wait) return queued || !Input.AtEnd;
-  if (!queued) DrawScreen();
-  while (!queued) {
+  if (!Input.IsTerminal) return FetchPipedKeys(wait);
+  bool kept = TakeTerminalKeys();
+  if (!wait) return kept || !Input.AtEnd;
+  if (!kept) DrawScreen();
+  while (!kept) {
     if (Input.AtEnd) return false;
-    std::vector<DecodedKey> keys;
-    PollOnce(keys, EscapeTimeLeft());
-    queued = QueueDecoded(keys);
+    kept = WaitOnce(EscapeTimeLeft());
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "console/host_input.h"
 
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -103,6 +104,45 @@ TEST_F(HostInputTest, UnknownSequencesDoNotEndTheWait) {
   Send("\x1b[99zQ");
   EXPECT_TRUE(FetchHostKeys(true));
   EXPECT_EQ(TakeKeys(), std::vector<std::string>{"Q"});
+}
+
+TEST_F(HostInputTest, APipeIsReadOnlyAsKeysAreNeeded) {
+  AttachHostInput(Fds[0], false);
+  std::string typed;
+  for (int i = 0; i < 60000; ++i) typed += static_cast<char>('a' + i % 26);
+  Send(typed);
+  EXPECT_EQ(PollKey(), "a");
+  // One read's worth is waiting; the rest stays in the pipe.
+  EXPECT_LE(KeysWaiting(), 4096u);
+  int unread = 0;
+  ASSERT_EQ(ioctl(Fds[0], FIONREAD, &unread), 0);
+  EXPECT_GE(unread, 60000 - 4096);
+  // Still, no key of a pipe is ever dropped.
+  EndInput();
+  std::string delivered = "a";
+  try {
+    for (;;) delivered += WaitKey();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Code, 62);
+  }
+  EXPECT_EQ(delivered, typed);
+}
+
+TEST_F(HostInputTest, ATerminalFillsTheBufferAndTheRestIsDropped) {
+  AttachHostInput(Fds[0], true);
+  std::string held;
+  for (int i = 0; i < 100; ++i) held += "\x1b[A";
+  Send(held + "\x1b[200~");
+  // A paste goes in whole, typing after it finds the buffer full.
+  std::string pasted;
+  for (int i = 0; i < 1000; ++i) pasted += "NAME\r";
+  Send(pasted + "\x1b[201~x");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(KeysWaiting(), KeyBufferSize + 5000);
+  std::vector<std::string> keys = TakeKeys();
+  EXPECT_EQ(keys.front(), Keys::Up);
+  EXPECT_EQ(keys[KeyBufferSize], "N");
+  EXPECT_EQ(keys.back(), Keys::Enter);
 }
 
 }  // namespace

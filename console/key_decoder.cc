@@ -14,6 +14,8 @@ constexpr char EscByte = 0x1B;
 struct Step {
   size_t Length = 0;
   std::string Key;
+  // The bytes begin a control sequence too long to be a key.
+  KeyDecoder::Overlong StartsOverlong = KeyDecoder::Overlong::None;
 };
 
 const Step NeedMore{};
@@ -23,20 +25,42 @@ bool HasCtrl(int modifier) { return ((modifier - 1) & 4) != 0; }
 bool HasShift(int modifier) { return ((modifier - 1) & 1) != 0; }
 int CombineModifiers(int a, int b) { return ((a - 1) | (b - 1)) + 1; }
 
+// What a byte is to the control sequence it follows: still inside it,
+// its final byte, or a byte that cannot belong to it and so ends it
+// early without being part of it (a broken sequence never eats the key
+// after it).
+enum class ByteRole { Inside, Final, Outside };
+
+// In an ESC [ sequence, after its first byte.  rxvt ends shifted keys
+// with "$", which is otherwise an intermediate byte.
+ByteRole CsiByteRole(unsigned char c) {
+  if ((c >= 0x40 && c <= 0x7E) || c == '$') return ByteRole::Final;
+  if (c < 0x20 || c > 0x7E) return ByteRole::Outside;
+  return ByteRole::Inside;
+}
+
+// In an ESC O sequence: optional modifier digits, then one byte.
+ByteRole Ss3ByteRole(unsigned char c) {
+  if ((c >= '0' && c <= '9') || c == ';') return ByteRole::Inside;
+  if (c >= 0x40 && c <= 0x7E) return ByteRole::Final;
+  return ByteRole::Outside;
+}
+
+ByteRole RoleIn(KeyDecoder::Overlong kind, unsigned char c) {
+  return kind == KeyDecoder::Overlong::Ss3 ? Ss3ByteRole(c) : CsiByteRole(c);
+}
+
 // Length of the CSI sequence at the start of bytes ("ESC [" ...), up to
-// and including its final byte; 0 while it is unfinished.  A byte that
-// cannot belong to a sequence ends it early, so that a broken sequence
-// never eats the key after it.
+// and including its final byte; 0 while it is unfinished.
 size_t ControlSequenceLength(std::string_view bytes) {
   // The Linux console's F1-F5: ESC [ [ and one letter.
   if (bytes.size() > 2 && bytes[2] == '[') return bytes.size() > 3 ? 4 : 0;
   for (size_t i = 2; i < bytes.size(); ++i) {
     unsigned char c = bytes[i];
-    if (c >= 0x40 && c <= 0x7E) return i + 1;
-    // rxvt ends shifted keys with "$", which is otherwise an
-    // intermediate byte.
-    if (c == '$' && i > 2) return i + 1;
-    if (c < 0x20 || c > 0x7E) return i;
+    // "$" right after ESC [ is an intermediate byte, not rxvt's end.
+    ByteRole role = i == 2 && c == '$' ? ByteRole::Inside : CsiByteRole(c);
+    if (role == ByteRole::Final) return i + 1;
+    if (role == ByteRole::Outside) return i;
   }
   return 0;
 }
@@ -44,10 +68,9 @@ size_t ControlSequenceLength(std::string_view bytes) {
 // The same for SS3 ("ESC O", optional modifier digits, one byte).
 size_t Ss3Length(std::string_view bytes) {
   for (size_t i = 2; i < bytes.size(); ++i) {
-    unsigned char c = bytes[i];
-    if ((c >= '0' && c <= '9') || c == ';') continue;
-    if (c >= 0x40 && c <= 0x7E) return i + 1;
-    return i;
+    ByteRole role = Ss3ByteRole(bytes[i]);
+    if (role == ByteRole::Final) return i + 1;
+    if (role == ByteRole::Outside) return i;
   }
   return 0;
 }
@@ -180,6 +203,10 @@ Step DecodeEscape(const KeyDecoder& decoder, std::string_view bytes,
                   bool final) {
   if (bytes.size() == 1) return final ? Step{1, Keys::Esc} : NeedMore;
   bool sequenceStart = bytes[1] == '[' || bytes[1] == 'O';
+  // Nothing a terminal sends for a key is longer than this, so nothing
+  // beyond it needs looking at: decoding stays linear however long the
+  // pending bytes are.
+  if (sequenceStart) bytes = bytes.substr(0, MaxSequenceLength + 1);
   // A pipe has no timing to tell Alt+key from a sequence, so only the
   // two sequence introducers start one there.
   if (!decoder.Piped || sequenceStart) {
@@ -189,10 +216,15 @@ Step DecodeEscape(const KeyDecoder& decoder, std::string_view bytes,
   }
   if (bytes[1] == EscByte) return {1, Keys::Esc};
   if (sequenceStart) {
-    size_t length =
-        bytes[1] == '[' ? ControlSequenceLength(bytes) : Ss3Length(bytes);
+    bool csi = bytes[1] == '[';
+    size_t length = csi ? ControlSequenceLength(bytes) : Ss3Length(bytes);
     if (length != 0)
       return {length, GenericSequenceKey(bytes.substr(0, length))};
+    if (bytes.size() > MaxSequenceLength) {
+      return {MaxSequenceLength,
+              {},
+              csi ? KeyDecoder::Overlong::Csi : KeyDecoder::Overlong::Ss3};
+    }
     if (!final) return NeedMore;
     // ESC [ or ESC O alone was Alt+[ or Alt+O; anything longer is a
     // sequence cut short and is dropped.
@@ -210,20 +242,73 @@ Step DecodeEscape(const KeyDecoder& decoder, std::string_view bytes,
   return {key.Length + 1, key.Key};
 }
 
+// Inside a bracketed paste: text, line ends and tabs; the end marker.
+Step DecodePasted(const KeyDecoder& decoder, std::string_view bytes,
+                  bool final) {
+  unsigned char b = bytes[0];
+  if (b == EscByte) {
+    if (bytes.starts_with(PasteEnd)) return {PasteEnd.size(), {}};
+    if (!final && PasteEnd.starts_with(bytes)) return NeedMore;
+    return {1, {}};
+  }
+  if (b == '\r') return {1, Keys::Enter};
+  if (b == '\n') return {1, decoder.AfterCr ? "" : Keys::Enter};
+  if (b == '\t') return {1, Keys::Tab};
+  if (b < 0x20 || b == 0x7F) return {1, {}};
+  return DecodeCharacter(decoder, bytes, final);
+}
+
+// Bytes of an overlong sequence being dropped: how many of them still
+// belong to it, and whether it ended there.
+size_t DroppedLength(KeyDecoder& decoder, std::string_view bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    ByteRole role = RoleIn(decoder.Dropping, bytes[i]);
+    if (role == ByteRole::Inside) continue;
+    decoder.Dropping = KeyDecoder::Overlong::None;
+    return role == ByteRole::Final ? i + 1 : i;
+  }
+  return bytes.size();
+}
+
+// Bytes of an overlong sequence join the entry of its start, so that
+// however long it is it stays one entry.
+void AddDropped(std::vector<DecodedKey>& keys, std::string_view bytes) {
+  if (!keys.empty() && keys.back().Key.empty() && !keys.back().Pasted) {
+    keys.back().Bytes.append(bytes);
+  } else {
+    keys.push_back({{}, std::string(bytes)});
+  }
+}
+
 std::vector<DecodedKey> DecodePending(KeyDecoder& decoder, bool final) {
   std::vector<DecodedKey> keys;
-  while (!decoder.Pending.empty()) {
-    std::string_view bytes = decoder.Pending;
-    Step step = bytes[0] == EscByte ? DecodeEscape(decoder, bytes, final)
-                                    : DecodeCharacter(decoder, bytes, final);
+  const std::string_view pending = decoder.Pending;
+  size_t at = 0;
+  while (at < pending.size()) {
+    std::string_view bytes = pending.substr(at);
+    if (decoder.Dropping != KeyDecoder::Overlong::None) {
+      size_t length = DroppedLength(decoder, bytes);
+      if (length > 0) AddDropped(keys, bytes.substr(0, length));
+      at += length;
+      continue;
+    }
+    bool pasted = decoder.InPaste;
+    Step step = pasted                ? DecodePasted(decoder, bytes, final)
+                : bytes[0] == EscByte ? DecodeEscape(decoder, bytes, final)
+                                      : DecodeCharacter(decoder, bytes, final);
     if (step.Length == 0) break;
-    std::string used = decoder.Pending.substr(0, step.Length);
-    decoder.Pending.erase(0, step.Length);
-    // CR LF from a file is one line end; at a terminal LF is Ctrl+J and
-    // comes on its own.
-    decoder.AfterCr = decoder.Piped && used == "\r";
-    keys.push_back({std::move(step.Key), std::move(used)});
+    std::string_view used = bytes.substr(0, step.Length);
+    at += step.Length;
+    decoder.Dropping = step.StartsOverlong;
+    if (used == PasteStart) decoder.InPaste = true;
+    if (pasted && used == PasteEnd) decoder.InPaste = false;
+    // CR LF from a file or a paste is one line end; at a terminal LF is
+    // Ctrl+J and comes on its own.
+    decoder.AfterCr = (decoder.Piped || pasted) && used == "\r";
+    keys.push_back({std::move(step.Key), std::string(used), pasted});
   }
+  decoder.Pending.erase(0, at);
+  if (final) decoder.Dropping = KeyDecoder::Overlong::None;
   return keys;
 }
 
@@ -239,6 +324,11 @@ std::vector<DecodedKey> DecodeKeys(KeyDecoder& decoder,
                                    std::string_view bytes) {
   decoder.Pending.append(bytes);
   return DecodePending(decoder, false);
+}
+
+bool DecoderWaiting(const KeyDecoder& decoder) {
+  return !decoder.Pending.empty() ||
+         decoder.Dropping != KeyDecoder::Overlong::None;
 }
 
 std::vector<DecodedKey> FlushKeyDecoder(KeyDecoder& decoder) {

@@ -5,6 +5,12 @@
 // start of a longer sequence stay pending until more bytes arrive or
 // the caller decides the wait is over (FlushKeyDecoder), which is how a
 // lone Esc is told from the first byte of a cursor key.
+//
+// Decoding is linear in the input: a control sequence longer than
+// MaxSequenceLength is no key and is dropped up to its end, so nothing
+// pending ever grows beyond that.  A paste that the terminal marks as
+// one (bracketed paste: ESC [ 200 ~ ... ESC [ 201 ~) comes out as text
+// keys only, marked Pasted.
 #pragma once
 
 #include <map>
@@ -19,7 +25,17 @@ struct DecodedKey {
   std::string Key;
   // The bytes that made the key, as received.
   std::string Bytes;
+  // Came between a bracketed paste's markers.
+  bool Pasted = false;
 };
+
+// Longer than any sequence a terminal sends for a key: the longest,
+// xterm's ESC [ 27 ; 16 ; 1114111 ~ or a CSI u form, has 17 bytes.
+constexpr size_t MaxSequenceLength = 32;
+
+// The markers around a bracketed paste (xterm; terminfo's PS and PE).
+constexpr std::string_view PasteStart = "\x1b[200~";
+constexpr std::string_view PasteEnd = "\x1b[201~";
 
 struct KeyDecoder {
   // Escape sequence -> key text.  The first entry added for a sequence
@@ -39,6 +55,12 @@ struct KeyDecoder {
   // The last byte decoded was CR, so an LF right after it is the same
   // line end and not a second Enter.
   bool AfterCr = false;
+  // Between the markers of a bracketed paste.
+  bool InPaste = false;
+  // Dropping the rest of an overlong control sequence, up to its final
+  // byte: ESC [ sequences, or ESC O ones (digits and ";" only).
+  enum class Overlong { None, Csi, Ss3 };
+  Overlong Dropping = Overlong::None;
 };
 
 // A decoder that knows the common xterm, VT220, rxvt, screen/tmux and
@@ -53,13 +75,20 @@ void AddKeySequence(KeyDecoder& decoder, std::string_view bytes,
 
 // Decodes what it can of pending bytes plus the new ones.  A possible
 // prefix of a longer sequence, or an incomplete UTF-8 character, stays
-// pending.
+// pending.  Inside a bracketed paste only characters, Enter (CR, LF or
+// CR LF) and Tab are keys; other control bytes, Esc among them, are
+// dropped, so that pasted text cannot act as a command key.
 std::vector<DecodedKey> DecodeKeys(KeyDecoder& decoder, std::string_view bytes);
+
+// Whether the decoder holds bytes it may still make a key of, or is
+// dropping an overlong sequence: the escape delay applies.
+bool DecoderWaiting(const KeyDecoder& decoder);
 
 // No more bytes are coming soon (the escape delay ran out, or the input
 // ended): decodes the pending bytes as they stand.  A lone ESC becomes
 // Esc, ESC and one more byte Alt with that key, an unfinished sequence
-// is swallowed.
+// is swallowed, and an overlong one counts as ended.  A paste goes on
+// until its end marker.
 std::vector<DecodedKey> FlushKeyDecoder(KeyDecoder& decoder);
 
 // The PC key texts of modified keys, shared by the tables and the key

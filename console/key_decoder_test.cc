@@ -337,3 +337,103 @@ TEST(KeyDecoder, AccountsForEveryByteOfAnyInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Bytes accounted for, in order, and the key texts.
+struct Decoded {
+  std::string Bytes;
+  std::vector<std::string> Keys;
+  std::vector<bool> Pasted;
+};
+
+void Account(Decoded& out, const std::vector<DecodedKey>& keys) {
+  for (const DecodedKey& key : keys) {
+    out.Bytes += key.Bytes;
+    if (key.Key.empty()) continue;
+    out.Keys.push_back(key.Key);
+    out.Pasted.push_back(key.Pasted);
+  }
+}
+
+TEST(KeyDecoder, DropsAnOverlongSequenceUpToItsEndInLinearTime) {
+  struct Overlong {
+    const char* Name;
+    std::string Start;  // ESC [ or ESC O and its endless parameters
+    std::string End;    // what ends it, if anything
+    std::vector<std::string> Keys;
+  };
+  const std::string digits(1 << 20, '1');
+  const Overlong cases[] = {
+      // The final byte belongs to the dropped sequence.
+      {"csi with final", "\x1b[" + digits, "A", {"x"}},
+      // A control byte cannot belong to it and is a key of its own.
+      {"csi cut by Enter", "\x1b[" + digits, "\r", {Keys::Enter, "x"}},
+      {"ss3 with final", "\x1bO" + digits, "P", {"x"}},
+      {"unterminated", "\x1b[" + digits, "", {}},
+  };
+  for (const Overlong& c : cases) {
+    SCOPED_TRACE(c.Name);
+    for (bool piped : {false, true}) {
+      KeyDecoder decoder = CommonDecoder(piped);
+      Decoded out;
+      std::string input = c.Start + c.End + (c.End.empty() ? "" : "x");
+      // As a terminal delivers it, in reads of 4096 bytes: nothing
+      // pending ever grows beyond one sequence's bound.
+      for (size_t at = 0; at < input.size(); at += 4096) {
+        Account(out,
+                DecodeKeys(decoder, std::string_view(input).substr(at, 4096)));
+        EXPECT_LE(decoder.Pending.size(), MaxSequenceLength);
+      }
+      Account(out, FlushKeyDecoder(decoder));
+      EXPECT_EQ(out.Keys, c.Keys);
+      EXPECT_EQ(out.Bytes, input);
+      // All at once the same.
+      KeyDecoder whole = CommonDecoder(piped);
+      Decoded once;
+      Account(once, DecodeKeys(whole, input));
+      Account(once, FlushKeyDecoder(whole));
+      EXPECT_EQ(once.Keys, c.Keys);
+      // And the decoder is itself again: the next key decodes.
+      EXPECT_EQ(DecodeAll(whole, "\x1b[B"),
+                std::vector<std::string>{Keys::Down});
+    }
+  }
+}
+
+TEST(KeyDecoder, KeepsEveryKeyOfALongRunOfOrdinaryInput) {
+  KeyDecoder decoder = CommonDecoder(true);
+  std::string input;
+  for (int i = 0; i < 100000; ++i) input += "PLAN\r\x1b[B";
+  Decoded out;
+  Account(out, DecodeKeys(decoder, input));
+  ASSERT_EQ(out.Keys.size(), 600000u);
+  EXPECT_EQ(out.Keys[4], Keys::Enter);
+  EXPECT_EQ(out.Keys.back(), Keys::Down);
+  EXPECT_TRUE(decoder.Pending.empty());
+}
+
+TEST(KeyDecoder, TakesABracketedPasteAsTextOnly) {
+  KeyDecoder decoder = CommonDecoder();
+  Decoded out;
+  // Line ends as CR, LF or CR LF; an Esc, a cursor key and a Ctrl key
+  // inside the paste are no keys; the keys around it are.
+  std::string input =
+      "a\x1b[200~P1\rP2\nP3\r\n\tQ\x1b\x1b[B\x03\x7f\xc3\xa9\x1b[201~\x1b[B";
+  // Split inside the end marker: it is still found.
+  Account(out, DecodeKeys(decoder, input.substr(0, input.size() - 7)));
+  Account(out, DecodeKeys(decoder, input.substr(input.size() - 7)));
+  Account(out, FlushKeyDecoder(decoder));
+  const std::vector<std::string> keys = {
+      "a",         "P", "1",    Keys::Enter, "P",       "2",
+      Keys::Enter, "P", "3",    Keys::Enter, Keys::Tab, "Q",
+      "[",         "B", "\x82", Keys::Down};
+  EXPECT_EQ(out.Keys, keys);
+  std::vector<bool> pasted(keys.size(), true);
+  pasted.front() = pasted.back() = false;
+  EXPECT_EQ(out.Pasted, pasted);
+  EXPECT_EQ(out.Bytes, input);
+  EXPECT_FALSE(decoder.InPaste);
+}
+
+}  // namespace

@@ -7,17 +7,29 @@
 #include "console/terminal.h"
 
 namespace {
-std::deque<std::string> KeyBuffer;
+
+struct BufferedKey {
+  std::string Key;
+  bool Pasted = false;
+};
+
+std::deque<BufferedKey> KeyBuffer;
 uint64_t Delivered = 0;
+bool LastPasted = false;
+
 }  // namespace
 
 std::string PollKey() {
-  if (KeyBuffer.empty()) FetchHostKeys(false);
+  // The terminal's keys are taken in as they come, so that the buffer's
+  // bound drops the ones typed while it is full rather than holding
+  // them back in the terminal.
+  FetchHostKeys(false);
   if (KeyBuffer.empty()) return {};
-  std::string key = std::move(KeyBuffer.front());
+  BufferedKey key = std::move(KeyBuffer.front());
   KeyBuffer.pop_front();
   ++Delivered;
-  return key;
+  LastPasted = key.Pasted;
+  return std::move(key.Key);
 }
 
 std::string WaitKey() {
@@ -30,11 +42,19 @@ std::string WaitKey() {
 }
 
 void FlushKeys() {
-  FetchHostKeys(false);
+  FetchTypedAhead();
   KeyBuffer.clear();
 }
 
-void QueueKey(std::string key) { KeyBuffer.push_back(std::move(key)); }
+void QueueKey(std::string key) { KeyBuffer.push_back({std::move(key)}); }
+
+bool OfferTerminalKey(std::string key, bool pasted) {
+  if (KeyBuffer.size() >= (pasted ? PasteLimit : KeyBufferSize)) return false;
+  KeyBuffer.push_back({std::move(key), pasted});
+  return true;
+}
+
+bool LastKeyPasted() { return LastPasted; }
 
 size_t KeysWaiting() { return KeyBuffer.size(); }
 
@@ -43,4 +63,5 @@ uint64_t KeysDelivered() { return Delivered; }
 void ResetKeyboard() {
   KeyBuffer.clear();
   Delivered = 0;
+  LastPasted = false;
 }

@@ -2,12 +2,12 @@
 
 #include <langinfo.h>
 #include <locale.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -20,6 +20,7 @@
 #include "console/screen.h"
 #include "console/signals.h"
 #include "console/terminal_caps.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ struct HostState {
   bool Raw = false;
   bool ChildRunning = false;  // a host program has the terminal
   bool ToneChanged = false;   // the Linux console's bell pitch was set
+  bool Stopping = false;      // giving the terminal back
   FramePacer Pacer;
   bool Pacing = true;
 };
@@ -59,13 +61,12 @@ bool LocaleIsUtf8() {
   return utf8;
 }
 
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+// Output to the terminal, whole however slowly it reads.  A write that
+// fails means the terminal has gone (EIO after a hang-up): the run ends
+// as a hang-up ends it, unless it is already giving the terminal back.
+void WriteTerminal(std::string_view bytes) {
+  if (WriteAll(STDOUT_FILENO, bytes) || Host.Stopping) return;
+  raise(SIGHUP);
 }
 
 void StartMessage(const std::string& text) {
@@ -107,7 +108,7 @@ std::string RestoreBytes(bool moveBelow) {
   if (Host.Shown->StyleChanged) bytes += caps.CursorStyleReset;
   bytes += caps.CursorNormal;
   if (Host.ToneChanged) bytes += "\x1b[10]\x1b[11]";
-  bytes += caps.KeypadOff;
+  bytes += caps.KeypadOff + caps.PasteOff;
   if (moveBelow) {
     int below = LastDrawnRow(Screen);  // 0-based row under it
     if (below < rows) {
@@ -172,8 +173,10 @@ bool EnterRawMode() {
   raw.c_cc[VTIME] = 0;
   if (tcsetattr(Host.TtyFd, TCSADRAIN, &raw) != 0) return false;
   Host.Raw = true;
+  // Bracketed paste only for the program's own keys from the terminal.
+  bool paste = Host.Started && Host.InputIsTerminal;
   if (Host.CapsLoaded && isatty(STDOUT_FILENO))
-    WriteAll(STDOUT_FILENO, Host.Caps.KeypadOn);
+    WriteTerminal(Host.Caps.KeypadOn + (paste ? Host.Caps.PasteOn : ""));
   UpdateSignalRestore();
   return true;
 }
@@ -181,7 +184,7 @@ bool EnterRawMode() {
 void LeaveRawMode() {
   if (!Host.Raw) return;
   if (Host.CapsLoaded && isatty(STDOUT_FILENO))
-    WriteAll(STDOUT_FILENO, Host.Caps.KeypadOff);
+    WriteTerminal(Host.Caps.KeypadOff + Host.Caps.PasteOff);
   tcsetattr(Host.TtyFd, TCSADRAIN, &Host.Saved);
   Host.Raw = false;
   UpdateSignalRestore();
@@ -223,9 +226,10 @@ int StartHost() {
 
 void StopHost() {
   if (!Host.Started) return;
+  Host.Stopping = true;
   if (Host.OutputIsTerminal) {
     DrawScreen();
-    WriteAll(STDOUT_FILENO, RestoreBytes(true));
+    WriteTerminal(RestoreBytes(true));
     Host.ToneChanged = false;
     Host.Shown->StyleChanged = false;
     LeaveRawMode();
@@ -235,6 +239,7 @@ void StopHost() {
   ClearSignalRestore();
   DetachHostInput();
   Host.Started = false;
+  Host.Stopping = false;
 }
 
 void DrawScreen() {
@@ -242,7 +247,7 @@ void DrawScreen() {
   FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
   if (Host.OutputIsTerminal) {
     std::string frame = RenderFrame(*Host.Shown, Screen, Host.Caps);
-    WriteAll(STDOUT_FILENO, frame);
+    WriteTerminal(frame);
   }
   Screen.Scrolls = 0;
   UpdateSignalRestore();
@@ -280,7 +285,7 @@ void SuspendHost() {
   bytes += Param(Host.Caps.CursorAddress, row, column);
   if (Host.Shown->StyleChanged) bytes += Host.Caps.CursorStyleReset;
   bytes += Host.Caps.CursorNormal;
-  WriteAll(STDOUT_FILENO, bytes);
+  WriteTerminal(bytes);
   Host.Shown->StyleChanged = false;
   Host.ChildRunning = true;
   LeaveRawMode();
@@ -316,7 +321,7 @@ bool OutputRedirected() { return Host.Started && !Host.OutputIsTerminal; }
 void HostBell() {
   if (!Host.Started || !Host.OutputIsTerminal) return;
   DrawScreen();
-  WriteAll(STDOUT_FILENO, Host.Caps.Bell);
+  WriteTerminal(Host.Caps.Bell);
 }
 
 void HostTone(int frequency, long milliseconds) {
@@ -332,7 +337,7 @@ void HostTone(int frequency, long milliseconds) {
                       Host.Caps.Bell;
   Host.ToneChanged = true;
   UpdateSignalRestore();
-  WriteAll(STDOUT_FILENO, bytes);
+  WriteTerminal(bytes);
 }
 
 void HostErrorLine(const std::string& cp437Text) {

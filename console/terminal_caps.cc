@@ -37,9 +37,10 @@ bool NameStarts(const std::string& name, const char* prefix) {
   return name.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// Terminals known to take DECSCUSR cursor styles even where their
-// terminfo entry does not list Ss.
-bool TakesCursorStyles(const std::string& name) {
+// Terminals known to follow xterm in DECSCUSR cursor styles and
+// bracketed paste even where their terminfo entry does not list Ss or
+// BE.
+bool FollowsXterm(const std::string& name) {
   for (const char* prefix :
        {"xterm", "tmux", "screen", "rxvt", "vte", "gnome", "konsole",
         "alacritty", "foot", "kitty", "st-", "wezterm", "contour"})
@@ -94,6 +95,13 @@ TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8) {
   caps.AcsEnable = PlainCap("enacs");
   caps.KeypadOn = PlainCap("smkx");
   caps.KeypadOff = PlainCap("rmkx");
+  caps.PasteOn = PlainCap("BE");
+  caps.PasteOff = PlainCap("BD");
+  if (caps.PasteOn.empty() || caps.PasteOff.empty()) {
+    bool xterm = FollowsXterm(termName);
+    caps.PasteOn = xterm ? "\x1b[?2004h" : "";
+    caps.PasteOff = xterm ? "\x1b[?2004l" : "";
+  }
   caps.Bell = PlainCap("bel");
   if (caps.Bell.empty()) caps.Bell = "\a";
   caps.AltScreenOff = PlainCap("rmcup");
@@ -122,7 +130,7 @@ TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8) {
 
   caps.CursorStyle = Cap("Ss");
   caps.CursorStyleReset = PlainCap("Se");
-  if (caps.CursorStyle.empty() && TakesCursorStyles(termName))
+  if (caps.CursorStyle.empty() && FollowsXterm(termName))
     caps.CursorStyle = "\x1b[%p1%d q";
   if (caps.CursorStyleReset.empty() && !caps.CursorStyle.empty())
     caps.CursorStyleReset = "\x1b[0 q";

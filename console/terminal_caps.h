@@ -43,6 +43,8 @@ struct TerminalCaps {
   std::string AcsEnable;         // enacs
   std::string KeypadOn;          // smkx
   std::string KeypadOff;         // rmkx
+  std::string PasteOn;           // BE: bracketed paste, or xterm's
+  std::string PasteOff;          // BD
   std::string Bell;              // bel
   std::string AltScreenOff;      // rmcup
 

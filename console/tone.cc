@@ -4,6 +4,7 @@
 #include <cmath>
 #include <thread>
 
+#include "console/keyboard.h"
 #include "console/run_error.h"
 #include "console/terminal.h"
 
@@ -16,6 +17,7 @@ constexpr double SecondsPerTick = 1.0 / 18.2;
 using Clock = std::chrono::steady_clock;
 bool Simulated = false;
 Clock::time_point ToneEnds{};
+Clock::time_point LastBeep{};
 
 }  // namespace
 
@@ -34,7 +36,9 @@ void Tone(int frequency, double ticks) {
     return;
   }
   // The previous tone must finish first; the screen is drawn before the
-  // program sleeps.
+  // program sleeps.  A key of a paste does not wait: the pasted text
+  // goes in at once, with no more tones than fit in the time it takes.
+  if (Clock::now() < ToneEnds && LastKeyPasted()) return;
   if (Clock::now() < ToneEnds) {
     DrawScreen();
     std::this_thread::sleep_until(ToneEnds);
@@ -66,5 +70,11 @@ void Beep() {
     ToneLog.push_back({0, 0});
     return;
   }
+  // Refused keys of a paste ring the bell once a tick at the most.
+  auto now = Clock::now();
+  if (LastKeyPasted() &&
+      now - LastBeep < std::chrono::duration<double>(SecondsPerTick))
+    return;
+  LastBeep = now;
   HostBell();
 }

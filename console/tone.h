@@ -7,13 +7,16 @@
 // Frequency in hertz (37..32767), duration in clock ticks of 1/18.2 s
 // (0 <= ticks < 65536; 0 stops a sounding tone).  Waits until the tone
 // before has finished, then starts this one and returns.  Out-of-range
-// arguments are run-time error 5.
+// arguments are run-time error 5.  While the program handles a key that
+// came from a paste, a tone requested while one still sounds is left
+// out instead of waiting.
 void Tone(int frequency, double ticks);
 
 // The system's warning sound: 900 Hz then 707 Hz, one tick each.
 void WarningTone();
 
-// A short beep for refused keys in line input (not a tone request).
+// A short beep for refused keys in line input (not a tone request).  For
+// keys of a paste, at most one a tick.
 void Beep();
 
 struct ToneRecord {

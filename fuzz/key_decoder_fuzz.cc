@@ -3,7 +3,9 @@
 // in order; that every key is a PC key text (nothing, one character, or
 // 0 and a scan code); that the pieces do not change the keys; and that
 // the decoder never sits on bytes it could already decode: what stays
-// pending is at most one unfinished sequence or character.
+// pending is at most one unfinished sequence or character, never longer
+// than a sequence's bound, however long the input; and that a paste
+// gives text keys only.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -24,32 +26,22 @@ bool IsKeyText(const std::string& key) {
   return key.empty();
 }
 
-// Longer than any sequence a terminal sends for one key.
-constexpr size_t MaxPending = 64;
-
-// ESC [ and parameter or intermediate bytes only, or ESC O and
-// modifier digits: a sequence still waiting for its final byte.  It may
-// grow with its input; the first byte that cannot belong to it ends it,
-// and so does the flush.
-bool UnfinishedParameters(std::string_view pending) {
-  bool csi = pending.starts_with("\x1B[");
-  if (!csi && !pending.starts_with("\x1BO")) return false;
-  for (unsigned char c : pending.substr(2)) {
-    bool parameter =
-        csi ? c >= 0x20 && c <= 0x3F : (c >= '0' && c <= '9') || c == ';';
-    if (!parameter) return false;
-  }
-  return true;
-}
-
 struct Decoded {
   std::string Bytes;
   std::vector<std::string> Keys;
 };
 
+// Inside a paste only characters, Enter and Tab.
+bool IsPastedText(const std::string& key) {
+  return key.empty() || key == "\r" || key == "\t" ||
+         (key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 &&
+          key[0] != 127);
+}
+
 void Account(const std::vector<DecodedKey>& keys, Decoded& out) {
   for (const DecodedKey& key : keys) {
     Check(!key.Bytes.empty() && IsKeyText(key.Key));
+    Check(!key.Pasted || IsPastedText(key.Key));
     out.Bytes += key.Bytes;
     if (!key.Key.empty()) out.Keys.push_back(key.Key);
   }
@@ -59,11 +51,12 @@ Decoded DecodeInPieces(KeyDecoder& decoder, std::string_view input,
                        size_t piece) {
   decoder.Pending.clear();
   decoder.AfterCr = false;
+  decoder.InPaste = false;
+  decoder.Dropping = KeyDecoder::Overlong::None;
   Decoded out;
   for (size_t at = 0; at < input.size(); at += piece) {
     Account(DecodeKeys(decoder, input.substr(at, piece)), out);
-    Check(decoder.Pending.size() <= MaxPending ||
-          UnfinishedParameters(decoder.Pending));
+    Check(decoder.Pending.size() <= MaxSequenceLength);
     // Whatever is pending waits for more bytes: the first one is the
     // start of a sequence or of a multi-byte character.
     Check(decoder.Pending.empty() || decoder.Pending[0] == '\x1B' ||

@@ -1,0 +1,28 @@
+#include "console/write_all.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written > 0) {
+      bytes.remove_prefix(static_cast<size_t>(written));
+      continue;
+    }
+    if (written == 0) {
+      errno = EIO;  // nothing taken and no reason given: treat as gone
+      return false;
+    }
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+    // An error or hang-up shows in poll() and then in the next write.
+    pollfd out{fd, POLLOUT, 0};
+    while (poll(&out, 1, -1) < 0) {
+      if (errno != EINTR) return false;
+    }
+  }
+  return true;
+}
