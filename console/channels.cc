@@ -139,7 +139,8 @@ void Forget(int channel) { Channels[channel] = Channel{}; }
 
 }  // namespace
 
-void OpenInput(std::string_view dosName, int channel) {
+void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
+  CallerScope caller(where);
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(hostPath);
@@ -159,7 +160,8 @@ void OpenInput(std::string_view dosName, int channel) {
   file.InputFd = fd;
 }
 
-void OpenOutput(std::string_view dosName, int channel) {
+void OpenOutput(std::string_view dosName, int channel, CodeLocation where) {
+  CallerScope caller(where);
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(hostPath);
@@ -174,7 +176,8 @@ void OpenOutput(std::string_view dosName, int channel) {
   file.Output_ = output;
 }
 
-std::string ReadFileLine(int channel) {
+std::string ReadFileLine(int channel, CodeLocation where) {
+  CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   if (file.Output || !ByteWaiting(file)) RaiseError(PastEnd);
   std::string line;
@@ -191,13 +194,16 @@ std::string ReadFileLine(int channel) {
   return line;
 }
 
-bool AtEndOfFile(int channel) {
+bool AtEndOfFile(int channel, CodeLocation where) {
+  CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   if (file.Output) RaiseError(BadFileMode);
   return !ByteWaiting(file);
 }
 
-void WriteFileText(int channel, std::string_view text, bool lineEnd) {
+void WriteFileText(int channel, std::string_view text, bool lineEnd,
+                   CodeLocation where) {
+  CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   if (!file.Output) RaiseError(BadFileMode);
   file.Buffer += text;
@@ -210,11 +216,14 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd) {
 }
 
 void WriteFormatted(int channel, std::string_view format,
-                    std::initializer_list<std::string_view> items) {
+                    std::initializer_list<std::string_view> items,
+                    CodeLocation where) {
+  CallerScope caller(where);
   WriteFileText(channel, FormatLine(format, items), true);
 }
 
-void CloseChannel(int channel) {
+void CloseChannel(int channel, CodeLocation where) {
+  CallerScope caller(where);
   if (channel < 1 || channel > MaxChannel || !Channels[channel].Open) return;
   Channel& file = Channels[channel];
   if (!file.Output) {
@@ -232,7 +241,8 @@ void CloseChannel(int channel) {
   if (error != 0) RaiseError(error);
 }
 
-void CloseAll() {
+void CloseAll(CodeLocation where) {
+  CallerScope caller(where);
   for (int channel = 1; channel <= MaxChannel; ++channel) CloseChannel(channel);
 }
 
@@ -265,7 +275,8 @@ void DeleteOne(const std::string& hostPath) {
 
 }  // namespace
 
-void DeleteFiles(std::string_view dosPattern) {
+void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
+  CallerScope caller(where);
   if (dosPattern.empty()) RaiseError(BadNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
   if (resolved.Error != 0) RaiseError(resolved.Error);

@@ -20,10 +20,10 @@ std::string PollKey() {
   return key;
 }
 
-std::string WaitKey() {
+std::string WaitKey(CodeLocation where) {
   RecordFrame();
   while (KeyBuffer.empty()) {
-    if (!FetchHostKeys(true)) RaiseError(62);
+    if (!FetchHostKeys(true)) RaiseError(62, where);
   }
   return PollKey();
 }

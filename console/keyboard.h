@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/run_error.h"
+
 // The next key, or the empty text at once when none is waiting.
 std::string PollKey();
 
@@ -17,7 +19,7 @@ std::string PollKey();
 // first and sleeps in the operating system, never in a loop.  When no
 // more keys can come (tests with an empty queue, piped input used up)
 // it raises run-time error 62 "Input past end of file".
-std::string WaitKey();
+std::string WaitKey(CodeLocation where = CodeLocation::current());
 
 // Drops every key typed ahead.
 void FlushKeys();

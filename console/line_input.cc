@@ -130,11 +130,13 @@ std::string ReadKeyboardLine(std::string_view prompt) {
 
 }  // namespace
 
-std::string ReadLine(std::string_view prompt) {
+std::string ReadLine(std::string_view prompt, CodeLocation where) {
+  CallerScope caller(where);
   return ReadKeyboardLine(prompt);
 }
 
-std::string ReadItem(std::string_view prompt) {
+std::string ReadItem(std::string_view prompt, CodeLocation where) {
+  CallerScope caller(where);
   for (;;) {
     std::string entry = ReadKeyboardLine(prompt);
     if (std::optional<std::string> item = ExtractItem(entry)) return *item;
