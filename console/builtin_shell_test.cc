@@ -163,6 +163,39 @@ TEST_F(BuiltinShellTest, WithoutRedirectionOutputIsReturned) {
   EXPECT_EQ(TreeEntries(Scratch).size(), 9u);  // ACAD, DWGS and its seven
 }
 
+// Inside drive C:'s folder the current directory is C:'s current DOS
+// folder: relative names and ".." start there, and the heading names
+// the folder as DOS does.
+TEST_F(BuiltinShellTest, RelativeNamesStartAtTheCurrentDosFolder) {
+  std::filesystem::create_directories(Scratch / "DRAWINGS");
+  MakeListedFile(Scratch / "DRAWINGS" / "SITE.DWG", 6);
+  setenv("RUNPLOT_DRIVE_C", Scratch.c_str(), 1);
+  std::filesystem::current_path(Scratch / "ACAD");
+  struct Case {
+    const char* Path;
+    const char* Heading;
+    const char* Entry;
+  } cases[] = {
+      {"..\\DRAWINGS\\*.DWG", " Directory of C:\\DRAWINGS",
+       "SITE     DWG         6 12-22-26   3:15p"},
+      {"..\\..\\DRAWINGS", " Directory of C:\\DRAWINGS",
+       "SITE     DWG         6 12-22-26   3:15p"},
+      {"DWGS\\.\\*.DWG", " Directory of C:\\ACAD\\DWGS", PlanLine.c_str()},
+      {"C:DWGS", " Directory of C:\\ACAD\\DWGS", PlanLine.c_str()},
+      {"\\ACAD\\DWGS\\", " Directory of C:\\ACAD\\DWGS", PlanLine.c_str()},
+  };
+  for (const Case& c : cases) {
+    RunBuiltinCommand("DIR " + std::string(c.Path) + " > tmp.");
+    std::vector<std::string> lines =
+        CrLfLines(ReadBytes(Scratch / "ACAD" / "TMP"));
+    ASSERT_GE(lines.size(), 4u) << c.Path;
+    EXPECT_EQ(lines[0], " Volume in drive C has no label") << c.Path;
+    EXPECT_EQ(lines[1], c.Heading) << c.Path;
+    EXPECT_TRUE(HasLine(lines, c.Entry)) << c.Path;
+  }
+  unsetenv("RUNPLOT_DRIVE_C");
+}
+
 // Folder answers that would run or redirect something in a host shell.
 class HostileFolderTest : public BuiltinShellTest,
                           public ::testing::WithParamInterface<std::string> {};
