@@ -1,6 +1,10 @@
 #include "console/builtin_shell.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include "testutil/console_fixture.h"
 #include "testutil/dos_folder.h"
@@ -194,6 +198,43 @@ TEST_F(BuiltinShellTest, RelativeNamesStartAtTheCurrentDosFolder) {
     EXPECT_TRUE(HasLine(lines, c.Entry)) << c.Path;
   }
   unsetenv("RUNPLOT_DRIVE_C");
+}
+
+void SetTimeOfDay(const std::filesystem::path& path, int hour, int minute) {
+  struct tm when = {};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 22;
+  when.tm_hour = hour;
+  when.tm_min = minute;
+  when.tm_isdst = -1;
+  time_t stamp = mktime(&when);
+  struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// DOS's twelve-hour clock: noon is 12:05p, the hour after midnight
+// 12:05a.
+TEST_F(BuiltinShellTest, TimesUseTheTwelveHourClock) {
+  struct Case {
+    const char* Name;
+    int Hour, Minute;
+    const char* Line;
+  } cases[] = {
+      {"NOON.DWG", 12, 5, "NOON     DWG         1 12-22-26  12:05p"},
+      {"NIGHT.DWG", 0, 5, "NIGHT    DWG         1 12-22-26  12:05a"},
+      {"MORNING.DWG", 11, 59, "MORNING  DWG         1 12-22-26  11:59a"},
+      {"AFTER.DWG", 13, 0, "AFTER    DWG         1 12-22-26   1:00p"},
+  };
+  std::filesystem::path folder = Scratch / "TIMES";
+  std::filesystem::create_directories(folder);
+  for (const Case& c : cases) {
+    WriteBytes(folder / c.Name, "x");
+    SetTimeOfDay(folder / c.Name, c.Hour, c.Minute);
+  }
+  RunBuiltinCommand("DIR C:\\TIMES\\*.DWG > tmp.");
+  std::vector<std::string> lines = Listing();
+  for (const Case& c : cases) EXPECT_TRUE(HasLine(lines, c.Line)) << c.Name;
 }
 
 // Folder answers that would run or redirect something in a host shell.
