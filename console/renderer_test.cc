@@ -109,8 +109,6 @@ struct Emulator {
       } else if (b == '\b') {
         if (Column > 0) --Column;
         WrapPending = false, ++i;
-      } else if (b == 0x0E || b == 0x0F) {
-        ++i;  // shift out and in: vt100's line-drawing set
       } else if (b < 0x20 || b == 0x7F) {
         Errors += "control " + std::to_string(b) + ";";
         ++i;
@@ -511,8 +509,12 @@ TEST_F(RendererTest, RandomScreensShowTheModel) {
 // title bars (0 on 15) and the editor's key legend (0 on 3); grey on
 // black text and bright white on black are not.
 TEST_F(RendererTest, MonochromeTerminalShowsLightBackgroundsReversed) {
-  ASSERT_TRUE(LoadTerminfoEntry("vt100"));
-  Caps = ReadTerminalCaps("vt100", true);
+  // An entry with reverse video and bold but no colours, as vt100's.
+  Caps.Colors = 0;
+  Caps.Foreground.clear();
+  Caps.Background.clear();
+  Caps.ForegroundPc.clear();
+  Caps.BackgroundPc.clear();
   ASSERT_FALSE(Caps.Reverse.empty());
   struct Case {
     int Foreground, Background;
@@ -539,7 +541,6 @@ TEST_F(RendererTest, MonochromeTerminalShowsLightBackgroundsReversed) {
   }
   // The blank cells after the text are plain.
   EXPECT_FALSE(Term.Grid[2][5].Reverse);
-  ASSERT_TRUE(LoadTerminfoEntry("xterm-256color"));
 }
 
 // Code 255 looks like a blank, so it is trimmed like one.
