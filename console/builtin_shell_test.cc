@@ -1,6 +1,10 @@
 #include "console/builtin_shell.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <ctime>
 
 #include "testutil/console_fixture.h"
 #include "testutil/dos_folder.h"
@@ -161,6 +165,76 @@ TEST_F(BuiltinShellTest, WithoutRedirectionOutputIsReturned) {
   EXPECT_NE(output.find("A        DWG         1 12-22-26   3:15p\r\n"),
             std::string::npos);
   EXPECT_EQ(TreeEntries(Scratch).size(), 9u);  // ACAD, DWGS and its seven
+}
+
+// Inside drive C:'s folder the current directory is C:'s current DOS
+// folder: relative names and ".." start there, and the heading names
+// the folder as DOS does.
+TEST_F(BuiltinShellTest, RelativeNamesStartAtTheCurrentDosFolder) {
+  std::filesystem::create_directories(Scratch / "DRAWINGS");
+  MakeListedFile(Scratch / "DRAWINGS" / "SITE.DWG", 6);
+  setenv("RUNPLOT_DRIVE_C", Scratch.c_str(), 1);
+  std::filesystem::current_path(Scratch / "ACAD");
+  struct Case {
+    const char* Path;
+    const char* Heading;
+    const char* Entry;
+  } cases[] = {
+      {"..\\DRAWINGS\\*.DWG", " Directory of C:\\DRAWINGS",
+       "SITE     DWG         6 12-22-26   3:15p"},
+      {"..\\..\\DRAWINGS", " Directory of C:\\DRAWINGS",
+       "SITE     DWG         6 12-22-26   3:15p"},
+      {"DWGS\\.\\*.DWG", " Directory of C:\\ACAD\\DWGS", PlanLine.c_str()},
+      {"C:DWGS", " Directory of C:\\ACAD\\DWGS", PlanLine.c_str()},
+      {"\\ACAD\\DWGS\\", " Directory of C:\\ACAD\\DWGS", PlanLine.c_str()},
+  };
+  for (const Case& c : cases) {
+    RunBuiltinCommand("DIR " + std::string(c.Path) + " > tmp.");
+    std::vector<std::string> lines =
+        CrLfLines(ReadBytes(Scratch / "ACAD" / "TMP"));
+    ASSERT_GE(lines.size(), 4u) << c.Path;
+    EXPECT_EQ(lines[0], " Volume in drive C has no label") << c.Path;
+    EXPECT_EQ(lines[1], c.Heading) << c.Path;
+    EXPECT_TRUE(HasLine(lines, c.Entry)) << c.Path;
+  }
+  unsetenv("RUNPLOT_DRIVE_C");
+}
+
+void SetTimeOfDay(const std::filesystem::path& path, int hour, int minute) {
+  struct tm when = {};
+  when.tm_year = 2026 - 1900;
+  when.tm_mon = 11;
+  when.tm_mday = 22;
+  when.tm_hour = hour;
+  when.tm_min = minute;
+  when.tm_isdst = -1;
+  time_t stamp = mktime(&when);
+  struct timespec times[2] = {{stamp, 0}, {stamp, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+// DOS's twelve-hour clock: noon is 12:05p, the hour after midnight
+// 12:05a.
+TEST_F(BuiltinShellTest, TimesUseTheTwelveHourClock) {
+  struct Case {
+    const char* Name;
+    int Hour, Minute;
+    const char* Line;
+  } cases[] = {
+      {"NOON.DWG", 12, 5, "NOON     DWG         1 12-22-26  12:05p"},
+      {"NIGHT.DWG", 0, 5, "NIGHT    DWG         1 12-22-26  12:05a"},
+      {"MORNING.DWG", 11, 59, "MORNING  DWG         1 12-22-26  11:59a"},
+      {"AFTER.DWG", 13, 0, "AFTER    DWG         1 12-22-26   1:00p"},
+  };
+  std::filesystem::path folder = Scratch / "TIMES";
+  std::filesystem::create_directories(folder);
+  for (const Case& c : cases) {
+    WriteBytes(folder / c.Name, "x");
+    SetTimeOfDay(folder / c.Name, c.Hour, c.Minute);
+  }
+  RunBuiltinCommand("DIR C:\\TIMES\\*.DWG > tmp.");
+  std::vector<std::string> lines = Listing();
+  for (const Case& c : cases) EXPECT_TRUE(HasLine(lines, c.Line)) << c.Name;
 }
 
 // Folder answers that would run or redirect something in a host shell.

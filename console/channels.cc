@@ -175,7 +175,8 @@ void Forget(int channel) { Channels[channel] = Channel{}; }
 
 }  // namespace
 
-void OpenInput(std::string_view dosName, int channel) {
+void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
+  CallerScope caller(where);
   DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
@@ -196,7 +197,8 @@ void OpenInput(std::string_view dosName, int channel) {
   file.InputFd = fd;
 }
 
-void OpenOutput(std::string_view dosName, int channel) {
+void OpenOutput(std::string_view dosName, int channel, CodeLocation where) {
+  CallerScope caller(where);
   DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
@@ -212,13 +214,16 @@ void OpenOutput(std::string_view dosName, int channel) {
   file.Output_ = output;
 }
 
-std::string ReadFileLine(int channel) {
+std::string ReadFileLine(int channel, CodeLocation where) {
+  CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   if (file.Output || !ByteWaiting(file)) RaiseError(PastEnd);
   return TakeLine(file, '\r');
 }
 
-std::vector<std::string> ReadAllLines(int channel, LineEnds ends) {
+std::vector<std::string> ReadAllLines(int channel, LineEnds ends,
+                                      CodeLocation where) {
+  CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   if (file.Output) RaiseError(PastEnd);
   BufferTheRest(file);
@@ -231,13 +236,16 @@ std::vector<std::string> ReadAllLines(int channel, LineEnds ends) {
   return lines;
 }
 
-bool AtEndOfFile(int channel) {
+bool AtEndOfFile(int channel, CodeLocation where) {
+  CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   if (file.Output) RaiseError(BadFileMode);
   return !ByteWaiting(file);
 }
 
-void WriteFileText(int channel, std::string_view text, bool lineEnd) {
+void WriteFileText(int channel, std::string_view text, bool lineEnd,
+                   CodeLocation where) {
+  CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   if (!file.Output) RaiseError(BadFileMode);
   file.Buffer += text;
@@ -250,11 +258,14 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd) {
 }
 
 void WriteFormatted(int channel, std::string_view format,
-                    std::initializer_list<std::string_view> items) {
+                    std::initializer_list<std::string_view> items,
+                    CodeLocation where) {
+  CallerScope caller(where);
   WriteFileText(channel, FormatLine(format, items), true);
 }
 
-void CloseChannel(int channel) {
+void CloseChannel(int channel, CodeLocation where) {
+  CallerScope caller(where);
   if (channel < 1 || channel > MaxChannel || !Channels[channel].Open) return;
   DrawIfDue();
   Channel& file = Channels[channel];
@@ -273,7 +284,8 @@ void CloseChannel(int channel) {
   if (error != 0) RaiseError(error);
 }
 
-void CloseAll() {
+void CloseAll(CodeLocation where) {
+  CallerScope caller(where);
   for (int channel = 1; channel <= MaxChannel; ++channel) CloseChannel(channel);
 }
 
@@ -306,7 +318,8 @@ void DeleteOne(const std::string& hostPath) {
 
 }  // namespace
 
-void DeleteFiles(std::string_view dosPattern) {
+void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
+  CallerScope caller(where);
   DrawIfDue();
   if (dosPattern.empty()) RaiseError(BadNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);

@@ -15,15 +15,23 @@
 #include <string_view>
 #include <vector>
 
+#include "console/run_error.h"
+
 constexpr int MaxChannel = 255;
 constexpr int MaxLineLength = 32767;
 
-void OpenInput(std::string_view dosName, int channel);
-void OpenOutput(std::string_view dosName, int channel);
+// Each operation reports its errors at the caller's statement (`where`,
+// see CallerScope in run_error.h).
+
+void OpenInput(std::string_view dosName, int channel,
+               CodeLocation where = CodeLocation::current());
+void OpenOutput(std::string_view dosName, int channel,
+                CodeLocation where = CodeLocation::current());
 
 // The next line without its line end; error 62 when no data is left.
-std::string ReadFileLine(int channel);
-bool AtEndOfFile(int channel);
+std::string ReadFileLine(int channel,
+                         CodeLocation where = CodeLocation::current());
+bool AtEndOfFile(int channel, CodeLocation where = CodeLocation::current());
 
 // How ReadAllLines ends lines: as ReadFileLine does, or, for a text
 // written on a host that ends lines with LF alone, at LF when the data
@@ -33,21 +41,25 @@ enum class LineEnds { Dos, LfWhenNoCr };
 
 // Every line left on an input channel, read once; the channel is then at
 // its end.  A read that fails raises its error, never a shorter list.
-std::vector<std::string> ReadAllLines(int channel, LineEnds ends);
+std::vector<std::string> ReadAllLines(
+    int channel, LineEnds ends, CodeLocation where = CodeLocation::current());
 
-void WriteFileText(int channel, std::string_view text, bool lineEnd);
+void WriteFileText(int channel, std::string_view text, bool lineEnd,
+                   CodeLocation where = CodeLocation::current());
 
 // Writes the items through the format's fields ("&", "!", "\  \", "_"),
 // reusing the format while items remain, then CR LF.
 void WriteFormatted(int channel, std::string_view format,
-                    std::initializer_list<std::string_view> items);
+                    std::initializer_list<std::string_view> items,
+                    CodeLocation where = CodeLocation::current());
 
 // Flushes and closes; a channel that is not open is ignored.
-void CloseChannel(int channel);
-void CloseAll();
+void CloseChannel(int channel, CodeLocation where = CodeLocation::current());
+void CloseAll(CodeLocation where = CodeLocation::current());
 
 // Deletes every ordinary file matching the DOS name or pattern.
-void DeleteFiles(std::string_view dosPattern);
+void DeleteFiles(std::string_view dosPattern,
+                 CodeLocation where = CodeLocation::current());
 
 // For the error report and for signals: forgets every open channel and
 // removes the unfinished files of output channels, leaving earlier

@@ -43,11 +43,11 @@ bool HasWildcard(std::string_view text) {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-// The folder as DOS would name it in the heading: upper case, "\" as
-// the only separator, no doubled or trailing separators, with its drive.
-// A relative folder is shown from the root of C:, which is where the
-// current directory stands unless a drive variable moves C: elsewhere.
-std::string HeadingFolder(std::string_view folder, char drive) {
+// The heading of a relative folder when the current directory lies
+// outside every drive's folder: the typed folder shown from the root of
+// C:, upper case, "\" as the only separator, no doubled or trailing
+// separators.
+std::string TypedHeadingFolder(std::string_view folder, char drive) {
   if (folder.size() >= 2 && folder[1] == ':') folder.remove_prefix(2);
   std::string heading = {drive, ':', '\\'};
   for (char c : UpperCase(folder)) {
@@ -171,7 +171,7 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
 }  // namespace
 
 std::string DirListing(std::string_view dosPath) {
-  char drive = 'C';
+  char drive = CurrentDosDrive();
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
     drive = UpperCase(dosPath.substr(0, 1))[0];
     std::string root = {drive, ':', '\\'};
@@ -202,6 +202,8 @@ std::string DirListing(std::string_view dosPath) {
   std::string hostFolder = resolved.HostFolder;
   std::string pattern = "*.*";
   std::string_view headingPart = dosPath;
+  // The folder as DOS names it, wherever the name started from.
+  std::string heading = resolved.DosFolder;
   if (!resolved.LastName.empty()) {
     std::string named = HostPathOf(resolved);
     struct stat info;
@@ -210,6 +212,10 @@ std::string DirListing(std::string_view dosPath) {
                        stat(named.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
     if (namesFolder) {
       hostFolder = named;
+      if (!heading.empty()) {
+        if (heading.back() != '\\') heading += '\\';
+        heading += resolved.LastName;
+      }
     } else {
       pattern = UpperCase(resolved.LastName);
       // DOS lists every extension of a name given without one.
@@ -223,7 +229,8 @@ std::string DirListing(std::string_view dosPath) {
 
   std::string out;
   AppendLine(out, VolumeLine(drive));
-  AppendLine(out, " Directory of " + HeadingFolder(headingPart, drive));
+  if (heading.empty()) heading = TypedHeadingFolder(headingPart, drive);
+  AppendLine(out, " Directory of " + heading);
   AppendLine(out, "");
   unsigned long long bytesFree = 0;
   long count = ListEntries(hostFolder, pattern, out, &bytesFree);

@@ -64,6 +64,55 @@ std::string DriveRoot(char drive) {
   return IsFolder(root) ? std::string(root) : std::string();
 }
 
+// Where the host's current directory stands among the drives.
+struct CurrentFolder {
+  char Drive = 0;    // 0 when it lies outside every drive's folder
+  std::string Root;  // that drive's host folder
+  std::vector<std::string> Parts;  // host names from Root down to it
+};
+
+std::vector<std::string> HostParts(std::string_view below) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start < below.size()) {
+    size_t end = below.find('/', start);
+    if (end == std::string_view::npos) end = below.size();
+    if (end > start) parts.emplace_back(below.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// The folder's path with links resolved, as getcwd reports the current
+// directory; the path itself when it cannot be resolved.
+std::string RealFolder(const std::string& folder) {
+  char* real = realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return folder;
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
+CurrentFolder FindCurrentFolder() {
+  std::string here = CurrentDirectory();
+  for (char drive : std::string_view("CABDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    std::string root = DriveRoot(drive);
+    if (root.empty()) continue;
+    std::string real = RealFolder(root);
+    if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
+    bool inside = real == "/" || here == real ||
+                  (here.size() > real.size() && here.starts_with(real) &&
+                   here[real.size()] == '/');
+    if (!inside) continue;
+    CurrentFolder current;
+    current.Drive = drive;
+    current.Root = root;
+    current.Parts = HostParts(std::string_view(here).substr(real.size()));
+    return current;
+  }
+  return {};
+}
+
 std::string JoinHost(const std::string& folder, std::string_view name) {
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
@@ -133,26 +182,31 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
   };
 
   std::string_view rest = dosPath;
-  std::string folder;
-  if (rest.size() >= 2 && rest[1] == ':') {
-    char drive = UpperCase(rest.substr(0, 1))[0];
+  CurrentFolder current = FindCurrentFolder();
+  char drive = current.Drive != 0 ? current.Drive : 'C';
+  bool named = rest.size() >= 2 && rest[1] == ':';
+  if (named) {
+    drive = UpperCase(rest.substr(0, 1))[0];
     if (drive < 'A' || drive > 'Z') return fail(BadFileName);
-    folder = DriveRoot(drive);
-    if (folder.empty()) return fail(PathNotFound);
     rest.remove_prefix(2);
-  } else if (!rest.empty() && IsSeparator(rest[0])) {
-    folder = DriveRoot('C');
-    if (folder.empty()) return fail(PathNotFound);
-  } else {
+  }
+  bool fromRoot = !rest.empty() && IsSeparator(rest[0]);
+  // ".." stops at folder: the drive's root, or for a relative name
+  // outside every drive the current directory.
+  std::string folder;
+  std::vector<std::string> hostParts;
+  if (!named && !fromRoot && current.Drive == 0) {
     folder = CurrentDirectory();
+    drive = 0;
+  } else {
+    folder = drive == current.Drive ? current.Root : DriveRoot(drive);
+    if (folder.empty()) return fail(PathNotFound);
+    if (!fromRoot && drive == current.Drive) hostParts = current.Parts;
   }
   for (char c : rest) {
     if (IsForbidden(c)) return fail(BadFileName);
   }
 
-  // Where ".." stops: the drive's root, or for a relative name the
-  // folder it started from.
-  std::vector<std::string> hostParts;
   std::vector<std::string_view> parts = Components(rest);
   std::string_view last = parts.back();
   parts.pop_back();
@@ -186,7 +240,20 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
   for (const std::string& p : hostParts) {
     result.HostFolder = JoinHost(result.HostFolder, p);
   }
+  result.Drive = drive;
+  if (drive != 0) {
+    result.DosFolder = {drive, ':', '\\'};
+    for (const std::string& p : hostParts) {
+      if (result.DosFolder.back() != '\\') result.DosFolder += '\\';
+      result.DosFolder += UpperCase(DosTextFromHost(p));
+    }
+  }
   return result;
+}
+
+char CurrentDosDrive() {
+  char drive = FindCurrentFolder().Drive;
+  return drive != 0 ? drive : 'C';
 }
 
 std::string HostPathOf(const ResolvedPath& resolved) {

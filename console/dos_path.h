@@ -1,10 +1,17 @@
 // DOS names on the Linux host.
 //
 // Drive X: is the host folder in RUNPLOT_DRIVE_X; without RUNPLOT_DRIVE_C
-// drive C: is the current directory.  A name without a drive that starts
-// with "\" starts at the root of C:, any other is relative to the
-// current directory.  "\" and "/" separate; ".." stops at a drive's
-// root; components match host entries exactly first, then ignoring case;
+// drive C: is the current directory.  When the current directory lies
+// inside a drive's folder (C: first, then A: to Z:), that drive is the
+// current drive and the current directory its current DOS folder:
+// relative names start there, with or without the drive letter ("ACAD",
+// "C:ACAD"), a name starting with "\" at the current drive's root, and
+// ".." stops at the drive's root.  A drive letter of another drive with a
+// relative name starts at that drive's root.  A current directory
+// outside every drive's folder leaves C: the current drive; relative
+// names without a drive then start at the current directory, and ".."
+// stops there.  "\" and "/" separate; components match host entries
+// exactly first, then ignoring case;
 // a component longer than 8.3 is cut; a trailing "." is dropped; empty
 // components are skipped.  Names are code page 437 and are converted for
 // the host only here.
@@ -21,12 +28,20 @@ struct ResolvedPath {
                            // empty when the name names a folder itself
   std::string HostEntry;   // host name of the matching entry in
                            // HostFolder, empty when none exists
+  char Drive = 0;          // the drive the name lies on; 0 for a relative
+                           // name outside every drive's folder
+  std::string DosFolder;   // HostFolder as DOS names it ("C:\ACAD",
+                           // "C:\"); empty when Drive is 0
 };
 
 // Resolves every folder of the path; the last component is matched but
 // need not exist.  Patterns "*" and "?" are allowed in the last
 // component only when allowPatterns is set; elsewhere they are error 64.
 ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns);
+
+// The current drive (see above): 'C' when the current directory lies
+// outside every drive's folder.
+char CurrentDosDrive();
 
 // Host path of the entry the name denotes: the matching entry when one
 // exists, else LastName in upper case as the host name of a new file.

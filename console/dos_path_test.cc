@@ -102,6 +102,62 @@ TEST_F(DosPathTest, MissingDriveFolderIsPathNotFound) {
   unsetenv("RUNPLOT_DRIVE_E");
 }
 
+// With drive C: at D and the current directory at D/ACAD, C:'s current
+// DOS folder is C:\ACAD: relative names start there and ".." climbs to
+// the drive's root, as on DOS.
+TEST_F(DosPathTest, CurrentDirectoryInsideADriveIsItsCurrentDosFolder) {
+  fs::create_directories(Scratch / "D" / "ACAD" / "DWGS");
+  fs::create_directories(Scratch / "D" / "DRAWINGS");
+  fs::create_directories(Scratch / "E" / "JOBS");
+  fs::create_directories(Scratch / "ELSEWHERE");
+  setenv("RUNPLOT_DRIVE_C", (Scratch / "D").c_str(), 1);
+  setenv("RUNPLOT_DRIVE_E", (Scratch / "E").c_str(), 1);
+  std::string c = (Scratch / "D").string(), e = (Scratch / "E").string();
+  struct Case {
+    const char* Here;  // the current directory below Scratch
+    const char* Name;
+    std::string Folder;
+    const char* Last;
+    char Drive;
+    const char* DosFolder;
+  } cases[] = {
+      {"D/ACAD", "..\\DRAWINGS\\X", c + "/DRAWINGS", "X", 'C', "C:\\DRAWINGS"},
+      {"D/ACAD", "..\\..\\..\\DRAWINGS", c, "DRAWINGS", 'C', "C:\\"},
+      {"D/ACAD", "DWGS\\X", c + "/ACAD/DWGS", "X", 'C', "C:\\ACAD\\DWGS"},
+      {"D/ACAD", "C:DWGS\\X", c + "/ACAD/DWGS", "X", 'C', "C:\\ACAD\\DWGS"},
+      {"D/ACAD", "c:..\\drawings\\", c + "/DRAWINGS", "", 'C', "C:\\DRAWINGS"},
+      {"D/ACAD", "C:", c + "/ACAD", "", 'C', "C:\\ACAD"},
+      {"D/ACAD", "\\DRAWINGS\\X", c + "/DRAWINGS", "X", 'C', "C:\\DRAWINGS"},
+      {"D/ACAD", "C:\\ACAD\\X", c + "/ACAD", "X", 'C', "C:\\ACAD"},
+      // Another drive's letter with a relative name: its root.
+      {"D/ACAD", "E:JOBS\\X", e + "/JOBS", "X", 'E', "E:\\JOBS"},
+      // Inside E: only, E: is the current drive.
+      {"E/JOBS", "..\\X", e, "X", 'E', "E:\\"},
+      {"E/JOBS", "\\JOBS\\X", e + "/JOBS", "X", 'E', "E:\\JOBS"},
+      {"E/JOBS", "C:ACAD\\X", c + "/ACAD", "X", 'C', "C:\\ACAD"},
+      // Outside every drive: relative names stay below the current
+      // directory, "\" is the root of C:.
+      {"ELSEWHERE", "..\\..\\Q", (Scratch / "ELSEWHERE").string(), "Q", 0, ""},
+      {"ELSEWHERE", "\\DRAWINGS\\X", c + "/DRAWINGS", "X", 'C', "C:\\DRAWINGS"},
+      {"ELSEWHERE", "C:ACAD\\X", c + "/ACAD", "X", 'C', "C:\\ACAD"},
+  };
+  for (const Case& k : cases) {
+    fs::current_path(Scratch / k.Here);
+    ResolvedPath resolved = ResolveDosPath(k.Name, false);
+    EXPECT_EQ(resolved.Error, 0) << k.Here << " " << k.Name;
+    EXPECT_EQ(resolved.HostFolder, k.Folder) << k.Here << " " << k.Name;
+    EXPECT_EQ(resolved.LastName, k.Last) << k.Here << " " << k.Name;
+    EXPECT_EQ(resolved.Drive, k.Drive) << k.Here << " " << k.Name;
+    EXPECT_EQ(resolved.DosFolder, k.DosFolder) << k.Here << " " << k.Name;
+  }
+  fs::current_path(Scratch / "E" / "JOBS");
+  EXPECT_EQ(CurrentDosDrive(), 'E');
+  fs::current_path(Scratch / "ELSEWHERE");
+  EXPECT_EQ(CurrentDosDrive(), 'C');
+  unsetenv("RUNPLOT_DRIVE_C");
+  unsetenv("RUNPLOT_DRIVE_E");
+}
+
 TEST(DosNames, HostEntriesThatDosCanName) {
   struct Case {
     const char* Host;

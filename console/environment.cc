@@ -12,9 +12,9 @@ std::string Arguments;
 
 }  // namespace
 
-std::string GetEnv(std::string_view name) {
+std::string GetEnv(std::string_view name, CodeLocation where) {
   if (name.empty() || name.find_first_of(" =") != std::string_view::npos) {
-    RaiseError(5);
+    RaiseError(5, where);
   }
   std::string hostName = HostTextFromCp437(name);
   for (char** entry = environ; entry && *entry; ++entry) {

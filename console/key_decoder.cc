@@ -158,10 +158,12 @@ Step DecodeCharacter(const KeyDecoder& decoder, std::string_view bytes,
   unsigned char b = bytes[0];
   if (b == '\r') return {1, Keys::Enter};
   if (b == '\n') return {1, decoder.AfterCr ? "" : Keys::Enter};
-  if (b == 0x08 || b == 0x7F) {
-    return {1, b == static_cast<unsigned char>(decoder.BackspaceByte)
-                   ? Keys::Backspace
-                   : Keys::CtrlBackspace};
+  // Terminals disagree on the byte of Backspace and users set their
+  // own erase character; Ctrl+H is Backspace on the PC anyway.
+  if (b == 0x08 || b == 0x7F ||
+      (decoder.EraseByte != 0 &&
+       b == static_cast<unsigned char>(decoder.EraseByte))) {
+    return {1, Keys::Backspace};
   }
   // Ctrl+Space and Ctrl+2 send NUL; the PC reports them as 0, 3.
   if (b == 0) return {1, ExtendedKey(3)};

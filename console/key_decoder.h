@@ -41,9 +41,10 @@ struct KeyDecoder {
   // Escape sequence -> key text.  The first entry added for a sequence
   // wins, so terminfo's strings go in before the common forms.
   std::map<std::string, std::string, std::less<>> Sequences;
-  // The byte the terminal sends for Backspace (terminfo kbs); the other
-  // of 0x08 and 0x7F is Ctrl+Backspace.
-  char BackspaceByte = 0x7F;
+  // The terminal's erase character (termios VERASE), Backspace like ^H
+  // and DEL whatever terminfo says the key sends; 0 when there is none.
+  // Ctrl+Backspace (127) comes only from a sequence naming Ctrl.
+  char EraseByte = 0;
   // Input is UTF-8 (the locale's codeset); otherwise bytes are code
   // page 437 as they are.
   bool Utf8 = true;

@@ -141,7 +141,7 @@ TEST(KeyDecoder, DecodesTheSequencesOfCommonTerminals) {
       {"\x1a", "\x1a"},
       {"\x03", Keys::CtrlC},
       {"\x7f", Keys::Backspace},
-      {"\x08", Keys::CtrlBackspace},
+      {"\x08", Keys::Backspace},
       {"\r", Keys::Enter},
       {"\n", Keys::Enter},
       {"\t", Keys::Tab},
@@ -166,11 +166,28 @@ TEST(KeyDecoder, DecodesTheSequencesOfCommonTerminals) {
   }
 }
 
-TEST(KeyDecoder, BackspaceFollowsTheTerminalsByte) {
-  KeyDecoder decoder = CommonDecoder();
-  decoder.BackspaceByte = 0x08;
-  EXPECT_EQ(DecodeAll(decoder, "\x08\x7f"),
-            (std::vector<std::string>{Keys::Backspace, Keys::CtrlBackspace}));
+TEST(KeyDecoder, BackspaceIsHDelAndTheEraseCharacter) {
+  struct Case {
+    const char* Name;
+    char Erase;
+    std::string Bytes;
+    std::vector<std::string> Keys;
+  } cases[] = {
+      {"^H and DEL", 0, "\x08\x7f", {Keys::Backspace, Keys::Backspace}},
+      {"erase ^H, DEL sent", 0x08, "\x7f", {Keys::Backspace}},
+      {"erase ^X", 0x18, "\x18\x08", {Keys::Backspace, Keys::Backspace}},
+      {"Ctrl+X without it", 0, "\x18", {"\x18"}},
+      // Only a sequence that names Ctrl gives 127.
+      {"CSI u Ctrl", 0x7F, "\x1b[127;5u", {Keys::CtrlBackspace}},
+      {"modifyOtherKeys Ctrl", 0x7F, "\x1b[27;5;8~", {Keys::CtrlBackspace}},
+      {"CSI u plain", 0x7F, "\x1b[127u", {Keys::Backspace}},
+      {"Alt", 0x7F, "\x1b\x7f", {ExtendedKey(14)}},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder decoder = CommonDecoder();
+    decoder.EraseByte = c.Erase;
+    EXPECT_EQ(DecodeAll(decoder, c.Bytes), c.Keys) << c.Name;
+  }
 }
 
 TEST(KeyDecoder, DropsCharactersWithoutACodePage437Form) {

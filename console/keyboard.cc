@@ -32,10 +32,10 @@ std::string PollKey() {
   return std::move(key.Key);
 }
 
-std::string WaitKey() {
+std::string WaitKey(CodeLocation where) {
   AboutToWaitForKey();
   while (KeyBuffer.empty()) {
-    if (!FetchHostKeys(true)) RaiseError(62);
+    if (!FetchHostKeys(true)) RaiseError(62, where);
   }
   DoneWaiting();
   return PollKey();

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/run_error.h"
+
 constexpr size_t KeyBufferSize = 15;
 constexpr size_t PasteLimit = 8192;
 
@@ -32,7 +34,7 @@ std::string PollKey();
 // first and sleeps in the operating system, never in a loop.  When no
 // more keys can come (tests with an empty queue, piped input used up)
 // it raises run-time error 62 "Input past end of file".
-std::string WaitKey();
+std::string WaitKey(CodeLocation where = CodeLocation::current());
 
 // Drops every key typed ahead.
 void FlushKeys();

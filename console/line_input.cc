@@ -44,6 +44,21 @@ void PlaceCursor(EchoArea& area, int index) {
   LocateCursor(place.Row, place.Column);
 }
 
+// The cursor where the next typed character goes.  Right after an entry
+// whose last character filled column 80 that cell lies on the next row,
+// which the entry does not reach yet: the cursor then waits after column
+// 80 as WriteText leaves it, so that the next character or the final
+// line end moves one row, not two (and the window does not scroll
+// before anything needs the row).
+void PlaceEntryCursor(EchoArea& area, int index, int length) {
+  if (index == 0 || index != length || PlaceOf(area, index).Column != 1) {
+    PlaceCursor(area, index);
+    return;
+  }
+  PlaceCursor(area, index - 1);
+  Screen.Pending = true;
+}
+
 // Echoes the entry from `from` to its end as glyphs, and blanks the
 // cells that a shorter entry no longer uses.
 void Redraw(EchoArea& area, const std::string& text, int from) {
@@ -101,10 +116,11 @@ std::string ReadKeyboardLine(std::string_view prompt) {
     Redraw(area, entry.Text, result.ChangedFrom);
     if (result.Ended) {
       // The line end goes below the whole entry, wherever the cursor was.
-      PlaceCursor(area, static_cast<int>(entry.Text.size()));
+      int length = static_cast<int>(entry.Text.size());
+      PlaceEntryCursor(area, length, length);
       break;
     }
-    PlaceCursor(area, entry.Position);
+    PlaceEntryCursor(area, entry.Position, static_cast<int>(entry.Text.size()));
     if (result.Refused) Beep();
   }
   RestoreCursor(before);
@@ -114,11 +130,13 @@ std::string ReadKeyboardLine(std::string_view prompt) {
 
 }  // namespace
 
-std::string ReadLine(std::string_view prompt) {
+std::string ReadLine(std::string_view prompt, CodeLocation where) {
+  CallerScope caller(where);
   return ReadKeyboardLine(prompt);
 }
 
-std::string ReadItem(std::string_view prompt) {
+std::string ReadItem(std::string_view prompt, CodeLocation where) {
+  CallerScope caller(where);
   for (;;) {
     std::string entry = ReadKeyboardLine(prompt);
     if (std::optional<std::string> item = ExtractItem(entry)) return *item;

@@ -11,14 +11,17 @@
 #include <string_view>
 
 #include "console/line_entry.h"
+#include "console/run_error.h"
 
 // Shows the prompt, reads one line with Enter and returns it as typed.
-std::string ReadLine(std::string_view prompt);
+std::string ReadLine(std::string_view prompt,
+                     CodeLocation where = CodeLocation::current());
 
 // Shows the prompt, reads one line and returns its single item; an entry
 // with a comma or text after the item shows "Redo from start" and is
 // read again.
-std::string ReadItem(std::string_view prompt);
+std::string ReadItem(std::string_view prompt,
+                     CodeLocation where = CodeLocation::current());
 
 // The item rules alone: the item of an entry, or nullopt when the entry
 // is refused.

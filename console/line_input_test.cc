@@ -195,6 +195,58 @@ TEST_F(LineInputTest, LongEntryWrapsAndScrollsOnRow24) {
   EXPECT_EQ(CursorColumn(), 1);
 }
 
+// An entry whose last character lands in column 80 leaves the cursor
+// after column 80, so Enter's line end moves one row, as WriteText's.
+TEST_F(LineInputTest, EntryEndingInColumn80MovesOneRowOnEnter) {
+  struct Case {
+    const char* Name;
+    int Row;
+    int NextRow;  // the cursor after Enter
+    int Scrolls;
+  } cases[] = {{"row 3", 3, 4, 0}, {"row 24", 24, 24, 1}};
+  for (const Case& c : cases) {
+    ResetScreen();
+    WriteText("top", false);
+    LocateCursor(c.Row, 46);
+    QueueTyping(std::string(34, 'x'));
+    QueueKeys({Keys::Enter});
+    Screen.Scrolls = 0;
+    EXPECT_EQ(ReadLine(" "), std::string(34, 'x')) << c.Name;
+    EXPECT_EQ(CursorRow(), c.NextRow) << c.Name;
+    EXPECT_EQ(CursorColumn(), 1) << c.Name;
+    EXPECT_EQ(Screen.Scrolls, c.Scrolls) << c.Name;
+    int entryRow = c.Row - c.Scrolls;
+    EXPECT_EQ(RowText(entryRow).substr(46), std::string(34, 'x')) << c.Name;
+    EXPECT_EQ(ScreenLine(1), c.Scrolls == 0 ? "top" : "") << c.Name;
+  }
+}
+
+TEST_F(LineInputTest, CursorWaitsAfterColumn80AndTypingGoesOn) {
+  LocateCursor(5, 76);
+  QueueTyping("abcd");
+  // Running out of keys ends the read while it waits after column 80.
+  EXPECT_THROW(ReadLine(" "), RunTimeError);
+  EXPECT_TRUE(Screen.Pending);
+  EXPECT_EQ(Screen.Row, 5);
+  EXPECT_EQ(Screen.Column, 80);
+
+  ResetKeyboard();
+  LocateCursor(7, 76);
+  QueueTyping("abcdef\r");
+  EXPECT_EQ(ReadLine(" "), "abcdef");
+  EXPECT_EQ(RowText(7).substr(75), " abcd");
+  EXPECT_EQ(ScreenLine(8), "ef");
+  EXPECT_EQ(CursorRow(), 9);
+
+  // A comma makes the item input ask again two rows below the entry.
+  LocateCursor(10, 41);
+  QueueTyping(std::string(36, 'x') + ",\rC\r");
+  EXPECT_EQ(ReadItem(" > "), "C");
+  EXPECT_EQ(ScreenLine(11), "");
+  EXPECT_EQ(ScreenLine(12), "Redo from start");
+  EXPECT_EQ(ScreenLine(13), " > C");
+}
+
 TEST_F(LineInputTest, DeleteInAWrappedEntryPullsTheTailBack) {
   LocateCursor(10, 75);
   QueueTyping("abcdefghij");

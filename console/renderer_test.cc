@@ -19,6 +19,7 @@ struct EmulatedCell {
   int Background = -1;
   bool Bold = false;
   bool Blink = false;
+  bool Reverse = false;
 };
 
 struct Emulator {
@@ -79,6 +80,8 @@ struct Emulator {
         PenCell.Bold = true;
       else if (n == 5)
         PenCell.Blink = true;
+      else if (n == 7)
+        PenCell.Reverse = true;
       else if (n >= 30 && n <= 37)
         PenCell.Foreground = n - 30;
       else if (n >= 40 && n <= 47)
@@ -500,6 +503,62 @@ TEST_F(RendererTest, RandomScreensShowTheModel) {
     ExpectTerminalShowsModel();
     if (HasFatalFailure()) return;
   }
+}
+
+// Without colours, light backgrounds are shown in reverse video: the
+// title bars (0 on 15) and the editor's key legend (0 on 3); grey on
+// black text and bright white on black are not.
+TEST_F(RendererTest, MonochromeTerminalShowsLightBackgroundsReversed) {
+  // An entry with reverse video and bold but no colours, as vt100's.
+  Caps.Colors = 0;
+  Caps.Foreground.clear();
+  Caps.Background.clear();
+  Caps.ForegroundPc.clear();
+  Caps.BackgroundPc.clear();
+  ASSERT_FALSE(Caps.Reverse.empty());
+  struct Case {
+    int Foreground, Background;
+    bool Reverse;
+  } cases[] = {{0, 15, true}, {0, 3, true}, {7, 0, false}, {15, 0, false}};
+  int row = 1;
+  for (const Case& c : cases) {
+    SetColors(c.Foreground, c.Background);
+    LocateCursor(row++, 1);
+    WriteText("Title", false);
+  }
+  Frame();
+  EXPECT_EQ(Term.Errors, "");
+  for (int r = 0; r < 4; ++r) {
+    for (int column = 0; column < 5; ++column) {
+      const EmulatedCell& cell = Term.Grid[r][column];
+      EXPECT_EQ(cell.Reverse, cases[r].Reverse)
+          << "row " << r + 1 << " column " << column + 1;
+      EXPECT_EQ(cell.Glyph, static_cast<char32_t>("Title"[column]));
+      // No colour reaches a terminal that has none.
+      EXPECT_EQ(cell.Foreground, -1);
+      EXPECT_EQ(cell.Background, -1);
+    }
+  }
+  // The blank cells after the text are plain.
+  EXPECT_FALSE(Term.Grid[2][5].Reverse);
+}
+
+// Code 255 looks like a blank, so it is trimmed like one.
+TEST(PlainScreenText, CodesZeroAnd255CountAsBlanks) {
+  ResetScreen();
+  LocateCursor(2, 1);
+  WriteGlyphs(std::string("ab\xFF\xFF\x00\xFF", 6));
+  LocateCursor(4, 1);
+  WriteGlyphs(std::string(80, '\xFF'));
+  EXPECT_EQ(PlainScreenText(Screen, true), "\nab\n");
+  EXPECT_EQ(PlainScreenText(Screen, false), "\nab\n");
+  EXPECT_EQ(LastDrawnRow(Screen), 2);
+  // A 255 inside a row stays, as a blank.
+  LocateCursor(2, 3);
+  WriteGlyphs(
+      "\xFF"
+      "c");
+  EXPECT_EQ(PlainScreenText(Screen, true), "\nab c\n");
 }
 
 TEST(PlainScreenText, RowsWithoutTrailingBlanks) {

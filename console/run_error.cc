@@ -39,15 +39,39 @@ void Pause(long milliseconds) {
   }
 }
 
-}  // namespace
+// The stage's statement that the console is carrying out, while a
+// CallerScope is open.
+struct StageCall {
+  bool Active = false;
+  CodeLocation Where;
+};
+StageCall Caller;
 
-void RaiseError(int code, CodeLocation where) {
-  throw RunTimeError{code, where};
+CodeLocation ReportedLocation(const CodeLocation& where) {
+  return Caller.Active ? Caller.Where : where;
 }
 
-void RaiseBreak(CodeLocation where) { throw RunTimeError{BreakError, where}; }
+}  // namespace
 
-void EndProgram() {
+CallerScope::CallerScope(const CodeLocation& where)
+    : Outermost(!Caller.Active) {
+  if (Outermost) Caller = StageCall{true, where};
+}
+
+CallerScope::~CallerScope() {
+  if (Outermost) Caller = StageCall{};
+}
+
+void RaiseError(int code, CodeLocation where) {
+  throw RunTimeError{code, ReportedLocation(where)};
+}
+
+void RaiseBreak(CodeLocation where) {
+  throw RunTimeError{BreakError, ReportedLocation(where)};
+}
+
+void EndProgram(CodeLocation where) {
+  CallerScope caller(where);
   CloseAll();
   throw ProgramEnd{0};
 }

@@ -42,15 +42,34 @@ struct ProgramEnd {
   int Status;
 };
 
+// The error is reported at the stage's call that is being carried out
+// (CallerScope below), or at `where` when no such call is.
 [[noreturn]] void RaiseError(int code,
                              CodeLocation where = CodeLocation::current());
 
 // Ctrl+C or Ctrl+Break during a keyboard line read.
 [[noreturn]] void RaiseBreak(CodeLocation where = CodeLocation::current());
 
+// The report names the statement of the stage that called the console,
+// not the place inside the console that noticed the failure: one
+// statement shows one address whatever went wrong beneath it, two
+// statements show two.  Every operation that the stages call takes
+// `CodeLocation where = CodeLocation::current()`, which the compiler
+// fills in at the caller, and opens a CallerScope with it before
+// anything else; errors raised while the scope is open report `where`.
+// Operations that call each other keep the outermost caller.
+struct CallerScope {
+  explicit CallerScope(const CodeLocation& where);
+  ~CallerScope();
+  CallerScope(const CallerScope&) = delete;
+  CallerScope& operator=(const CallerScope&) = delete;
+
+  bool Outermost;
+};
+
 // Closes every channel (buffers written) and ends the program with
 // status 0.
-[[noreturn]] void EndProgram();
+[[noreturn]] void EndProgram(CodeLocation where = CodeLocation::current());
 
 // "File not found" for 53 and so on; "*Break*" for BreakError.
 std::string_view ErrorMessage(int code);

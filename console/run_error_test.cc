@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
+#include <string>
 
 #include "console/channels.h"
 #include "console/keyboard.h"
@@ -90,4 +92,61 @@ TEST(RunErrorMessages, CodeAddressIsStablePerCallSite) {
   EXPECT_EQ(CodeAddress(first[0].Where), CodeAddress(first[1].Where));
   EXPECT_NE(CodeAddress(here), CodeAddress(next));
   EXPECT_NE(CodeAddress(here), CodeAddress(first[0].Where));
+}
+
+namespace {
+
+RunTimeError FailureOf(void (*action)()) {
+  try {
+    action();
+  } catch (const RunTimeError& error) {
+    return error;
+  }
+  ADD_FAILURE() << "no run-time error";
+  return {};
+}
+
+// One statement that opens the file of the moment.
+std::string OpenedName;
+void OpenNamed() { OpenInput(OpenedName, 1); }
+void CreateNamed() { OpenOutput(OpenedName, 2); }
+
+}  // namespace
+
+// The address is the stage's statement, not the place inside the
+// console where the failure was noticed.
+TEST_F(RunErrorTest, AddressIsTheCallersStatementWhateverFails) {
+  std::filesystem::create_directories(Scratch / "FOLDER");
+  OpenedName = "MISSING";
+  RunTimeError missing = FailureOf(OpenNamed);
+  OpenedName = "FOLDER";
+  RunTimeError folder = FailureOf(OpenNamed);
+  OpenedName = "NOWHERE\\X";
+  RunTimeError noPath = FailureOf(OpenNamed);
+  EXPECT_EQ(missing.Code, 53);
+  EXPECT_EQ(folder.Code, 75);
+  EXPECT_EQ(noPath.Code, 76);
+  EXPECT_EQ(CodeAddress(missing.Where), CodeAddress(folder.Where));
+  EXPECT_EQ(CodeAddress(missing.Where), CodeAddress(noPath.Where));
+  EXPECT_EQ(missing.Where.line(), folder.Where.line());
+  EXPECT_STREQ(missing.Where.file_name(), __FILE__);
+
+  OpenedName = "NOWHERE\\Y";
+  RunTimeError created = FailureOf(CreateNamed);
+  EXPECT_EQ(created.Code, 76);
+  EXPECT_NE(CodeAddress(created.Where), CodeAddress(noPath.Where));
+
+  // Operations that call others (WriteFormatted through WriteFileText,
+  // a line read through the keyboard) still report the caller.
+  RunTimeError format = FailureOf([] {
+    OpenOutput("OUT", 1);
+    WriteFormatted(1, "no field", {"x"});
+  });
+  EXPECT_EQ(format.Code, 5);
+  EXPECT_STREQ(format.Where.file_name(), __FILE__);
+  RunTimeError waited = FailureOf([] { WaitKey(); });
+  EXPECT_EQ(waited.Code, 62);
+  EXPECT_STREQ(waited.Where.file_name(), __FILE__);
+  // Outside any operation, a raise keeps its own place.
+  EXPECT_STREQ(Caught(5).Where.file_name(), __FILE__);
 }

@@ -102,23 +102,23 @@ void ClearScreen() {
   Screen.Scrolls = 0;
 }
 
-void SetColors(int foreground, int background) {
+void SetColors(int foreground, int background, CodeLocation where) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
-    RaiseError(5);
+    RaiseError(5, where);
   Screen.Foreground = foreground;
   Screen.Background = background;
 }
 
 void LocateCursor(std::optional<int> row, std::optional<int> column,
                   std::optional<int> visible, std::optional<int> start,
-                  std::optional<int> stop) {
+                  std::optional<int> stop, CodeLocation where) {
   auto outside = [](std::optional<int> value, int low, int high) {
     return value && (*value < low || *value > high);
   };
   if (outside(row, 1, ScreenRows) || outside(column, 1, ScreenColumns) ||
       outside(visible, 0, 1) || outside(start, 0, 31) || outside(stop, 0, 31) ||
       (stop && !start))
-    RaiseError(5);
+    RaiseError(5, where);
   ++Screen.Changes;
   if (row || column) Screen.Pending = false;
   if (row) Screen.Row = *row;

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "console/run_error.h"
+
 constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 // Rows 1..WindowBottom scroll; row 25 lies outside the text window.
@@ -55,14 +57,16 @@ void ResetScreen();
 uint8_t CurrentAttribute();
 
 void ClearScreen();
-void SetColors(int foreground, int background);
+void SetColors(int foreground, int background,
+               CodeLocation where = CodeLocation::current());
 
 // Every argument may be left out; a left-out argument keeps its value.
 // Out-of-range values, and a stop without a start, are run-time error 5.
 void LocateCursor(std::optional<int> row, std::optional<int> column,
                   std::optional<int> visible = std::nullopt,
                   std::optional<int> start = std::nullopt,
-                  std::optional<int> stop = std::nullopt);
+                  std::optional<int> stop = std::nullopt,
+                  CodeLocation where = CodeLocation::current());
 
 // Writes the text at the cursor with the wrap rule and the control
 // characters of the PC console; with lineEnd, a line end follows.

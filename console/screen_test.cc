@@ -108,6 +108,44 @@ TEST_F(ScreenModelTest, ControlCharactersAct) {
   EXPECT_EQ(Screen.Cells[0][0].Char, 1);
 }
 
+// Codes 28 to 31 move the cursor within the text window: never onto
+// row 25, never off the screen, and never scrolling.
+TEST_F(ScreenModelTest, CursorCodesStayWithinTheWindow) {
+  struct Case {
+    const char* Name;
+    int Row, Column;
+    const char* Codes;
+    int EndRow, EndColumn;
+  } cases[] = {
+      {"down on row 24", 24, 5, "\x1F", 24, 5},
+      {"down twice from 23", 23, 5, "\x1F\x1F", 24, 5},
+      {"up on row 1", 1, 5, "\x1E", 1, 5},
+      {"right in column 80", 10, 80, "\x1C", 10, 80},
+      {"left in column 1", 10, 1, "\x1D", 10, 1},
+      {"down on row 25", 25, 5, "\x1F", 25, 5},
+  };
+  for (const Case& c : cases) {
+    ResetScreen();
+    LocateCursor(1, 1);
+    WriteText("top", false);
+    LocateCursor(c.Row, c.Column);
+    WriteText(c.Codes, false);
+    EXPECT_EQ(CursorRow(), c.EndRow) << c.Name;
+    EXPECT_EQ(CursorColumn(), c.EndColumn) << c.Name;
+    EXPECT_EQ(Screen.Scrolls, 0) << c.Name;
+    EXPECT_EQ(ScreenLine(1), "top") << c.Name;
+  }
+  // What follows code 31 on row 24 is written on row 24.
+  ResetScreen();
+  LocateCursor(24, 1);
+  WriteText(
+      "a\x1F"
+      "b",
+      false);
+  EXPECT_EQ(ScreenLine(24), "ab");
+  EXPECT_EQ(ScreenLine(25), "");
+}
+
 TEST_F(ScreenModelTest, GlyphsNeverAct) {
   LocateCursor(2, 1);
   WriteGlyphs("\x0A\x0C\x1B");

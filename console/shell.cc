@@ -167,7 +167,8 @@ void RunHostShell(const std::string& program, std::string_view commandLine) {
 
 }  // namespace
 
-void RunShell(std::string_view commandLine) {
+void RunShell(std::string_view commandLine, CodeLocation where) {
+  CallerScope caller(where);
   if (commandLine.size() > MaxCommandLine) RaiseError(IllegalFunctionCall);
   std::string comspec = GetEnv("COMSPEC");
   if (comspec.empty()) {

@@ -23,9 +23,13 @@
 
 #include <string_view>
 
+#include "console/run_error.h"
+
 constexpr int MaxCommandLine = 124;
 
-void RunShell(std::string_view commandLine);
+// Errors are reported at the caller's statement (CallerScope).
+void RunShell(std::string_view commandLine,
+              CodeLocation where = CodeLocation::current());
 
 // The host program that RunShell is waiting for, 0 when none; the
 // signal handlers end it before the program ends.  The host program

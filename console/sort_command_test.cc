@@ -39,6 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"LongLinesDifferLate",
                  "PLAN0001 dwgB\r\nplan0001 DWGa\r\nPLAN0001 DWG\r\n",
                  "PLAN0001 DWG\r\nplan0001 DWGa\r\nPLAN0001 dwgB\r\n"},
+        // The ninth byte, the first past the eight-byte key, decides
+        // before the length does.
+        SortCase{"NinthByteDecides", "ABCDEFGHB\r\nABCDEFGHAZ\r\nABCDEFGHA\r\n",
+                 "ABCDEFGHA\r\nABCDEFGHAZ\r\nABCDEFGHB\r\n"},
         SortCase{"NulBytesSortFirstAndAreNotPadding",
                  std::string("AB\0\r\nAB\r\nA\0C\r\n", 14),
                  std::string("A\0C\r\nAB\r\nAB\0\r\n", 14)}),

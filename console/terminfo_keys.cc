@@ -2,6 +2,8 @@
 
 #include <langinfo.h>
 #include <term.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstring>
@@ -36,11 +38,9 @@ bool LocaleIsUtf8() {
 
 void AddTerminfoSequences(KeyDecoder& decoder) {
   if (cur_term == nullptr) return;
-  if (const char* backspace = TerminfoString("kbs");
-      backspace != nullptr && std::strlen(backspace) == 1 &&
-      (backspace[0] == 0x08 || backspace[0] == 0x7F)) {
-    decoder.BackspaceByte = backspace[0];
-  }
+  // A one-byte kbs (^H or DEL) is Backspace already; an escape sequence
+  // is added like any other key.
+  AddCapability(decoder, "kbs", Keys::Backspace);
 
   struct Named {
     const char* Name;
@@ -101,10 +101,25 @@ void AddTerminfoSequences(KeyDecoder& decoder) {
   }
 }
 
+char TerminalEraseByte(int fd) {
+  termios modes;
+  if (tcgetattr(fd, &modes) != 0) return 0;
+  auto erase = static_cast<unsigned char>(modes.c_cc[VERASE]);
+  // Only a control byte: a printable erase character ("stty erase #")
+  // would make that character impossible to type.  Enter, Tab and Esc
+  // keep their own meaning.
+  bool control = erase < 32 || erase == 127;
+  if (!control || erase == _POSIX_VDISABLE || erase == '\r' || erase == '\n' ||
+      erase == '\t' || erase == 0x1B)
+    return 0;
+  return static_cast<char>(erase);
+}
+
 KeyDecoder MakeHostKeyDecoder(bool piped) {
   KeyDecoder decoder;
   decoder.Piped = piped;
   decoder.Utf8 = LocaleIsUtf8();
+  if (!piped) decoder.EraseByte = TerminalEraseByte(STDIN_FILENO);
   AddTerminfoSequences(decoder);
   AddCommonSequences(decoder);
   return decoder;

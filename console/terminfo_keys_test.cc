@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <term.h>
+#include <unistd.h>
 
 #include "console/key_codes.h"
 
@@ -52,8 +53,28 @@ TEST(TerminfoKeys, TerminfoStringsComeBeforeTheCommonForms) {
         << c.Term << " " << testing::PrintToString(c.Bytes);
     EXPECT_EQ(keys[0].Key, c.Key)
         << c.Term << " " << testing::PrintToString(c.Bytes);
-    EXPECT_EQ(decoder.BackspaceByte, 0x7F) << c.Term;
   }
+}
+
+// vt100 says its Backspace key sends ^H; tmux and many terminals send
+// DEL for it all the same.  Both are Backspace.
+TEST(TerminfoKeys, BackspaceWhateverKbsSays) {
+  for (const char* term : {"vt100", "xterm-256color", "linux"}) {
+    KeyDecoder decoder = DecoderFor(term);
+    std::vector<DecodedKey> keys = DecodeKeys(decoder, "\x7f\x08");
+    ASSERT_EQ(keys.size(), 2u) << term;
+    EXPECT_EQ(keys[0].Key, Keys::Backspace) << term;
+    EXPECT_EQ(keys[1].Key, Keys::Backspace) << term;
+  }
+}
+
+TEST(TerminfoKeys, EraseCharacterOfATerminal) {
+  EXPECT_EQ(TerminalEraseByte(-1), 0);
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  EXPECT_EQ(TerminalEraseByte(pipeEnds[0]), 0);
+  close(pipeEnds[0]);
+  close(pipeEnds[1]);
 }
 
 }  // namespace

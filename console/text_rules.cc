@@ -11,8 +11,8 @@ namespace {
 
 constexpr int IllegalFunctionCall = 5;
 
-void RequireNotNegative(int count) {
-  if (count < 0) RaiseError(IllegalFunctionCall);
+void RequireNotNegative(int count, const CodeLocation& where) {
+  if (count < 0) RaiseError(IllegalFunctionCall, where);
 }
 
 }  // namespace
@@ -66,19 +66,20 @@ std::string TrimRight(std::string_view text) {
       text.substr(0, end == std::string_view::npos ? 0 : end + 1));
 }
 
-std::string LeftText(std::string_view text, int count) {
-  RequireNotNegative(count);
+std::string LeftText(std::string_view text, int count, CodeLocation where) {
+  RequireNotNegative(count, where);
   return std::string(text.substr(0, static_cast<size_t>(count)));
 }
 
-std::string RightText(std::string_view text, int count) {
-  RequireNotNegative(count);
+std::string RightText(std::string_view text, int count, CodeLocation where) {
+  RequireNotNegative(count, where);
   size_t keep = std::min(text.size(), static_cast<size_t>(count));
   return std::string(text.substr(text.size() - keep));
 }
 
-std::string MidText(std::string_view text, int position, int count) {
-  if (position < 1) RaiseError(IllegalFunctionCall);
+std::string MidText(std::string_view text, int position, int count,
+                    CodeLocation where) {
+  if (position < 1) RaiseError(IllegalFunctionCall, where);
   size_t start = static_cast<size_t>(position - 1);
   if (start >= text.size()) return {};
   return std::string(count < 0
@@ -86,32 +87,33 @@ std::string MidText(std::string_view text, int position, int count) {
                          : text.substr(start, static_cast<size_t>(count)));
 }
 
-std::string Blanks(int count) {
-  RequireNotNegative(count);
+std::string Blanks(int count, CodeLocation where) {
+  RequireNotNegative(count, where);
   return std::string(static_cast<size_t>(count), ' ');
 }
 
-std::string CharText(int code) {
-  if (code < 0 || code > 255) RaiseError(IllegalFunctionCall);
+std::string CharText(int code, CodeLocation where) {
+  if (code < 0 || code > 255) RaiseError(IllegalFunctionCall, where);
   return std::string(1, static_cast<char>(code));
 }
 
-int CharCode(std::string_view text) {
-  if (text.empty()) RaiseError(IllegalFunctionCall);
+int CharCode(std::string_view text, CodeLocation where) {
+  if (text.empty()) RaiseError(IllegalFunctionCall, where);
   return static_cast<unsigned char>(text[0]);
 }
 
-std::string FitText(std::string_view text, int width) {
-  RequireNotNegative(width);
+std::string FitText(std::string_view text, int width, CodeLocation where) {
+  RequireNotNegative(width, where);
   std::string out(text.substr(0, static_cast<size_t>(width)));
   out.resize(static_cast<size_t>(width), ' ');
   return out;
 }
 
 void OverwriteText(std::string& target, int position,
-                   std::string_view replacement, int count) {
+                   std::string_view replacement, int count,
+                   CodeLocation where) {
   if (position < 1 || static_cast<size_t>(position) > target.size()) {
-    RaiseError(IllegalFunctionCall);
+    RaiseError(IllegalFunctionCall, where);
   }
   size_t start = static_cast<size_t>(position - 1);
   size_t length = std::min(replacement.size(), target.size() - start);
@@ -119,8 +121,9 @@ void OverwriteText(std::string& target, int position,
   target.replace(start, length, replacement.substr(0, length));
 }
 
-std::string JoinText(std::string_view a, std::string_view b) {
-  if (a.size() + b.size() > 32767) RaiseError(IllegalFunctionCall);
+std::string JoinText(std::string_view a, std::string_view b,
+                     CodeLocation where) {
+  if (a.size() + b.size() > 32767) RaiseError(IllegalFunctionCall, where);
   std::string out(a);
   out += b;
   return out;
@@ -167,10 +170,11 @@ Field NextField(std::string_view format, size_t& pos, std::string* out) {
 }  // namespace
 
 std::string FormatLine(std::string_view format,
-                       std::initializer_list<std::string_view> items) {
+                       std::initializer_list<std::string_view> items,
+                       CodeLocation where) {
   size_t probe = 0;
   if (NextField(format, probe, nullptr).Kind == FieldKind::None) {
-    RaiseError(IllegalFunctionCall);
+    RaiseError(IllegalFunctionCall, where);
   }
   std::string out;
   size_t pos = 0;

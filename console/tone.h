@@ -4,13 +4,16 @@
 
 #include <vector>
 
+#include "console/run_error.h"
+
 // Frequency in hertz (37..32767), duration in clock ticks of 1/18.2 s
 // (0 <= ticks < 65536; 0 stops a sounding tone).  Waits until the tone
 // before has finished, then starts this one and returns.  Out-of-range
 // arguments are run-time error 5.  While the program handles a key that
 // came from a paste, a tone requested while one still sounds is left
 // out instead of waiting.
-void Tone(int frequency, double ticks);
+void Tone(int frequency, double ticks,
+          CodeLocation where = CodeLocation::current());
 
 // The system's warning sound: 900 Hz then 707 Hz, one tick each.
 void WarningTone();

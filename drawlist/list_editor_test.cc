@@ -240,6 +240,10 @@ TEST_F(ListEditorTest, CursorKeysWithinTheLine) {
       {"Tab from 8 stays", {Keys::End, Keys::Tab}, 8, 0},
       {"Left at 1", {Keys::Left}, 1, 1},
       {"Right at 8", {Keys::End, Keys::Right}, 8, 1},
+      // Right is refused only at column 8, not on the way there.
+      {"Right seven times reaches 8", std::vector<std::string>(7, Keys::Right),
+       8, 0},
+      {"Right from 7", {Keys::End, Keys::Left, Keys::Right}, 8, 0},
       {"End", {Keys::End}, 8, 0},
   };
   for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -170,7 +171,22 @@ void SendKeys(const TmuxRun& run, std::initializer_list<std::string> keys) {
 }
 
 void SendText(const TmuxRun& run, std::string_view text) {
-  Tmux(run, "send-keys -l " + ShellQuote(text));
+  // A typist, not a paste: the terminal's keys go through a buffer of 15
+  // that drops what arrives while it is full, so a long text goes in
+  // pieces the program has time to take.  Each piece goes as bytes, which
+  // tmux cannot take for options or command separators, and never ends
+  // inside a UTF-8 character.
+  constexpr size_t Piece = 8;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.size(), at + Piece);
+    while (end < text.size() &&
+           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+      ++end;
+    if (at > 0) Pause(30);
+    SendBytes(run, text.substr(at, end - at));
+    at = end;
+  }
 }
 
 void SendBytes(const TmuxRun& run, std::string_view bytes) {
@@ -257,7 +273,11 @@ std::optional<int> WaitForExit(const TmuxRun& run, int timeoutMs) {
 int PanePid(const TmuxRun& run) {
   std::string shell = Tmux(run, "display -p '#{pane_pid}'");
   shell.erase(shell.find_last_not_of("\n") + 1);
-  return std::atoi(RunCommand("pgrep -P " + shell + " | head -1").c_str());
+  int pid = std::atoi(RunCommand("pgrep -P " + shell + " | head -1").c_str());
+  // 0 would make a kill() meant for the program hit the test's own
+  // process group.
+  if (pid <= 0) throw std::runtime_error("the pane runs no program");
+  return pid;
 }
 
 std::string PaneSttyState(const TmuxRun& run) {

@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   KeyDecoder& settings = CommonDecoder();
   settings.Piped = (data[0] & 1) != 0;
   settings.Utf8 = (data[0] & 2) != 0;
-  settings.BackspaceByte = (data[0] & 4) != 0 ? 0x08 : 0x7F;
+  settings.EraseByte = (data[0] & 4) != 0 ? 0x18 : 0;
   // The first byte's high bits choose the piece size.
   size_t piece = 1 + (data[0] >> 3);
   std::string_view input(reinterpret_cast<const char*>(data) + 1, size - 1);
