@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "console/dos_path.h"
+#include "console/file_holds.h"
 #include "console/host_errors.h"
 #include "console/output_replacement.h"
+#include "console/regular_file.h"
 #include "console/run_error.h"
 #include "console/text_rules.h"
 
@@ -84,6 +86,19 @@ ResolvedPath PrepareOpen(std::string_view dosName, int channel) {
   return resolved;
 }
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Holds the folder the name is in and, through a link, the folder of
+// the file itself, before the run reads or changes anything there.
+void HoldFoldersOf(const ResolvedPath& resolved, const std::string& identity) {
+  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  if (int error = HoldFolder(FolderOf(identity))) RaiseError(error);
+}
+
 // A file open for output may not be opened again, nor may an output
 // open a file that another channel holds.
 void CheckNotShared(const std::string& identity, bool forOutput) {
@@ -144,14 +159,11 @@ void OpenInput(std::string_view dosName, int channel) {
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(hostPath);
   CheckNotShared(identity, false);
+  HoldFoldersOf(resolved, identity);
   if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) RaiseError(ErrorNumberOfErrno(errno));
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    RaiseError(AccessError);
-  }
+  int error = 0;
+  int fd = OpenRegularFile(hostPath, O_RDONLY, &error);
+  if (fd < 0) RaiseError(error);
   Channel& file = Channels[channel];
   file = Channel{};
   file.Open = true;
@@ -164,6 +176,7 @@ void OpenOutput(std::string_view dosName, int channel) {
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(hostPath);
   CheckNotShared(identity, true);
+  HoldFoldersOf(resolved, identity);
   PendingOutput output;
   if (int error = BeginOutput(hostPath, channel, output)) RaiseError(error);
   Channel& file = Channels[channel];
@@ -270,6 +283,7 @@ void DeleteFiles(std::string_view dosPattern) {
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(FileNotFound);
+  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
   struct stat info;
   if (resolved.LastName.find_first_of("*?") == std::string::npos) {
     if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
@@ -301,4 +315,18 @@ void DeleteFiles(std::string_view dosPattern) {
   if (matches.empty() && !readOnly) RaiseError(FileNotFound);
   for (const std::string& hostPath : matches) DeleteOne(hostPath);
   if (readOnly) RaiseError(AccessError);
+}
+
+void RemoveStaleFile(std::string_view dosName) {
+  if (dosName.empty()) RaiseError(BadNameOrNumber);
+  ResolvedPath resolved = ResolveDosPath(dosName, false);
+  if (resolved.Error != 0) RaiseError(resolved.Error);
+  if (resolved.LastName.empty()) RaiseError(AccessError);
+  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  if (resolved.HostEntry.empty()) return;
+  // A link to nothing holds no data; whatever writes the file next
+  // creates it through the link.
+  struct stat info;
+  if (stat(HostPathOf(resolved).c_str(), &info) != 0 && errno == ENOENT) return;
+  DeleteFiles(dosName);
 }
