@@ -93,8 +93,11 @@ std::string FolderOf(const std::string& path) {
 }
 
 // Holds the folder the name is in and, through a link, the folder of
-// the file itself, before the run reads or changes anything there.
+// the file itself, before the run reads or changes anything there.  What
+// is no file is refused first: a link to a device would otherwise hold
+// /dev.
 void HoldFoldersOf(const ResolvedPath& resolved, const std::string& identity) {
+  if (IsNotAFile(HostPathOf(resolved))) RaiseError(NotAFile);
   if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
   if (int error = HoldFolder(FolderOf(identity))) RaiseError(error);
 }

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <csignal>
-
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -333,6 +332,8 @@ TEST_F(ChannelsTest, OnlyOrdinaryFilesAreOpenedOrDeleted) {
               S_ISFIFO(info.st_mode));
   EXPECT_TRUE(fs::is_symlink(Scratch / "ZERO"));
   EXPECT_TRUE(fs::is_directory(Scratch / "FOLDER"));
+  // Refused before any hold: two runs would otherwise meet in /dev.
+  EXPECT_FALSE(HoldsFolder("/dev"));
   EXPECT_EQ(FolderEntries(Scratch),
             (std::vector<std::string>{"FIFO", "FOLDER", "ZERO"}));
 }
