@@ -44,7 +44,10 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
-bool IsOwnTemp(const std::string& path) {
+bool IsOwnTemp(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  path += '/';
+  path += name;
   for (int slot = 0; slot < Slots; ++slot)
     if (TempRecorded[slot] && path == TempPaths[slot]) return true;
   return false;
@@ -64,7 +67,7 @@ void RemoveLeftovers(const std::string& folder) {
       continue;
     struct stat info;
     if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode) || IsOwnTemp(folder + "/" + name))
+        !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
       continue;
     unlinkat(folderFd, entry->d_name, 0);
   }
