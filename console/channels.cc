@@ -327,9 +327,14 @@ void RemoveStaleFile(std::string_view dosName) {
   if (resolved.LastName.empty()) RaiseError(AccessError);
   if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
   if (resolved.HostEntry.empty()) return;
-  // A link to nothing holds no data; whatever writes the file next
-  // creates it through the link.
+  // A link to nothing holds no data, but whatever wrote the file next
+  // would create it wherever the link points.
+  std::string hostPath = HostPathOf(resolved);
   struct stat info;
-  if (stat(HostPathOf(resolved).c_str(), &info) != 0 && errno == ENOENT) return;
+  if (stat(hostPath.c_str(), &info) != 0 && errno == ENOENT) {
+    if (unlink(hostPath.c_str()) != 0 && errno != ENOENT)
+      RaiseError(ErrorNumberOfErrno(errno));
+    return;
+  }
   DeleteFiles(dosName);
 }

@@ -41,8 +41,9 @@ void CloseAll();
 // Deletes every ordinary file matching the DOS name or pattern.
 void DeleteFiles(std::string_view dosPattern);
 
-// Deletes the file if it exists, so that nothing an earlier run left can
-// pass for what a command writes next; a file that cannot be deleted
+// Deletes the file (or a link to nothing of that name) if it exists, so
+// that nothing an earlier run left can pass for what a command writes
+// next; a file that cannot be deleted
 // (read-only, not an ordinary file) is error 75, no file is no error.
 void RemoveStaleFile(std::string_view dosName);
 

@@ -343,6 +343,9 @@ TEST_F(ChannelsTest, RemovesAStaleFileUnlessItIsReadOnly) {
   RemoveStaleFile("TMP.");
   EXPECT_FALSE(fs::exists(Scratch / "tmp"));
   RemoveStaleFile("TMP.");
+  fs::create_symlink(Scratch / "nowhere" / "TMP", Scratch / "tmp");
+  RemoveStaleFile("TMP.");
+  EXPECT_FALSE(fs::is_symlink(Scratch / "tmp"));
   WriteBytes(Scratch / "TMP", "stale");
   chmod((Scratch / "TMP").c_str(), 0444);
   EXPECT_EQ(ErrorOf([] { RemoveStaleFile("tmp."); }), 75);

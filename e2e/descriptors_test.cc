@@ -22,8 +22,10 @@ TEST(Descriptors, TooFewFreeDescriptorsIsError67) {
   for (int limit = 4; limit <= 16 && !endedNormally; ++limit) {
     SCOPED_TRACE("descriptors " + std::to_string(limit));
     ScratchFolder drive = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});
+    // The leak checker of a sanitizer build needs descriptors of its own
+    // at the end, which this run has not.
     ScriptedOutcome outcome =
-        RunScripted(drive.Path, WholeRunKeys, "", "",
+        RunScripted(drive.Path, WholeRunKeys, "ASAN_OPTIONS=detect_leaks=0", "",
                     "prlimit --nofile=" + std::to_string(limit) + ":" +
                         std::to_string(limit));
     if (outcome.Report.find("error while loading shared libraries") !=
