@@ -1,6 +1,7 @@
 #include "console/builtin_shell.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,11 +9,15 @@
 #include "console/command_line.h"
 #include "console/dir_command.h"
 #include "console/dos_path.h"
+#include "console/file_holds.h"
+#include "console/regular_file.h"
+#include "console/run_error.h"
 #include "console/sort_command.h"
 
 namespace {
 
 const std::string BadCommand = "Bad command or file name\r\n";
+constexpr int TooManyFiles = 67;
 
 bool IsPlainSort(std::string_view command) {
   std::string_view argument;
@@ -39,13 +44,33 @@ void WriteAll(int file, std::string_view bytes) {
 }
 
 // An existing file of the name in any letter case is replaced in place;
-// a new one gets the upper-case name.  -1 when it cannot be opened.
+// a new one gets the upper-case name.  -1 when it may not or cannot be
+// written: a read-only file (no owner write permission, whoever runs the
+// program), anything but an ordinary file, or a folder another run
+// holds.  Without a free descriptor the interpreter cannot work at all,
+// and the run ends with error 67 rather than with a listing that merely
+// seems to be missing.
 int OpenRedirection(std::string_view dosName) {
   if (dosName.empty()) return -1;
   ResolvedPath resolved = ResolveDosPath(dosName, false);
+  if (resolved.Error == TooManyFiles) RaiseError(TooManyFiles);
   if (resolved.Error != 0 || resolved.LastName.empty()) return -1;
+  int held = HoldFolder(resolved.HostFolder);
+  if (held == TooManyFiles) RaiseError(TooManyFiles);
+  if (held != 0) return -1;
   std::string hostPath = HostPathOf(resolved);
-  return open(hostPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) == 0 &&
+      (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0))
+    return -1;
+  int error = 0;
+  int file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, &error);
+  if (error == TooManyFiles) RaiseError(TooManyFiles);
+  if (file >= 0 && ftruncate(file, 0) != 0) {
+    close(file);
+    return -1;
+  }
+  return file;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "testutil/console_fixture.h"
 #include "testutil/dos_folder.h"
+#include "testutil/other_run.h"
 
 namespace {
 
@@ -158,6 +159,30 @@ TEST_F(BuiltinShellTest, ExistingFileOfAnyCaseIsReplacedInPlace) {
   std::string listing = ReadBytes(Scratch / "tmp");
   EXPECT_EQ(listing.find("oo"), std::string::npos);
   EXPECT_NE(listing.find(PlanLine + "\r\n"), std::string::npos);
+}
+
+// What the interpreter may not write it leaves alone, at once: a file
+// without its owner's write permission (whoever runs the program), a
+// FIFO or a device in the file's place, a folder another run holds.
+TEST_F(BuiltinShellTest, RedirectionLeavesAloneWhatItMayNotWrite) {
+  const std::string line = "DIR C:\\ACAD\\DWGS\\*.DWG | SORT > ";
+  WriteBytes(Scratch / "READONLY", "old");
+  chmod((Scratch / "READONLY").c_str(), 0444);
+  EXPECT_EQ(RunBuiltinCommand(line + "readonly"), "");
+  EXPECT_EQ(ReadBytes(Scratch / "READONLY"), "old");
+
+  ASSERT_EQ(mkfifo((Scratch / "FIFO").c_str(), 0666), 0);
+  EXPECT_EQ(RunBuiltinCommand(line + "fifo"), "");
+  EXPECT_EQ(RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG > fifo"), "");
+  struct stat info;
+  EXPECT_TRUE(lstat((Scratch / "FIFO").c_str(), &info) == 0 &&
+              S_ISFIFO(info.st_mode));
+
+  std::filesystem::create_directory(Scratch / "held");
+  OtherRun other((Scratch / "held").string());
+  ASSERT_GT(other.Pid, 0);
+  EXPECT_EQ(RunBuiltinCommand(line + "HELD\\TMP."), "");
+  EXPECT_FALSE(std::filesystem::exists(Scratch / "held" / "TMP"));
 }
 
 TEST_F(BuiltinShellTest, WithoutRedirectionOutputIsReturned) {

@@ -12,8 +12,10 @@
 #include <vector>
 
 #include "console/dos_path.h"
+#include "console/file_holds.h"
 #include "console/host_errors.h"
 #include "console/output_replacement.h"
+#include "console/regular_file.h"
 #include "console/run_error.h"
 #include "console/terminal.h"
 #include "console/text_rules.h"
@@ -84,6 +86,22 @@ ResolvedPath PrepareOpen(std::string_view dosName, int channel) {
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(AccessError);
   return resolved;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Holds the folder the name is in and, through a link, the folder of
+// the file itself, before the run reads or changes anything there.  What
+// is no file is refused first: a link to a device would otherwise hold
+// /dev.
+void HoldFoldersOf(const ResolvedPath& resolved, const std::string& identity) {
+  if (IsNotAFile(HostPathOf(resolved))) RaiseError(NotAFile);
+  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  if (int error = HoldFolder(FolderOf(identity))) RaiseError(error);
 }
 
 // A file open for output may not be opened again, nor may an output
@@ -182,14 +200,11 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(hostPath);
   CheckNotShared(identity, false);
+  HoldFoldersOf(resolved, identity);
   if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
-  int fd = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) RaiseError(ErrorNumberOfErrno(errno));
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    RaiseError(AccessError);
-  }
+  int error = 0;
+  int fd = OpenRegularFile(hostPath, O_RDONLY, &error);
+  if (fd < 0) RaiseError(error);
   Channel& file = Channels[channel];
   file = Channel{};
   file.Open = true;
@@ -204,6 +219,7 @@ void OpenOutput(std::string_view dosName, int channel, CodeLocation where) {
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(hostPath);
   CheckNotShared(identity, true);
+  HoldFoldersOf(resolved, identity);
   PendingOutput output;
   if (int error = BeginOutput(hostPath, channel, output)) RaiseError(error);
   Channel& file = Channels[channel];
@@ -325,6 +341,7 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(FileNotFound);
+  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
   struct stat info;
   if (resolved.LastName.find_first_of("*?") == std::string::npos) {
     if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
@@ -356,4 +373,23 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   if (matches.empty() && !readOnly) RaiseError(FileNotFound);
   for (const std::string& hostPath : matches) DeleteOne(hostPath);
   if (readOnly) RaiseError(AccessError);
+}
+
+void RemoveStaleFile(std::string_view dosName) {
+  if (dosName.empty()) RaiseError(BadNameOrNumber);
+  ResolvedPath resolved = ResolveDosPath(dosName, false);
+  if (resolved.Error != 0) RaiseError(resolved.Error);
+  if (resolved.LastName.empty()) RaiseError(AccessError);
+  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  if (resolved.HostEntry.empty()) return;
+  // A link to nothing holds no data, but whatever wrote the file next
+  // would create it wherever the link points.
+  std::string hostPath = HostPathOf(resolved);
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0 && errno == ENOENT) {
+    if (unlink(hostPath.c_str()) != 0 && errno != ENOENT)
+      RaiseError(ErrorNumberOfErrno(errno));
+    return;
+  }
+  DeleteFiles(dosName);
 }

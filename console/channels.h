@@ -7,7 +7,10 @@
 //
 // An output file is written beside its target and renamed into place
 // when its channel is closed, so a run that ends early never leaves a
-// cut-short replacement behind.
+// cut-short replacement behind.  Only ordinary files are opened
+// (regular_file.h), and the folder of every file opened or deleted is
+// held against other runs to the end of the run (file_holds.h): error
+// 70 when another run holds it.
 #pragma once
 
 #include <initializer_list>
@@ -60,6 +63,12 @@ void CloseAll(CodeLocation where = CodeLocation::current());
 // Deletes every ordinary file matching the DOS name or pattern.
 void DeleteFiles(std::string_view dosPattern,
                  CodeLocation where = CodeLocation::current());
+
+// Deletes the file (or a link to nothing of that name) if it exists, so
+// that nothing an earlier run left can pass for what a command writes
+// next; a file that cannot be deleted
+// (read-only, not an ordinary file) is error 75, no file is no error.
+void RemoveStaleFile(std::string_view dosName);
 
 // For the error report and for signals: forgets every open channel and
 // removes the unfinished files of output channels, leaving earlier

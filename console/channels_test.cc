@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "console/run_error.h"
 #include "testutil/console_fixture.h"
 #include "testutil/error_capture.h"
+#include "testutil/other_run.h"
 
 namespace fs = std::filesystem;
 
@@ -43,6 +46,24 @@ int ErrorAsOtherUser(const std::function<void()>& action) {
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
       _exit(200);
+    _exit(ErrorOf(action));
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 201;
+}
+
+// Runs the action in a child process under a resource limit; the exit
+// status is the error number.
+int ErrorUnderLimit(int resource, rlim_t limit,
+                    const std::function<void()>& action) {
+  pid_t child = fork();
+  if (child == 0) {
+    // Past the file size limit a write fails with EFBIG instead of
+    // killing the process.
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit bound = {limit, limit};
+    if (setrlimit(resource, &bound) != 0) _exit(200);
     _exit(ErrorOf(action));
   }
   int status = 0;
@@ -262,13 +283,7 @@ TEST_F(ChannelsTest, HostFailuresGiveTheirErrorNumbers) {
       {"empty name", [] { OpenOutput("", 1); }, 52},
       {"channel 0", [] { OpenOutput("X", 0); }, 52},
       {"channel 256", [] { OpenInput("READONLY", 256); }, 52},
-      {"full disk",
-       [] {
-         OpenOutput("FULL", 1);
-         WriteFileText(1, "x", true);
-         CloseChannel(1);
-       },
-       61},
+      {"device out", [] { OpenOutput("FULL", 1); }, 75},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorOf(c.Action), c.Error) << c.What;
@@ -324,4 +339,123 @@ TEST_F(ChannelsTest, DeletesMatchingOrdinaryFiles) {
   EXPECT_EQ(ErrorOf([] { DeleteFiles("TMP."); }), 75);
   EXPECT_EQ(ErrorOf([] { DeleteFiles("T*."); }), 75);
   EXPECT_TRUE(fs::exists(Scratch / "tmp"));
+}
+
+TEST_F(ChannelsTest, FullDiskIsError61AndKeepsTheOldFile) {
+  WriteBytes(Scratch / "OUT", "old");
+  EXPECT_EQ(ErrorUnderLimit(RLIMIT_FSIZE, 1024,
+                            [] {
+                              OpenOutput("OUT", 1);
+                              WriteFileText(1, std::string(4096, 'x'), true);
+                              CloseChannel(1);
+                            }),
+            61);
+  EXPECT_EQ(ReadBytes(Scratch / "OUT"), "old");
+}
+
+TEST_F(ChannelsTest, NoFreeDescriptorIsError67) {
+  WriteBytes(Scratch / "in", "A\r\n");
+  auto withoutDescriptors = [](const std::function<void()>& action) {
+    return [action] {
+      // Every descriptor up to the limit in use, as in a process that
+      // has run out of them.
+      while (dup(0) >= 0) {
+      }
+      action();
+    };
+  };
+  EXPECT_EQ(ErrorUnderLimit(RLIMIT_NOFILE, 16,
+                            withoutDescriptors([] { OpenInput("IN", 1); })),
+            67);
+  EXPECT_EQ(ErrorUnderLimit(RLIMIT_NOFILE, 16,
+                            withoutDescriptors([] { OpenOutput("OUT", 1); })),
+            67);
+  EXPECT_EQ(ReadBytes(Scratch / "in"), "A\r\n");
+  EXPECT_FALSE(fs::exists(Scratch / "OUT"));
+}
+
+// A FIFO, a device or a folder in a file's place is refused at once: a
+// FIFO would otherwise block the run for good, /dev/zero read without end.
+TEST_F(ChannelsTest, OnlyOrdinaryFilesAreOpenedOrDeleted) {
+  ASSERT_EQ(mkfifo((Scratch / "FIFO").c_str(), 0666), 0);
+  fs::create_symlink("/dev/zero", Scratch / "ZERO");
+  fs::create_directory(Scratch / "FOLDER");
+  for (const char* name : {"FIFO", "ZERO", "FOLDER"}) {
+    EXPECT_EQ(ErrorOf([name] { OpenInput(name, 1); }), 75) << name;
+    EXPECT_EQ(ErrorOf([name] { OpenOutput(name, 1); }), 75) << name;
+    EXPECT_EQ(ErrorOf([name] { DeleteFiles(name); }), 75) << name;
+    EXPECT_EQ(ErrorOf([name] { RemoveStaleFile(name); }), 75) << name;
+  }
+  struct stat info;
+  EXPECT_TRUE(lstat((Scratch / "FIFO").c_str(), &info) == 0 &&
+              S_ISFIFO(info.st_mode));
+  EXPECT_TRUE(fs::is_symlink(Scratch / "ZERO"));
+  EXPECT_TRUE(fs::is_directory(Scratch / "FOLDER"));
+  // Refused before any hold: two runs would otherwise meet in /dev.
+  EXPECT_FALSE(HoldsFolder("/dev"));
+  EXPECT_EQ(FolderEntries(Scratch),
+            (std::vector<std::string>{"FIFO", "FOLDER", "ZERO"}));
+}
+
+TEST_F(ChannelsTest, RemovesAStaleFileUnlessItIsReadOnly) {
+  WriteBytes(Scratch / "tmp", "stale");
+  RemoveStaleFile("TMP.");
+  EXPECT_FALSE(fs::exists(Scratch / "tmp"));
+  RemoveStaleFile("TMP.");
+  fs::create_symlink(Scratch / "nowhere" / "TMP", Scratch / "tmp");
+  RemoveStaleFile("TMP.");
+  EXPECT_FALSE(fs::is_symlink(Scratch / "tmp"));
+  WriteBytes(Scratch / "TMP", "stale");
+  chmod((Scratch / "TMP").c_str(), 0444);
+  EXPECT_EQ(ErrorOf([] { RemoveStaleFile("tmp."); }), 75);
+  EXPECT_EQ(ReadBytes(Scratch / "TMP"), "stale");
+}
+
+// Every file the other run may be using stays as it was: the run that
+// comes second changes nothing and ends with 70.
+TEST_F(ChannelsTest, FolderHeldByAnotherRunIsError70) {
+  fs::create_directory(Scratch / "other");
+  WriteBytes(Scratch / "other" / "QUE", "theirs\r\n");
+  OtherRun other((Scratch / "other").string());
+  ASSERT_GT(other.Pid, 0);
+  struct Case {
+    const char* What;
+    std::function<void()> Action;
+  } cases[] = {
+      {"input", [] { OpenInput("OTHER\\QUE", 1); }},
+      {"output", [] { OpenOutput("OTHER\\QUE", 1); }},
+      {"new output", [] { OpenOutput("OTHER\\PRT.BAT", 1); }},
+      {"delete", [] { DeleteFiles("OTHER\\QUE"); }},
+      {"delete pattern", [] { DeleteFiles("OTHER\\*.*"); }},
+      {"stale file", [] { RemoveStaleFile("OTHER\\TMP."); }},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ErrorOf(c.Action), 70) << c.What;
+    DiscardUnfinishedOutput();
+  }
+  EXPECT_EQ(FolderEntries(Scratch / "other"), std::vector<std::string>{"QUE"});
+  EXPECT_EQ(ReadBytes(Scratch / "other" / "QUE"), "theirs\r\n");
+  // Through a link the folder of the file itself counts too.
+  fs::create_symlink(Scratch / "other" / "QUE", Scratch / "LINK");
+  EXPECT_EQ(ErrorOf([] { OpenOutput("LINK", 1); }), 70);
+  other.Kill();
+  EXPECT_EQ(ReadAllLines("OTHER\\QUE"), std::vector<std::string>{"theirs"});
+}
+
+TEST_F(ChannelsTest, ReplacingAFileRemovesLeftoversOfKilledRuns) {
+  fs::create_directory(Scratch / "dwgs");
+  const fs::path dwgs = Scratch / "dwgs";
+  WriteBytes(dwgs / ".runplot-a1B2c3", "cut short");
+  WriteBytes(dwgs / ".runplot-other-file", "not ours");
+  fs::create_directory(dwgs / ".runplot-folder");
+  fs::create_symlink(Scratch / "elsewhere", dwgs / ".runplot-link01");
+  WriteBytes(Scratch / ".runplot-Zz9Zz9", "another folder");
+  OpenOutput("DWGS\\PRT.BAT", 1);
+  WriteFileText(1, "CLS", true);
+  CloseChannel(1);
+  EXPECT_EQ(FolderEntries(dwgs),
+            (std::vector<std::string>{".runplot-folder", ".runplot-link01",
+                                      ".runplot-other-file", "PRT.BAT"}));
+  EXPECT_EQ(ReadBytes(dwgs / "PRT.BAT"), "CLS\r\n");
+  EXPECT_TRUE(fs::exists(Scratch / ".runplot-Zz9Zz9"));
 }

@@ -22,12 +22,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 
 #include "console/dos_path.h"
+#include "console/run_error.h"
 #include "console/terminal.h"
 #include "console/text_rules.h"
 
@@ -36,6 +38,13 @@ namespace {
 constexpr std::string_view LineEndText = "\r\n";
 // The size column, or " <DIR>" blank-filled; larger sizes widen it.
 constexpr size_t SizeWidth = 10;
+constexpr int TooManyFiles = 67;
+
+// A folder that cannot be opened for want of a descriptor is no missing
+// folder: listing it as one would give an empty list as if all was well.
+void CheckDescriptorsLeft(int hostErrno) {
+  if (hostErrno == EMFILE || hostErrno == ENFILE) RaiseError(TooManyFiles);
+}
 
 bool HasWildcard(std::string_view text) {
   return text.find_first_of("*?") != std::string_view::npos;
@@ -140,7 +149,10 @@ void AppendEntry(std::string& out, std::string_view dosName,
 long ListEntries(const std::string& hostFolder, std::string_view pattern,
                  std::string& out, unsigned long long* bytesFree) {
   int folder = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder < 0) return -1;
+  if (folder < 0) {
+    CheckDescriptorsLeft(errno);
+    return -1;
+  }
   struct statvfs space;
   *bytesFree =
       fstatvfs(folder, &space) == 0
@@ -148,7 +160,9 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
           : 0;
   DIR* entries = fdopendir(folder);
   if (entries == nullptr) {
+    int error = errno;
     close(folder);
+    CheckDescriptorsLeft(error);
     return -1;
   }
   long count = 0;
@@ -186,6 +200,7 @@ std::string DirListing(std::string_view dosPath) {
     return Message(drive, "File not found");
   }
   ResolvedPath resolved = ResolveDosPath(dosPath, true);
+  if (resolved.Error == TooManyFiles) RaiseError(TooManyFiles);
   if (resolved.Error == 76) return Message(drive, "Path not found");
   if (resolved.Error != 0) return Message(drive, "File not found");
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace {
 
 constexpr int BadFileName = 64;
 constexpr int PathNotFound = 76;
+constexpr int TooManyFiles = 67;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsPattern(char c) { return c == '*' || c == '?'; }
@@ -138,13 +140,19 @@ bool DosComponent(std::string_view component, std::string& out) {
 }
 
 // The host entry of folder that a DOS name matches: the same bytes
-// first, then the same name ignoring the case of a..z.
-std::string MatchEntry(const std::string& folder, const std::string& dosName) {
+// first, then the same name ignoring the case of a..z.  A folder that
+// cannot be read for want of a descriptor sets *outOfFiles rather than
+// passing for one without the name.
+std::string MatchEntry(const std::string& folder, const std::string& dosName,
+                       bool* outOfFiles) {
   std::string exact = HostNameFromDos(dosName);
   struct stat info;
   if (lstat(JoinHost(folder, exact).c_str(), &info) == 0) return exact;
   DIR* entries = opendir(folder.c_str());
-  if (entries == nullptr) return {};
+  if (entries == nullptr) {
+    *outOfFiles = errno == EMFILE || errno == ENFILE;
+    return {};
+  }
   std::string wanted = UpperCase(dosName);
   std::string found;
   while (const struct dirent* entry = readdir(entries)) {
@@ -222,12 +230,14 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
     if (!DosComponent(part, dosName)) return BadFileName;
     std::string base = folder;
     for (const std::string& p : hostParts) base = JoinHost(base, p);
+    bool outOfFiles = false;
     if (isLast) {
       result.LastName = UpperCase(dosName);
-      if (!pattern) result.HostEntry = MatchEntry(base, dosName);
-      return 0;
+      if (!pattern) result.HostEntry = MatchEntry(base, dosName, &outOfFiles);
+      return outOfFiles ? TooManyFiles : 0;
     }
-    std::string entry = MatchEntry(base, dosName);
+    std::string entry = MatchEntry(base, dosName, &outOfFiles);
+    if (outOfFiles) return TooManyFiles;
     if (entry.empty() || !IsFolder(JoinHost(base, entry))) return PathNotFound;
     hostParts.push_back(entry);
     return 0;

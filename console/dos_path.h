@@ -21,7 +21,9 @@
 #include <string_view>
 
 struct ResolvedPath {
-  int Error = 0;           // 0, 64 "Bad file name", 76 "Path not found"
+  int Error = 0;           // 0, 64 "Bad file name", 76 "Path not found",
+                           // 67 "Too many files" (no descriptor left
+                           // to read a folder with)
   std::string HostFolder;  // existing host folder holding the last part
   std::string LastName;    // DOS form of the last component (code page
                            // 437, cut to 8.3, trailing "." dropped);

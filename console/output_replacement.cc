@@ -1,5 +1,6 @@
 #include "console/output_replacement.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/file_holds.h"
 #include "console/host_errors.h"
+#include "console/regular_file.h"
 
 namespace {
 
@@ -23,6 +26,10 @@ char TempPaths[Slots][PATH_MAX];
 volatile sig_atomic_t TempRecorded[Slots];
 
 constexpr int ReadOnly = 75;
+
+// Temporary files are this prefix and mkostemp's six characters.
+constexpr char TempPrefix[] = ".runplot-";
+constexpr size_t TempNameLength = sizeof TempPrefix - 1 + 6;
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -37,10 +44,41 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+bool IsOwnTemp(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  path += '/';
+  path += name;
+  for (int slot = 0; slot < Slots; ++slot)
+    if (TempRecorded[slot] && path == TempPaths[slot]) return true;
+  return false;
+}
+
+// A run killed outright (SIGKILL, a power cut) leaves its unfinished
+// temporary file behind.  Whoever holds the folder knows that no live
+// run is writing one there, so every such file is a leftover.
+void RemoveLeftovers(const std::string& folder) {
+  if (!HoldsFolder(folder)) return;
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) return;
+  int folderFd = dirfd(entries);
+  while (const struct dirent* entry = readdir(entries)) {
+    std::string name = entry->d_name;
+    if (name.size() != TempNameLength || name.rfind(TempPrefix, 0) != 0)
+      continue;
+    struct stat info;
+    if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
+      continue;
+    unlinkat(folderFd, entry->d_name, 0);
+  }
+  closedir(entries);
+}
+
 // Creates the temporary file beside target with signals held, so that
 // a signal never finds the file created but not yet recorded.
 int CreateBeside(const std::string& target, int slot) {
-  std::string pattern = FolderOf(target) + "/.runplot-XXXXXX";
+  RemoveLeftovers(FolderOf(target));
+  std::string pattern = FolderOf(target) + "/" + TempPrefix + "XXXXXX";
   if (pattern.size() >= PATH_MAX) {
     errno = ENAMETOOLONG;
     return -1;
@@ -60,8 +98,9 @@ int CreateBeside(const std::string& target, int slot) {
 void ForgetTemp(int slot) { TempRecorded[slot] = 0; }
 
 int InPlace(const std::string& path, int flags, PendingOutput& output) {
-  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | flags, 0666);
-  if (fd < 0) return ErrorNumberOfErrno(errno);
+  int error = 0;
+  int fd = OpenRegularFile(path, O_WRONLY | flags, &error);
+  if (fd < 0) return error;
   output.Fd = fd;
   output.Target = path;
   output.Beside = false;
@@ -91,8 +130,7 @@ int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
     output.Beside = true;
     return 0;
   }
-  if (S_ISDIR(info.st_mode)) return ReadOnly;
-  if (!S_ISREG(info.st_mode)) return InPlace(hostPath, 0, output);
+  if (!S_ISREG(info.st_mode)) return NotAFile;
   // The owner's write permission stands for the DOS read-only mark,
   // which holds whoever runs the program.
   if ((info.st_mode & S_IWUSR) == 0) return ReadOnly;
@@ -100,8 +138,9 @@ int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
   char* real = realpath(hostPath.c_str(), nullptr);
   std::string target = real ? real : hostPath;
   std::free(real);
-  int check = open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-  if (check < 0) return ErrorNumberOfErrno(errno);
+  int checkError = 0;
+  int check = OpenRegularFile(target, O_WRONLY, &checkError);
+  if (check < 0) return checkError;
   int fd = CreateBeside(target, slot);
   if (fd < 0) {
     if (errno != EACCES && errno != EPERM) {

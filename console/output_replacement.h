@@ -3,8 +3,13 @@
 // An output file is written to a temporary file beside its target and
 // renamed over it when finished, so that a run ending half-way leaves
 // the old file whole.  Where that cannot work the file is written in
-// place: devices (/dev/full, a terminal), and a writable file in a folder
-// that refuses new files.
+// place: a writable file in a folder that refuses new files, and a link
+// to a file not yet there.  Only ordinary files are written: a FIFO, a
+// device or a folder in the target's place is error 75.
+//
+// Before a temporary file is made in a folder that the run holds
+// (file_holds.h), the temporary files that killed runs left there are
+// removed.
 #pragma once
 
 #include <string>
@@ -21,7 +26,7 @@ struct PendingOutput {
 // Opens the output for hostPath.  slot (1..255) keeps the temporary
 // file's name where a signal handler can find it.  Returns 0 or the
 // error number: 75 for a read-only file (no owner write permission) or
-// a folder, else the number of the host's refusal.
+// anything but an ordinary file, else the number of the host's refusal.
 int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output);
 
 // Moves the finished file into place and closes it.  Returns 0 or the

@@ -69,6 +69,10 @@ void SearchDrawings() {
   LocateCursor(4, 3);
   WriteText("Search " + SearchDir + " for ." + DrawingExt + " Files", true);
   ShowProgress(3, "Searching......");
+  // A listing left by an earlier run would otherwise be read as this
+  // one's when the shell cannot write the file; this also makes the run
+  // hold the listing's folder before the shell writes there.
+  RemoveStaleFile(ListingFile);
   // The folder goes into the command line exactly as settled: a trailing
   // backslash gives two in a row, and nothing corrects it.
   RunShell("DIR " + SearchDir + "\\*." + DrawingExt + " | SORT > " +

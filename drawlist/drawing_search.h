@@ -2,7 +2,9 @@
 //
 // Settles WorkDir (from DRAWINGS, else C:\ACAD\DWGS), SearchDir,
 // DrawingExt, ListFile and ScreenTitle; asks which folder to search; has
-// the command shell list and sort that folder's drawings into "tmp.";
+// the command shell list and sort that folder's drawings into "tmp."
+// (first deleting a "tmp." left from an earlier run: error 75 when it
+// cannot be deleted);
 // writes one 8-character record per drawing to the list file, in the
 // listing's order and without any limit on their number; deletes
 // "tmp.".  A folder without drawings, or one that does not exist, gives

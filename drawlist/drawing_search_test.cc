@@ -1,6 +1,7 @@
 #include "drawlist/drawing_search.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -219,6 +220,32 @@ TEST_F(DrawingSearchTest, ShellLeavingNoListingIsFileNotFound) {
   QueueKeys({Keys::Enter});
   EXPECT_EQ(ErrorOfSearch(), 53);
   EXPECT_FALSE(fs::exists(Scratch / "QUE"));
+}
+
+// A listing left by an earlier run never passes for this run's: it is
+// deleted before the shell runs, so a shell that writes none is found
+// out, and the list file stays as it was.
+TEST_F(DrawingSearchTest, StaleListingIsDeletedBeforeTheShellRuns) {
+  FakeShell("", false);
+  WriteBytes(Scratch / "TMP", "OLDTMP   DWG    1  1-01-90\r\n");
+  WriteBytes(Scratch / "QUE", Records({"MINE"}));
+  QueueKeys({Keys::Enter});
+  EXPECT_EQ(ErrorOfSearch(), 53);
+  EXPECT_FALSE(fs::exists(Scratch / "TMP"));
+  EXPECT_EQ(ListFileBytes(), Records({"MINE"}));
+}
+
+// One that cannot be deleted stops the run before the shell starts.
+TEST_F(DrawingSearchTest, StaleListingThatCannotBeDeletedIsError75) {
+  FakeShell("A        DWG       10  1-01-90\r\n");
+  WriteBytes(Scratch / "TMP", "OLDTMP   DWG    1  1-01-90\r\n");
+  chmod((Scratch / "TMP").c_str(), 0444);
+  WriteBytes(Scratch / "QUE", Records({"MINE"}));
+  QueueKeys({Keys::Enter});
+  EXPECT_EQ(ErrorOfSearch(), 75);
+  EXPECT_FALSE(fs::exists(Scratch / "ARGS"));
+  EXPECT_EQ(ReadBytes(Scratch / "TMP"), "OLDTMP   DWG    1  1-01-90\r\n");
+  EXPECT_EQ(ListFileBytes(), Records({"MINE"}));
 }
 
 TEST_F(DrawingSearchTest, ListFileThatCannotBeCreatedIsARunTimeError) {

@@ -30,7 +30,9 @@ bool LooksLikeReport(const std::string& row) {
                           std::regex(".* at address [0-9A-F]{4}:[0-9A-F]{4}"));
 }
 
-TEST(FileErrors, FullDiskReportsDiskFullAndKeepsTheListFile) {
+// A device is no file to write a batch file into (a full disk is the
+// tmpfs test of fault_test.cc).
+TEST(FileErrors, DeviceAsBatchFileIsRefusedAndKeepsTheListFile) {
   fs::path drive = MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});
   fs::create_symlink("/dev/full", drive / "ACAD/DWGS/PRT.BAT");
   TmuxRun run = StartOnDrive(drive);
@@ -38,10 +40,10 @@ TEST(FileErrors, FullDiskReportsDiskFullAndKeepsTheListFile) {
   ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT"));
   SendKeys(run, {"F10"});
   ASSERT_TRUE(WaitForText(run, "Hit any key to return to system"));
-  std::string row = ReportRow(run, "Disk full");
+  std::string row = ReportRow(run, "Path/File access error");
   EXPECT_TRUE(LooksLikeReport(row)) << row;
   SendKeys(run, {"Space"});
-  EXPECT_EQ(WaitForExit(run), 61);
+  EXPECT_EQ(WaitForExit(run), 75);
   EXPECT_EQ(FileBytes(drive / "QUE"), "PLAN1\r\n");
   EXPECT_TRUE(fs::is_symlink(drive / "ACAD/DWGS/PRT.BAT"));
   StopRun(run);

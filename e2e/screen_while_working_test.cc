@@ -63,48 +63,6 @@ void MakeEmptyDrawings(const fs::path& folder, int count) {
   }
 }
 
-// Feeds a FIFO slowly, as a slow network folder would deliver a file:
-// each piece after a pause.  Stops early when the object ends.
-class SlowWriter {
- public:
-  SlowWriter(fs::path fifo, std::vector<std::string> pieces, int pauseMs)
-      : Thread([this, fifo, pieces, pauseMs] { Feed(fifo, pieces, pauseMs); }) {
-  }
-  ~SlowWriter() {
-    Stop = true;
-    Thread.join();
-  }
-
- private:
-  bool Pause(int ms) {
-    auto until = Clock::now() + std::chrono::milliseconds(ms);
-    while (!Stop && Clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return !Stop;
-  }
-
-  void Feed(const fs::path& fifo, const std::vector<std::string>& pieces,
-            int pauseMs) {
-    // Without O_NONBLOCK the open would wait for a reader that may never
-    // come; with it, it fails until the program opens the FIFO.
-    int fd = -1;
-    while (fd < 0 && Pause(5))
-      fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    fcntl(fd, F_SETFL, 0);
-    for (const std::string& piece : pieces) {
-      if (!Pause(pauseMs)) break;
-      if (write(fd, piece.data(), piece.size()) !=
-          static_cast<ssize_t>(piece.size()))
-        break;
-    }
-    close(fd);
-  }
-
-  std::atomic<bool> Stop = false;
-  std::thread Thread;
-};
-
 TEST(ScreenWhileWorking, SearchLabelsShowWhileALargeFolderIsListed) {
   ScratchFolder drive = FastScratchDrive();
   MakeEmptyDrawings(drive.Path / "ACAD" / "DWGS", 150000);
@@ -125,22 +83,24 @@ TEST(ScreenWhileWorking, SearchLabelsShowWhileALargeFolderIsListed) {
 
 TEST(ScreenWhileWorking, SearchLabelsShowWhileTheListingArrivesSlowly) {
   ScratchFolder drive = ScratchDrive({});
-  // Stands in for COMMAND.COM: the listing comes through a FIFO, a line
-  // every 300 ms, and a plain TMP takes the FIFO's place before the end,
-  // for the search to delete.
-  fs::path shell = drive.Path / "slow-shell";
+  // Stands in for COMMAND.COM and writes the listing at once; the
+  // listing then reads as from a slow network folder, a line every
+  // 300 ms.
+  const std::string line = "%-8s DWG         1 12-22-26   3:15p\\r\\n";
+  fs::path shell = drive.Path / "quick-shell";
   PutFile(shell,
           "#!/bin/sh\n"
-          "mkfifo TMP || exit 1\n"
-          "(\n"
-          "  for name in ALPHA BETA GAMMA DELTA; do\n"
-          "    printf '%-8s DWG         1 12-22-26   3:15p\\r\\n' \"$name\"\n"
-          "    sleep 0.3\n"
-          "  done\n"
-          "  rm -f TMP; : > TMP\n"
-          ") > TMP 2>/dev/null &\n");
+          "for name in ALPHA BETA GAMMA DELTA; do\n"
+          "  printf '" +
+              line +
+              "' \"$name\"\n"
+              "done > TMP\n");
   chmod(shell.c_str(), 0755);
-  TmuxRun run = StartOnDrive(drive.Path, {}, {{"COMSPEC", shell.string()}});
+  TmuxRun run = StartOnDrive(drive.Path, {},
+                             {{"COMSPEC", shell.string()},
+                              {"LD_PRELOAD", RUNPLOT_FAULT_SHIM},
+                              {"RUNPLOT_FAULT_FILE", "TMP"},
+                              {"RUNPLOT_SLOW_READ", "300,39"}});
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
 
   std::vector<Screen> screens = ScreensUntil(run, "SAVE AND EXIT");
@@ -157,17 +117,17 @@ TEST(ScreenWhileWorking, SearchLabelsShowWhileTheListingArrivesSlowly) {
 TEST(ScreenWhileWorking, TotalFoundCountsUpWhileTheListArrivesSlowly) {
   ScratchFolder drive = ScratchDrive(
       {{"ACAD/DWGS/PLAN1.DWG", "AC1009\r\n"}, {"JOBS", "PLAN1\r\n"}});
-  // The editor works on JOBS, so the batch file is made from QUE as the
-  // search left it; while the editor waits, QUE becomes a FIFO fed one
-  // record every 400 ms.
-  TmuxRun run = StartOnDrive(drive.Path, {"JOBS"});
+  // The editor works on JOBS, so the batch file is made from QUE as it
+  // stands; while the editor waits, QUE gets four records, which then
+  // read as from a slow network folder, one record every 400 ms.
+  TmuxRun run = StartOnDrive(drive.Path, {"JOBS"},
+                             {{"LD_PRELOAD", RUNPLOT_FAULT_SHIM},
+                              {"RUNPLOT_FAULT_FILE", "QUE"},
+                              {"RUNPLOT_SLOW_READ", "400,10"}});
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
-  ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT"));
-  fs::remove(drive.Path / "QUE");
-  ASSERT_EQ(mkfifo((drive.Path / "QUE").c_str(), 0644), 0);
-  SlowWriter writer(
-      drive.Path / "QUE",
-      {"ONE     \r\n", "TWO     \r\n", "THREE   \r\n", "FOUR    \r\n"}, 400);
+  ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT", 20000));
+  PutFile(drive.Path / "QUE",
+          "ONE     \r\nTWO     \r\nTHREE   \r\nFOUR    \r\n");
   SendKeys(run, {"F10"});
 
   std::vector<Screen> screens = ScreensUntil(run, "Type Any Key To Continue");

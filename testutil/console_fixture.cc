@@ -6,6 +6,7 @@
 
 #include "app/run_state.h"
 #include "console/channels.h"
+#include "console/file_holds.h"
 #include "console/keyboard.h"
 #include "console/screen.h"
 #include "console/tone.h"
@@ -27,6 +28,7 @@ void ConsoleTest::SetUp() {
 
 void ConsoleTest::TearDown() {
   CloseAll();
+  ReleaseHolds();
   std::filesystem::current_path(OldDirectory);
   std::error_code ignored;
   std::filesystem::permissions(Scratch, std::filesystem::perms::owner_all,

@@ -1,17 +1,21 @@
 // A fault injector for the end-to-end tests, loaded into the program
 // with LD_PRELOAD: it makes opening or reading one named file fail with
-// EIO, as a failing disk or a network folder would.
+// EIO, as a failing disk or a network folder would, or makes its reads
+// slow, as a slow network folder would.
 //
 //   RUNPLOT_FAULT_FILE  the file's name (its last path component)
 //   RUNPLOT_FAULT_OPEN  N: the Nth and every later open of the file for
 //                       reading fails (open, openat, fopen)
 //   RUNPLOT_FAULT_READ  N: the Nth and every later read() of a
 //                       descriptor open on the file fails
+//   RUNPLOT_SLOW_READ   "MS,BYTES": every read() of the file first waits
+//                       MS milliseconds and returns at most BYTES bytes
 //
 // Opens for writing are never counted or failed: the tests fault the
 // reading of a file and look at what its writing then leaves.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -128,6 +132,15 @@ ssize_t read(int fd, void* buffer, size_t count) {
     if (from > 0 && seen >= from) {
       errno = EIO;
       return -1;
+    }
+    long wait = 0;
+    size_t most = 0;
+    if (const char* slow = std::getenv("RUNPLOT_SLOW_READ");
+        slow != nullptr && std::sscanf(slow, "%ld,%zu", &wait, &most) == 2) {
+      struct timespec pause = {wait / 1000, (wait % 1000) * 1000000};
+      while (nanosleep(&pause, &pause) != 0) {
+      }
+      if (most > 0 && count > most) count = most;
     }
   }
   using ReadFunction = ssize_t (*)(int, void*, size_t);
