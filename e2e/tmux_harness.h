@@ -27,7 +27,7 @@ struct RunOptions {
 // failed assertion included, the destructor kills the server and removes
 // the scratch folder the run made (StopRun does it earlier).
 struct TmuxRun {
-  std::string Socket;  // empty once stopped
+  std::string Socket;         // empty once stopped
   std::filesystem::path Dir;  // the program's current directory
   bool OwnsDir = false;
   int Rows = 25;
