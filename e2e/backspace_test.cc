@@ -24,9 +24,9 @@ TEST(Backspace, DeletesAtTheFolderQuestionUnderVt100) {
   options.WorkingDir = drive.Path;
   options.Term = "vt100";
   TmuxRun run = StartRun(options);
-  ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForIntro(run));
   SendKeys(run, {"Space"});
-  ASSERT_TRUE(WaitForText(run, "Enter Path to Search <"));
+  ASSERT_TRUE(WaitForFolderQuestion(run));
   SendText(run, "abc");
   SendKeys(run, {"BSpace"});
   // ^H, as a terminal that follows vt100's entry sends it.

@@ -12,12 +12,10 @@
 
 namespace {
 
-constexpr const char* Legend = "F10  SAVE AND EXIT";
-
 // The screen shows the editor's list; F10 then runs the batch stage.
 bool ReachEditor(const TmuxRun& run) {
   if (!AnswerFolderQuestion(run, "")) return false;
-  if (!WaitForText(run, Legend)) return false;
+  if (!WaitForEditor(run)) return false;
   WaitForQuiet(run);
   return true;
 }
@@ -47,7 +45,7 @@ TEST(BatchNames, PercentSignsInFoundNamesAreDoubled) {
   EXPECT_EQ(RowOf(screen, 1), "50%A");
   EXPECT_EQ(RowOf(screen, 2).substr(0, 8), "X%PATH% ");
   SendKeys(run, {"F10"});
-  ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForPause(run));
   EXPECT_EQ(FileBytes(drive.Path / "QUE"), "50%A\r\nX%PATH%\r\n");
   EXPECT_EQ(
       FileBytes(drive.Path / "ACAD/DWGS/PRT.BAT"),
@@ -83,7 +81,7 @@ TEST(BatchNames, EditorRefusesRedirectionCharacters) {
     EXPECT_EQ(cursor.Row, 2);
     EXPECT_EQ(cursor.Column, 2);
     SendKeys(run, {"F10"});
-    ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+    ASSERT_TRUE(WaitForPause(run));
     EXPECT_EQ(FileBytes(drive.Path / "QUE"), "PLAN1\r\nALAN2\r\n");
     std::string batch = FileBytes(drive.Path / "ACAD/DWGS/PRT.BAT");
     EXPECT_NE(batch.find("ACAD C:\\ACAD\\DWGS\\ALAN2 RX-1\r\n"),

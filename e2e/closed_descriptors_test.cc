@@ -52,7 +52,7 @@ TEST(ClosedDescriptors, ClosedErrorOutputRunsNormally) {
   HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "2>&-");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(pane.Run));
   EXPECT_TRUE(WaitForText(pane.Run, "PLAN1"));
   SendKeys(pane.Run, {"Escape"});
   EXPECT_EQ(PaneStatus(pane), 0);

@@ -23,9 +23,9 @@ TmuxRun StartOnDemo(const ScratchFolder& drive) {
 TEST(Column80Entry, RedoFromStartFollowsTheFolderAnswerDirectly) {
   ScratchFolder drive(MakeDemoCopy());
   TmuxRun run = StartOnDemo(drive);
-  ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForIntro(run));
   SendKeys(run, {"Space"});
-  ASSERT_TRUE(WaitForText(run, "Enter Path to Search <"));
+  ASSERT_TRUE(WaitForFolderQuestion(run));
   const std::string answer = "C:\\ACAD\\DWGS,MORE" + std::string(23, 'X');
   ASSERT_EQ(answer.size(), 40u);
   SendText(run, answer);
@@ -56,16 +56,16 @@ TEST(Column80Entry, PlotAreaSummaryStartsOnRow4) {
   ASSERT_TRUE(WaitForText(run, "PLAN1"));
   WaitForQuiet(run);
   SendKeys(run, {"F10"});
-  ASSERT_TRUE(WaitForText(run, " S T A T U S "));
+  ASSERT_TRUE(WaitForStatusScreen(run));
   WaitForQuiet(run);
   SendKeys(run, {"Space"});
-  ASSERT_TRUE(WaitForText(run, "Print what Display , Limits or Extents <L>"));
+  ASSERT_TRUE(WaitForPlotAreaQuestion(run));
   // A quoted item: its first letter is the plot area.
   const std::string answer = "\"L" + std::string(31, 'x') + "\"";
   ASSERT_EQ(answer.size(), 34u);
   SendText(run, answer);
   SendKeys(run, {"Enter"});
-  ASSERT_TRUE(WaitForText(run, "Do you want to change anything? <Y>"));
+  ASSERT_TRUE(WaitForChangeQuestion(run));
   WaitForQuiet(run);
   std::vector<std::string> screen = Capture(run);
   EXPECT_EQ(RowOf(screen, 3),

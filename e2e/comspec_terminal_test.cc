@@ -59,12 +59,12 @@ TEST(ComspecTerminal, ModesAndAlternateScreenAreUndoneAfterTheProgram) {
                        "printf 'IN THE ALTERNATE SCREEN\\n'\n" +
                            std::string(ListingLine));
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()));
-  ASSERT_TRUE(WaitForText(pane.Run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForIntro(pane.Run));
   WaitForQuiet(pane.Run);
   const std::string raw = PaneSttyState(pane.Run);
   ASSERT_EQ(PaneFlag(pane.Run, "keypad_cursor_flag"), "1");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(pane.Run));
   WaitForQuiet(pane.Run);
 
   EXPECT_EQ(PaneSttyState(pane.Run), raw);
@@ -77,7 +77,7 @@ TEST(ComspecTerminal, ModesAndAlternateScreenAreUndoneAfterTheProgram) {
     EXPECT_EQ(row.find("ALTERNATE"), std::string::npos) << row;
   // Keys are raw: F10 alone saves and goes on.
   SendKeys(pane.Run, {"F10"});
-  EXPECT_TRUE(WaitForText(pane.Run, "Type Any Key To Continue..."));
+  EXPECT_TRUE(WaitForPause(pane.Run));
   kill(ProgramPid(pane), SIGTERM);
   EXPECT_EQ(PaneStatus(pane), 143);
   ExpectTerminalGivenBack(pane);

@@ -15,7 +15,7 @@ TEST(CtrlZAnswer, IsRefusedAndTheScriptHoldsTheRestOfTheAnswer) {
   TmuxRun run = StartOnDrive(drive.Path);
   ASSERT_TRUE(ReachChangeQuestion(run));
   SendKeys(run, {"Enter"});
-  ASSERT_TRUE(WaitForText(run, "Available Dots per Inch are"));
+  ASSERT_TRUE(WaitForSettingsPage(run));
   for (int i = 0; i < 3; ++i) SendKeys(run, {"Enter"});
   ASSERT_TRUE(WaitForText(run, "Plot origin in Inches <0.00,0.00>"));
   SendText(run, "1.5");

@@ -21,7 +21,7 @@ TEST(CurrentDosFolder, DotDotClimbsFromTheCurrentFolderToTheDrivesRoot) {
   options.Env = {{"RUNPLOT_DRIVE_C", drive.Path.string()}};
   TmuxRun run = StartRun(options);
   ASSERT_TRUE(AnswerFolderQuestion(run, "..\\DRAWINGS"));
-  ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(run));
   WaitForQuiet(run);
   std::vector<std::string> screen = Capture(run);
   bool listed = false;
@@ -31,7 +31,7 @@ TEST(CurrentDosFolder, DotDotClimbsFromTheCurrentFolderToTheDrivesRoot) {
   // The list file lies in the current directory, C:\ACAD.
   EXPECT_EQ(FileBytes(drive.Path / "ACAD" / "QUE"), "PLAN9   \r\nSITE    \r\n");
   SendKeys(run, {"F10"});
-  ASSERT_TRUE(WaitForText(run, " S T A T U S "));
+  ASSERT_TRUE(WaitForStatusScreen(run));
   WaitForQuiet(run);
   screen = Capture(run);
   EXPECT_EQ(RowOf(screen, 5), "  Total Found =  2");
@@ -50,7 +50,7 @@ TEST(CurrentDosFolder, DotDotStopsAtTheDrivesRoot) {
   options.Env = {{"RUNPLOT_DRIVE_C", (drive.Path / ".").string()}};
   TmuxRun run = StartRun(options);
   ASSERT_TRUE(AnswerFolderQuestion(run, "..\\..\\.."));
-  ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(run));
   WaitForQuiet(run);
   EXPECT_EQ(FileBytes(drive.Path / "ACAD" / "QUE"), "ROOT    \r\n");
   SendKeys(run, {"Escape"});

@@ -30,11 +30,12 @@ TEST(DrawingSearchRun, ScreenAndListFileOnTheDemoDrive) {
   };
   for (const SearchRun& r : runs) {
     SCOPED_TRACE(r.Row4);
-    std::filesystem::path drive = MakeDemoCopy();
+    ScratchFolder scratch(MakeDemoCopy());
+    const std::filesystem::path& drive = scratch.Path;
     PutFile(drive / "TMP", "OLD      DWG      1  1-01-90\r\n");
     TmuxRun run = StartOnDrive(drive, {"NOLIST"});
     ASSERT_TRUE(AnswerFolderQuestion(run, r.Answer));
-    ASSERT_TRUE(WaitForText(run, "Hit any key to return to system"));
+    ASSERT_TRUE(WaitForErrorReport(run));
 
     std::vector<std::string> screen = Capture(run);
     EXPECT_EQ(RowOf(screen, 2), "");
@@ -51,7 +52,6 @@ TEST(DrawingSearchRun, ScreenAndListFileOnTheDemoDrive) {
     DismissErrorReport(run);
     EXPECT_EQ(WaitForExit(run), 53);
     StopRun(run);
-    RemoveDrive(drive);
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 // The address of the report of the message once the run shows it, ""
 // when it shows none.
 std::string ReportedAddress(const TmuxRun& run, const std::string& message) {
-  if (!WaitForText(run, "Hit any key to return to system")) return "";
+  if (!WaitForErrorReport(run)) return "";
   const std::regex report(message +
                           " in module RUNPLOT  at address "
                           "([0-9A-F]{4}:[0-9A-F]{4})");
@@ -51,7 +51,7 @@ TEST(ErrorAddress, OneStatementOneAddressTwoStatementsTwo) {
   TmuxRun run =
       StartOnDrive(drive.Path, {}, {{"DRAWINGS", "C:\\ACAD\\NOWHERE"}});
   ASSERT_TRUE(AnswerFolderQuestion(run, "C:\\ACAD\\DWGS"));
-  ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(run));
   WaitForQuiet(run);
   SendKeys(run, {"F10"});
   std::string batch = ReportedAddress(run, "Path not found");

@@ -30,14 +30,14 @@ const std::string OldList = "OLDPLAN\r\n";
 // the list editor.
 void ReachEditor(const HostPane& pane) {
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(pane.Run));
 }
 
 // The report shows the message, a key ends it with the status, and the
 // terminal is as before.
 void ExpectReportedEnd(const HostPane& pane, const std::string& message,
                        int status) {
-  ASSERT_TRUE(WaitForText(pane.Run, "Hit any key to return to system"));
+  ASSERT_TRUE(WaitForErrorReport(pane.Run));
   EXPECT_TRUE(ShowsReport(pane.Run, message)) << message;
   DismissErrorReport(pane.Run);
   EXPECT_EQ(PaneStatus(pane), status);
@@ -88,7 +88,8 @@ TEST(Fault, ReadOnlyBatchFileStaysWhole) {
 // the new batch file cannot be written, and the earlier one stays whole
 // with no temporary file beside it.
 TEST(Fault, FullDiskKeepsTheEarlierBatchFileWhole) {
-  fs::path drive = MakeDrive({});
+  ScratchFolder scratch = ScratchDrive({});
+  const fs::path& drive = scratch.Path;
   fs::path folder = drive / "ACAD/DWGS";
   fs::create_directories(folder);
   HostPane pane = StartHostPane(drive);

@@ -33,13 +33,14 @@ bool LooksLikeReport(const std::string& row) {
 // A device is no file to write a batch file into (a full disk is the
 // tmpfs test of fault_test.cc).
 TEST(FileErrors, DeviceAsBatchFileIsRefusedAndKeepsTheListFile) {
-  fs::path drive = MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});
+  ScratchFolder scratch = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});
+  const fs::path& drive = scratch.Path;
   fs::create_symlink("/dev/full", drive / "ACAD/DWGS/PRT.BAT");
   TmuxRun run = StartOnDrive(drive);
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
-  ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(run));
   SendKeys(run, {"F10"});
-  ASSERT_TRUE(WaitForText(run, "Hit any key to return to system"));
+  ASSERT_TRUE(WaitForErrorReport(run));
   std::string row = ReportRow(run, "Path/File access error");
   EXPECT_TRUE(LooksLikeReport(row)) << row;
   SendKeys(run, {"Space"});
@@ -47,20 +48,20 @@ TEST(FileErrors, DeviceAsBatchFileIsRefusedAndKeepsTheListFile) {
   EXPECT_EQ(FileBytes(drive / "QUE"), "PLAN1\r\n");
   EXPECT_TRUE(fs::is_symlink(drive / "ACAD/DWGS/PRT.BAT"));
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 TEST(FileErrors, ReadOnlyScriptStaysAndEarlierBatchFileIsWhole) {
-  fs::path drive = MakeDrive(
+  ScratchFolder scratch = ScratchDrive(
       {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/RX-1.SCR", "old script\r\n"}});
+  const fs::path& drive = scratch.Path;
   chmod((drive / "ACAD/DWGS/RX-1.SCR").c_str(), 0444);
   TmuxRun run = StartOnDrive(drive);
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
-  ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(run));
   SendKeys(run, {"F10"});
-  ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForPause(run));
   SendKeys(run, {"Enter"});
-  ASSERT_TRUE(WaitForText(run, "Hit any key to return to system"));
+  ASSERT_TRUE(WaitForErrorReport(run));
   std::string row = ReportRow(run, "Path/File access error");
   EXPECT_TRUE(LooksLikeReport(row)) << row;
   SendKeys(run, {"Space"});
@@ -77,18 +78,18 @@ TEST(FileErrors, ReadOnlyScriptStaysAndEarlierBatchFileIsWhole) {
   EXPECT_EQ(names,
             (std::vector<std::string>{"PLAN1.DWG", "PRT.BAT", "RX-1.SCR"}));
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 TEST(FileErrors, BreakInALineReadEndsWithStatus130) {
-  fs::path drive = MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});
+  ScratchFolder scratch = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});
+  const fs::path& drive = scratch.Path;
   TmuxRun run = StartOnDrive(drive);
-  ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForIntro(run));
   SendKeys(run, {"Space"});
-  ASSERT_TRUE(WaitForText(run, "Enter Path to Search <"));
+  ASSERT_TRUE(WaitForFolderQuestion(run));
   SendText(run, "abc");
   SendKeys(run, {"C-c"});
-  ASSERT_TRUE(WaitForText(run, "Hit any key to return to system"));
+  ASSERT_TRUE(WaitForErrorReport(run));
   bool shown = false;
   for (const std::string& row : Capture(run))
     shown |= row.find("abc*Break*") != std::string::npos;
@@ -97,13 +98,13 @@ TEST(FileErrors, BreakInALineReadEndsWithStatus130) {
   EXPECT_EQ(WaitForExit(run), 130);
   EXPECT_FALSE(fs::exists(drive / "QUE"));
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 // With standard input and output redirected nobody can answer "Hit any
 // key": the report goes to standard error as well and the run ends.
 TEST(FileErrors, RedirectedRunReportsOnStandardErrorWithoutWaiting) {
-  fs::path drive = MakeDrive({});
+  ScratchFolder scratch = ScratchDrive({});
+  const fs::path& drive = scratch.Path;
   ForgetOuterSettings();
   std::string command = "cd " + ShellQuote(drive.string()) + " && TERM=xterm " +
                         ShellQuote(RUNPLOT_BINARY) +
@@ -116,7 +117,6 @@ TEST(FileErrors, RedirectedRunReportsOnStandardErrorWithoutWaiting) {
       << err;
   EXPECT_EQ(FileBytes(drive / "out.txt").find("Hit any key"),
             std::string::npos);
-  RemoveDrive(drive);
 }
 
 }  // namespace

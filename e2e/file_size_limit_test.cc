@@ -27,9 +27,9 @@ TEST(FileSizeLimit, BatchFilePastTheLimitIsDiskFullAndTheOldOneStays) {
   HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "", "ulimit -f 2;");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(pane.Run));
   SendKeys(pane.Run, {"F10"});
-  ASSERT_TRUE(WaitForText(pane.Run, "Hit any key to return to system"));
+  ASSERT_TRUE(WaitForErrorReport(pane.Run));
   EXPECT_TRUE(ShowsReport(pane.Run, "Disk full"));
   DismissErrorReport(pane.Run);
 

@@ -109,7 +109,7 @@ void ExpectEditorLayout(const TmuxRun& run) {
   ASSERT_EQ(rows.size(), 25u);
   bool legend = false;
   for (const std::string& row : rows)
-    legend |= row.find("SAVE AND EXIT") != std::string::npos;
+    legend |= row.find(ScreenMark::EditorLegend) != std::string::npos;
   EXPECT_TRUE(legend);
   EXPECT_TRUE(OnlyColourEscapes(CaptureWithColours(run)));
   EXPECT_TRUE(NoControlCharacters(rows));
@@ -119,12 +119,11 @@ void ExpectEditorLayout(const TmuxRun& run) {
 // Enter at the plot area and N at the change question.
 void FinishRun(const HostPane& pane) {
   SendKeys(pane.Run, {"F10"});
-  ASSERT_TRUE(WaitForText(pane.Run, "Type Any Key To Continue...", 20000));
+  ASSERT_TRUE(WaitForPause(pane.Run, 20000));
   SendKeys(pane.Run, {"Space"});
-  ASSERT_TRUE(
-      WaitForText(pane.Run, "Print what Display , Limits or Extents <L>"));
+  ASSERT_TRUE(WaitForPlotAreaQuestion(pane.Run));
   SendKeys(pane.Run, {"Enter"});
-  ASSERT_TRUE(WaitForText(pane.Run, "Do you want to change anything?"));
+  ASSERT_TRUE(WaitForChangeQuestion(pane.Run));
   SendText(pane.Run, "N");
   SendKeys(pane.Run, {"Enter"});
   EXPECT_EQ(PaneStatus(pane, 10000), 0);
@@ -147,7 +146,7 @@ TEST_P(HostileListFile, ShowsGlyphsAndIsWrittenBackByTheRules) {
   HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "MYLIST");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT", 20000));
+  ASSERT_TRUE(WaitForEditor(pane.Run, 20000));
   WaitForQuiet(pane.Run, 200);
   ExpectEditorLayout(pane.Run);
   std::vector<std::string> rows = Capture(pane.Run);
@@ -206,9 +205,9 @@ TEST(HostileKeys, InvalidUtf8IsHarmless) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
   HostPaneGuard guard{pane};
   RunProgramInPane(pane, "");
-  ASSERT_TRUE(WaitForText(pane.Run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForIntro(pane.Run));
   SendKeys(pane.Run, {"Space"});
-  ASSERT_TRUE(WaitForText(pane.Run, "Enter Path to Search <"));
+  ASSERT_TRUE(WaitForFolderQuestion(pane.Run));
   const std::string invalid = "\xff\xfe\xc3\x28\xe2\x82\xc0\x80\xed\xa0\x80";
   SendBytes(pane.Run, invalid);
   WaitForQuiet(pane.Run, 200);
@@ -218,7 +217,7 @@ TEST(HostileKeys, InvalidUtf8IsHarmless) {
   SendKeys(pane.Run, {"Escape"});  // erases the entry
   WaitForQuiet(pane.Run, 200);
   SendKeys(pane.Run, {"Enter"});
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(pane.Run));
   ASSERT_TRUE(WaitForText(pane.Run, "PLAN1"));
   SendBytes(pane.Run, invalid);
   WaitForQuiet(pane.Run, 200);
@@ -240,7 +239,7 @@ TEST(HostileTerminal, ResizedToAlmostNothingAndBackRepaintsInFull) {
   HostPaneGuard guard{pane};
   RunProgramInPane(pane, "");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(pane.Run));
   ASSERT_TRUE(WaitForText(pane.Run, "PLAN2"));
   SendKeys(pane.Run, {"Down"});
   WaitForQuiet(pane.Run, 300);

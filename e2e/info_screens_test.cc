@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
 
 namespace {
@@ -113,9 +114,10 @@ std::string Repeat(std::string_view piece, int count) {
 
 TEST(InfoScreensE2E, IntroScreenRowsAndColours) {
   RunOptions options;
-  options.WorkingDir = MakeDemoCopy();
+  ScratchFolder scratch(MakeDemoCopy());
+  options.WorkingDir = scratch.Path;
   TmuxRun run = StartRun(options);
-  ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForIntro(run));
   WaitForQuiet(run);
 
   std::vector<std::string> rows = CaptureWithColours(run);
@@ -160,11 +162,11 @@ TEST(InfoScreensE2E, IntroScreenRowsAndColours) {
   for (int i = 0; i < 50 && !left; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::vector<std::string> now = Capture(run);
-    left = now.size() > 22 && now[22].find("Type Any Key") == std::string::npos;
+    left = now.size() > 22 &&
+           now[22].find(ScreenMark::AnyKey) == std::string::npos;
   }
   EXPECT_TRUE(left) << "the intro did not end on a key";
   StopRun(run);
-  std::filesystem::remove_all(options.WorkingDir);
 }
 
 }  // namespace

@@ -39,13 +39,13 @@ TEST(InheritedIgnore, HangupIgnoredAtStartStaysIgnored) {
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()), "",
                    "trap '' HUP;");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(pane.Run));
   const int pid = ProgramPid(pane);
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGHUP), 0);
   WaitForQuiet(pane.Run);
   EXPECT_NE(ProcessState(pid), '?') << "SIGHUP ended the program";
-  EXPECT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT", 100));
+  EXPECT_TRUE(WaitForEditor(pane.Run, 100));
 
   const unsigned long long child = IgnoredMask(FileBytes(status));
   EXPECT_TRUE(Ignores(child, SIGHUP));

@@ -56,7 +56,7 @@ struct EditorRun {
 void StartInEditor(EditorRun& editor) {
   editor.Run = StartOnDrive(editor.Drive.Path);
   ASSERT_TRUE(AnswerFolderQuestion(editor.Run, ""));
-  ASSERT_TRUE(WaitForText(editor.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(editor.Run));
   WaitForQuiet(editor.Run, 200);
   RecordOutput(editor.Run, editor.Notes.Path / "output");
 }
@@ -107,11 +107,11 @@ TEST(KeyFlood, APastedListArrivesWhole) {
        "load-buffer " + ShellQuote(list.string()) + " \\; paste-buffer -p");
   ASSERT_TRUE(WaitForText(editor.Run, "PLAN0120"));
   SendKeys(editor.Run, {"F10"});
-  ASSERT_TRUE(WaitForText(editor.Run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForPause(editor.Run));
   SendKeys(editor.Run, {"Space"});
-  ASSERT_TRUE(WaitForText(editor.Run, "Print what"));
+  ASSERT_TRUE(WaitForPlotAreaQuestion(editor.Run));
   SendKeys(editor.Run, {"Enter"});
-  ASSERT_TRUE(WaitForText(editor.Run, "Do you want to change anything?"));
+  ASSERT_TRUE(WaitForChangeQuestion(editor.Run));
   SendKeys(editor.Run, {"N", "Enter"});
   ASSERT_EQ(WaitForExit(editor.Run), 0);
   // The blank line the editor adds after the last name is not saved.
@@ -125,9 +125,9 @@ TEST(KeyFlood, APastedListArrivesWhole) {
 TEST(KeyFlood, ALongPasteAtAQuestionRingsTheBellOnlyNowAndThen) {
   EditorRun editor;
   editor.Run = StartOnDrive(editor.Drive.Path);
-  ASSERT_TRUE(WaitForText(editor.Run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForIntro(editor.Run));
   SendKeys(editor.Run, {"Space"});
-  ASSERT_TRUE(WaitForText(editor.Run, "Enter Path to Search <"));
+  ASSERT_TRUE(WaitForFolderQuestion(editor.Run));
   WaitForQuiet(editor.Run, 200);
   RecordOutput(editor.Run, editor.Notes.Path / "output");
   const fs::path text = editor.Notes.Path / "text";
@@ -158,7 +158,7 @@ TEST(KeyFlood, BracketedPasteIsSwitchedOffWhenASignalEndsTheProgram) {
   editor.Run = StartOnDrive(editor.Drive.Path);
   RecordOutput(editor.Run, editor.Notes.Path / "output");
   ASSERT_TRUE(AnswerFolderQuestion(editor.Run, ""));
-  ASSERT_TRUE(WaitForText(editor.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(editor.Run));
   WaitForQuiet(editor.Run, 200);
   ASSERT_EQ(kill(PanePid(editor.Run), SIGTERM), 0);
   ASSERT_EQ(WaitForExit(editor.Run), 143);

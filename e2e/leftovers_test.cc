@@ -33,12 +33,11 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
 // The script file stays open while the plot area is asked.
 void ReachPlotArea(const HostPane& pane) {
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(pane.Run));
   SendKeys(pane.Run, {"F10"});
-  ASSERT_TRUE(WaitForText(pane.Run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForPause(pane.Run));
   SendKeys(pane.Run, {"Space"});
-  ASSERT_TRUE(
-      WaitForText(pane.Run, "Print what Display , Limits or Extents <L>"));
+  ASSERT_TRUE(WaitForPlotAreaQuestion(pane.Run));
 }
 
 TEST(Leftovers, NextRunRemovesTheTemporaryFileOfAKilledRun) {
@@ -90,7 +89,7 @@ TEST(Leftovers, LiveRunsTemporaryFileStays) {
   EXPECT_EQ(FileBytes(elsewhere.Path / "QUE"), "PLAN1\r\n");
 
   SendKeys(pane.Run, {"Enter"});
-  ASSERT_TRUE(WaitForText(pane.Run, "Do you want to change anything? <Y>"));
+  ASSERT_TRUE(WaitForChangeQuestion(pane.Run));
   SendText(pane.Run, "N");
   SendKeys(pane.Run, {"Enter"});
   EXPECT_EQ(PaneStatus(pane), 0);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
 
 namespace {
@@ -14,9 +15,9 @@ class FolderQuestion : public ::testing::Test {
   void SetUp() override {
     options_.WorkingDir = MakeDemoCopy();
     run_ = StartRun(options_);
-    ASSERT_TRUE(WaitForText(run_, "Type Any Key To Continue..."));
+    ASSERT_TRUE(WaitForIntro(run_));
     SendKeys(run_, {"Space"});
-    ASSERT_TRUE(WaitForText(run_, "Enter Path to Search <"));
+    ASSERT_TRUE(WaitForFolderQuestion(run_));
     WaitForQuiet(run_);
   }
   void TearDown() override {
@@ -59,7 +60,7 @@ TEST_F(FolderQuestion, EditingKeysAndCursor) {
   SendKeys(run_, {"Enter"});
   // The search ran on the folder between the quotes: the editor shows
   // what it found.
-  ASSERT_TRUE(WaitForText(run_, "F10  SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(run_));
   EXPECT_EQ(FileBytes(options_.WorkingDir / "QUE"),
             "PLAN1   \r\nPLAN2   \r\nSITE    \r\n");
 }
@@ -77,7 +78,7 @@ TEST_F(FolderQuestion, CommaIsRefusedAndAskedAgain) {
   EXPECT_EQ(cursor.Row, 6);
   EXPECT_EQ(cursor.Column, 4);
   SendKeys(run_, {"Enter"});
-  ASSERT_TRUE(WaitForText(run_, "F10  SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(run_));
   EXPECT_EQ(Row(1).substr(0, 5), "PLAN1");
 }
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <thread>
 
+#include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
 
 namespace {
 
 constexpr const char* ListName = "LIST.TXT";
-constexpr const char* LegendSave = "F10  SAVE AND EXIT";
 
 std::filesystem::path FolderWithList(const std::string& bytes) {
   std::string pattern =
@@ -33,7 +33,7 @@ TmuxRun StartEditorOn(const std::string& bytes) {
   TmuxRun run = StartRun(options);
   run.OwnsDir = true;
   for (int attempt = 0; attempt < 6; ++attempt) {
-    if (WaitForText(run, LegendSave, 1500) || PaneDead(run)) break;
+    if (WaitForEditor(run, 1500) || PaneDead(run)) break;
     SendKeys(run, {"Enter"});
   }
   return run;
@@ -53,7 +53,7 @@ std::string FileOnceChanged(const std::filesystem::path& path,
 TEST(ListEditorEndToEnd, EditsWithRealKeysAndSavesWithF10) {
   const std::string file = "PLAN1\r\nPLAN2   \r\nSITE\r\n";
   TmuxRun run = StartEditorOn(file);
-  ASSERT_TRUE(WaitForText(run, LegendSave)) << "the editor did not start";
+  ASSERT_TRUE(WaitForEditor(run)) << "the editor did not start";
   std::vector<std::string> screen = Capture(run);
   ASSERT_GE(screen.size(), 3u);
   EXPECT_EQ(screen[0].substr(0, 5), "PLAN1");
@@ -89,7 +89,7 @@ TEST(ListEditorEndToEnd, EditsWithRealKeysAndSavesWithF10) {
 TEST(ListEditorEndToEnd, EscEndsTheProgramAndLeavesTheFileAlone) {
   const std::string file = "PLAN1\r\nPLAN2\r\n";
   TmuxRun run = StartEditorOn(file);
-  ASSERT_TRUE(WaitForText(run, LegendSave)) << "the editor did not start";
+  ASSERT_TRUE(WaitForEditor(run)) << "the editor did not start";
   SendText(run, "ZZ");
   SendKeys(run, {"F3", "Escape"});
   EXPECT_EQ(WaitForExit(run), 0);

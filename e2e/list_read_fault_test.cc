@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* Legend = "F10  SAVE AND EXIT";
-
 // 600 lines, more than one 512-byte read and more than the pool holds.
 std::string LongList() {
   std::string bytes;
@@ -77,13 +75,13 @@ TEST(ListReadFault, TheListIsOpenedOnceForReading) {
         ScratchDrive({{"LIST.TXT", list}, {"ACAD/DWGS/PLAN1.DWG", "x"}});
     TmuxRun run = StartWithFault(drive, "RUNPLOT_FAULT_OPEN", "2");
     ASSERT_TRUE(AnswerFolderQuestion(run, ""));
-    ASSERT_TRUE(WaitForText(run, Legend));
+    ASSERT_TRUE(WaitForEditor(run));
     WaitForQuiet(run);
     std::vector<std::string> screen = Capture(run);
     EXPECT_EQ(RowOf(screen, 1), "PLAN1");
     EXPECT_EQ(RowOf(screen, 2).substr(0, 8), "PLAN2   ");
     SendKeys(run, {"F10"});
-    ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+    ASSERT_TRUE(WaitForPause(run));
     EXPECT_EQ(FileBytes(drive.Path / "LIST.TXT"), "PLAN1\r\nPLAN2\r\n");
   }
 }

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr const char* Legend = "F10  SAVE AND EXIT";
-
 // Lines named by a prefix and a number, CR LF each.
 std::string NumberedLines(const char* format, int count) {
   std::string bytes;
@@ -33,7 +31,7 @@ struct EditorRun {
   explicit EditorRun(const std::string& list) {
     Drive = MakeDrive({{"LIST.TXT", list}, {"ACAD/DWGS/PLAN1.DWG", "x"}});
     Run = StartOnDrive(Drive, {"LIST.TXT"});
-    Started = AnswerFolderQuestion(Run, "") && WaitForText(Run, Legend);
+    Started = AnswerFolderQuestion(Run, "") && WaitForEditor(Run);
     WaitForQuiet(Run);
   }
   ~EditorRun() {
@@ -43,7 +41,7 @@ struct EditorRun {
   // F10, then the file once the program has moved on to the batch file.
   std::string SaveAndRead() {
     SendKeys(Run, {"F10"});
-    WaitForText(Run, "S T A T U S");
+    WaitForStatusScreen(Run);
     return FileBytes(Drive / "LIST.TXT");
   }
   std::filesystem::path Drive;

@@ -41,7 +41,7 @@ TEST(LongListBlank, BlankLine499IsSavedBeforeTheLinesPastThePool) {
         ScratchDrive({{"LIST.TXT", c.List}, {"ACAD/DWGS/PLAN1.DWG", "x"}});
     TmuxRun run = StartOnDrive(drive.Path, {"LIST.TXT"});
     ASSERT_TRUE(AnswerFolderQuestion(run, ""));
-    ASSERT_TRUE(WaitForText(run, "F10  SAVE AND EXIT"));
+    ASSERT_TRUE(WaitForEditor(run));
     WaitForQuiet(run);
     EXPECT_EQ(RowOf(Capture(run), 12).substr(29), c.NotShown);
     // To the end: line 499 blank above the editor's own blank line.
@@ -53,7 +53,7 @@ TEST(LongListBlank, BlankLine499IsSavedBeforeTheLinesPastThePool) {
     EXPECT_EQ(RowOf(screen, 23), "");
     EXPECT_EQ(RowOf(screen, 24), "");
     SendKeys(run, {"F10"});
-    ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+    ASSERT_TRUE(WaitForPause(run));
     EXPECT_EQ(FileBytes(drive.Path / "LIST.TXT"), c.Saved);
   }
 }

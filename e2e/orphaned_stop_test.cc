@@ -16,7 +16,7 @@ namespace {
 TEST(OrphanedStop, RawModeAndTheScreenComeBackAtOnce) {
   ScratchFolder drive = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});
   TmuxRun run = StartOnDrive(drive.Path);
-  ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForIntro(run));
   WaitForQuiet(run);
   const int pid = PanePid(run);
   const std::string raw = PaneSttyState(run);
@@ -38,7 +38,7 @@ TEST(OrphanedStop, RawModeAndTheScreenComeBackAtOnce) {
 
   // One key without Enter goes on: the keyboard is raw again.
   SendKeys(run, {"x"});
-  EXPECT_TRUE(WaitForText(run, "Enter Path to Search <"));
+  EXPECT_TRUE(WaitForFolderQuestion(run));
   EXPECT_EQ(PaneSttyState(run), raw);
   kill(pid, SIGTERM);
   EXPECT_EQ(WaitForExit(run), 143);

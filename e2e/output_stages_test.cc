@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
 
 namespace {
@@ -55,15 +56,15 @@ class OutputStages : public ::testing::Test {
   // Intro, the folder question and the list editor, up to the pause over
   // the batch status screen.
   void ReachPause() {
-    ASSERT_TRUE(WaitForText(Run, "Type Any Key To Continue..."));
+    ASSERT_TRUE(WaitForIntro(Run));
     SendKeys(Run, {"Space"});
-    ASSERT_TRUE(WaitForText(Run, "Enter Path to Search <"));
+    ASSERT_TRUE(WaitForFolderQuestion(Run));
     SendKeys(Run, {"Enter"});
     ASSERT_TRUE(WaitForText(Run, "PLAN1"));
     WaitForQuiet(Run);
     SendKeys(Run, {"F10"});
-    ASSERT_TRUE(WaitForText(Run, " S T A T U S "));
-    ASSERT_TRUE(WaitForText(Run, "Type Any Key To Continue..."));
+    ASSERT_TRUE(WaitForStatusScreen(Run));
+    ASSERT_TRUE(WaitForPause(Run));
     WaitForQuiet(Run);
   }
 
@@ -102,11 +103,11 @@ TEST_F(OutputStages, BatchFileAndShortScript) {
   EXPECT_EQ(batch[18], "STOP2");
 
   SendKeys(Run, {"Space"});
-  ASSERT_TRUE(WaitForText(Run, "Print what Display , Limits or Extents <L>"));
+  ASSERT_TRUE(WaitForPlotAreaQuestion(Run));
   EXPECT_EQ(Row(Run, 1),
             TitleBar(17, " Script Generator for  AutoPRINT  HI-REZ 9 "));
   Answer("extents");
-  ASSERT_TRUE(WaitForText(Run, "Do you want to change anything? <Y>"));
+  ASSERT_TRUE(WaitForChangeQuestion(Run));
   WaitForQuiet(Run);
   EXPECT_EQ(Row(Run, 3),
             "  Print what Display , Limits or Extents <L>  extents");
@@ -131,16 +132,16 @@ TEST_F(OutputStages, BatchFileAndShortScript) {
 TEST_F(OutputStages, LongScriptWithRefusedAnswers) {
   ReachPause();
   SendKeys(Run, {"Space"});
-  ASSERT_TRUE(WaitForText(Run, "Print what Display , Limits or Extents <L>"));
+  ASSERT_TRUE(WaitForPlotAreaQuestion(Run));
   Answer("window");
   WaitForQuiet(Run);
   EXPECT_EQ(Row(Run, 3), "  Print what Display , Limits or Extents <L>");
   EXPECT_EQ(Row(Run, 4), "");
   Answer("d");
-  ASSERT_TRUE(WaitForText(Run, "Do you want to change anything? <Y>"));
+  ASSERT_TRUE(WaitForChangeQuestion(Run));
   Answer("");
 
-  ASSERT_TRUE(WaitForText(Run, "Available Dots per Inch are"));
+  ASSERT_TRUE(WaitForSettingsPage(Run));
   WaitForQuiet(Run);
   EXPECT_EQ(Row(Run, 4), "   1  =   60 by 72   fastest");
   EXPECT_EQ(Row(Run, 8), "   5  =  240 by 216  best resolution");

@@ -10,13 +10,12 @@
 // appeared.
 inline bool ReachChangeQuestion(const TmuxRun& run) {
   if (!AnswerFolderQuestion(run, "")) return false;
-  if (!WaitForText(run, "F10  SAVE AND EXIT")) return false;
+  if (!WaitForEditor(run)) return false;
   WaitForQuiet(run);
   SendKeys(run, {"F10"});
-  if (!WaitForText(run, "Type Any Key To Continue...")) return false;
+  if (!WaitForPause(run)) return false;
   SendKeys(run, {"Space"});
-  if (!WaitForText(run, "Print what Display , Limits or Extents <L>"))
-    return false;
+  if (!WaitForPlotAreaQuestion(run)) return false;
   SendKeys(run, {"Enter"});
-  return WaitForText(run, "Do you want to change anything? <Y>");
+  return WaitForChangeQuestion(run);
 }

@@ -14,15 +14,26 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e/run_steps.h"
 #include "e2e/tmux_harness.h"
 
+// The pane owns its tmux server and both folders: the destructor ends
+// them however the test ends.
 struct HostPane {
   TmuxRun Run;
   std::filesystem::path Drive;  // the program's current directory, drive C:
   std::filesystem::path Notes;  // the shell's records, apart from the drive
+
+  HostPane() = default;
+  HostPane(HostPane&& other) noexcept
+      : Run(std::move(other.Run)),
+        Drive(std::exchange(other.Drive, {})),
+        Notes(std::exchange(other.Notes, {})) {}
+  HostPane& operator=(HostPane&&) = delete;
+  ~HostPane();
 };
 
 // A shell pane at 80 x 25 whose current directory is the drive.
@@ -85,9 +96,11 @@ inline void ExpectTerminalGivenBack(const HostPane& pane) {
 
 inline void StopHostPane(HostPane& pane) {
   StopRun(pane.Run);
-  RemoveDrive(pane.Drive);
-  RemoveDrive(pane.Notes);
+  if (!pane.Drive.empty()) RemoveDrive(pane.Drive);
+  if (!pane.Notes.empty()) RemoveDrive(pane.Notes);
 }
+
+inline HostPane::~HostPane() { StopHostPane(*this); }
 
 // Stops the pane and removes its folders however the test ends.
 struct HostPaneGuard {

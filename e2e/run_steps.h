@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
 
 inline void PutFile(const std::filesystem::path& file, std::string_view bytes) {
@@ -65,9 +66,9 @@ inline TmuxRun StartOnDrive(
 // Passes the introduction with a key and types the answer to the folder
 // question; true when both screens appeared.
 inline bool AnswerFolderQuestion(const TmuxRun& run, std::string_view answer) {
-  if (!WaitForText(run, "Type Any Key To Continue...")) return false;
+  if (!WaitForIntro(run)) return false;
   SendKeys(run, {"Space"});
-  if (!WaitForText(run, "Enter Path to Search <")) return false;
+  if (!WaitForFolderQuestion(run)) return false;
   if (!answer.empty()) SendText(run, answer);
   SendKeys(run, {"Enter"});
   return true;

@@ -69,7 +69,7 @@ TEST(ScreenWhileWorking, SearchLabelsShowWhileALargeFolderIsListed) {
   TmuxRun run = StartOnDrive(drive.Path);
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
 
-  std::vector<Screen> screens = ScreensUntil(run, "SAVE AND EXIT");
+  std::vector<Screen> screens = ScreensUntil(run, ScreenMark::EditorLegend);
   bool searching = false;
   for (size_t i = 0; i + 1 < screens.size(); ++i) {
     searching =
@@ -103,7 +103,7 @@ TEST(ScreenWhileWorking, SearchLabelsShowWhileTheListingArrivesSlowly) {
                               {"RUNPLOT_SLOW_READ", "300,39"}});
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
 
-  std::vector<Screen> screens = ScreensUntil(run, "SAVE AND EXIT");
+  std::vector<Screen> screens = ScreensUntil(run, ScreenMark::EditorLegend);
   bool writing = false;
   for (size_t i = 0; i + 1 < screens.size(); ++i)
     writing = writing || Shows(screens[i], 6,
@@ -125,12 +125,12 @@ TEST(ScreenWhileWorking, TotalFoundCountsUpWhileTheListArrivesSlowly) {
                               {"RUNPLOT_FAULT_FILE", "QUE"},
                               {"RUNPLOT_SLOW_READ", "400,10"}});
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
-  ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT", 20000));
+  ASSERT_TRUE(WaitForEditor(run, 20000));
   PutFile(drive.Path / "QUE",
           "ONE     \r\nTWO     \r\nTHREE   \r\nFOUR    \r\n");
   SendKeys(run, {"F10"});
 
-  std::vector<Screen> screens = ScreensUntil(run, "Type Any Key To Continue");
+  std::vector<Screen> screens = ScreensUntil(run, ScreenMark::AnyKey);
   std::vector<std::string> counts;
   for (const Screen& screen : screens) {
     std::string row = RowOf(screen, 5);

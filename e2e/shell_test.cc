@@ -51,27 +51,27 @@ TEST(ShellRun, HostileFolderAnswersRunNothing) {
   };
   for (const char* answer : answers) {
     SCOPED_TRACE(answer);
-    std::filesystem::path drive =
-        MakeDrive({{"ACAD/DWGS/PLAN1.DWG", PlanBytes}});
+    ScratchFolder scratch = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", PlanBytes}});
+    const std::filesystem::path& drive = scratch.Path;
     std::vector<std::string> expected = DriveEntries(drive);
     expected.push_back("QUE");
     std::sort(expected.begin(), expected.end());
 
     TmuxRun run = StartOnDrive(drive, {"NOLIST"});
     ASSERT_TRUE(AnswerFolderQuestion(run, answer));
-    ASSERT_TRUE(WaitForText(run, "Hit any key to return to system"));
+    ASSERT_TRUE(WaitForErrorReport(run));
     EXPECT_EQ(EndReport(run), 53);
 
     EXPECT_EQ(DriveEntries(drive), expected);
     EXPECT_EQ(FileBytes(drive / "ACAD/DWGS/PLAN1.DWG"), PlanBytes);
     EXPECT_EQ(FileBytes(drive / "QUE"), "");
     StopRun(run);
-    RemoveDrive(drive);
   }
 }
 
 TEST(ShellRun, ComspecProgramRunsOnTheTerminalAndRawModeReturns) {
-  std::filesystem::path drive = MakeDrive({});
+  ScratchFolder scratch = ScratchDrive({});
+  const std::filesystem::path& drive = scratch.Path;
   std::filesystem::path shell = drive / "fake-shell";
   PutFile(shell,
           "#!/bin/sh\n"
@@ -84,7 +84,7 @@ TEST(ShellRun, ComspecProgramRunsOnTheTerminalAndRawModeReturns) {
 
   TmuxRun run = StartOnDrive(drive, {"NOLIST"}, {{"COMSPEC", shell.string()}});
   ASSERT_TRUE(AnswerFolderQuestion(run, "C:\\ACAD"));
-  ASSERT_TRUE(WaitForText(run, "Hit any key to return to system"));
+  ASSERT_TRUE(WaitForErrorReport(run));
   std::vector<std::string> screen = Capture(run);
   EXPECT_EQ(RowOf(screen, 4), "  Search C:\\ACAD for .DWG Files");
   EXPECT_EQ(RowOf(screen, 6), "  Searching...... Sorting...... Writing......");
@@ -102,18 +102,17 @@ TEST(ShellRun, ComspecProgramRunsOnTheTerminalAndRawModeReturns) {
   EXPECT_NE(stty.find(" icanon"), std::string::npos) << stty;
   EXPECT_NE(stty.find(" echo "), std::string::npos) << stty;
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 TEST(ShellRun, ComspecThatCannotStartEndsWithError5) {
-  std::filesystem::path drive = MakeDrive({});
+  ScratchFolder scratch = ScratchDrive({});
+  const std::filesystem::path& drive = scratch.Path;
   TmuxRun run = StartOnDrive(drive, {}, {{"COMSPEC", "/nonexistent/command"}});
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
   ASSERT_TRUE(WaitForText(run, "Illegal function call"));
   EXPECT_EQ(EndReport(run), 5);
   EXPECT_FALSE(std::filesystem::exists(drive / "QUE"));
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 }  // namespace

@@ -36,12 +36,11 @@ TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "", "ulimit -c 0;");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(pane.Run));
   SendKeys(pane.Run, {"F10"});
-  ASSERT_TRUE(WaitForText(pane.Run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForPause(pane.Run));
   SendKeys(pane.Run, {"Enter"});
-  ASSERT_TRUE(
-      WaitForText(pane.Run, "Print what Display , Limits or Extents <L>"));
+  ASSERT_TRUE(WaitForPlotAreaQuestion(pane.Run));
   WaitForQuiet(pane.Run, 200);
   const std::string batch = FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT");
   ASSERT_EQ(kill(ProgramPid(pane), GetParam().Signal), 0);

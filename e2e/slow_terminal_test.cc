@@ -119,13 +119,13 @@ TEST(SlowTerminal, FramesArriveWholeOnANonBlockingTerminal) {
       {{"ACAD/DWGS/PLAN1.DWG", "x"}, {"ACAD/DWGS/PLAN2.DWG", "x"}});
   PtyRun run;
   StartOnPty(run, drive.Path);
-  ASSERT_TRUE(ReadUntil(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(ReadUntil(run, ScreenMark::AnyKey));
   struct Step {
     const char* Keys;
-    const char* Shows;  // the last text of the frame the keys lead to
+    std::string_view Shows;  // the last text of the frame the keys lead to
   };
-  for (Step step : {Step{" ", "Enter Path to Search <"},
-                    Step{"\r", "F10  SAVE AND EXIT"}}) {
+  for (Step step : {Step{" ", ScreenMark::FolderQuestion},
+                    Step{"\r", ScreenMark::EditorLegend}}) {
     SCOPED_TRACE(step.Shows);
     ASSERT_EQ(tcflow(run.Slave, TCOOFF), 0);
     Type(run, step.Keys);
@@ -145,7 +145,7 @@ TEST(SlowTerminal, ATerminalThatHasGoneEndsTheRunAsAHangUp) {
   ScratchFolder drive = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", "x"}});
   PtyRun run;
   StartOnPty(run, drive.Path);
-  ASSERT_TRUE(ReadUntil(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(ReadUntil(run, ScreenMark::AnyKey));
   close(run.Master);
   close(run.Slave);
   run.Master = run.Slave = -1;

@@ -32,7 +32,7 @@ void ExpectFiles(const fs::path& drive,
 
 void ExpectAccessErrorAtTheSearch(const HostPane& pane) {
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForText(pane.Run, "Hit any key to return to system"));
+  ASSERT_TRUE(WaitForErrorReport(pane.Run));
   EXPECT_TRUE(ShowsReport(pane.Run, "Path/File access error"));
   DismissErrorReport(pane.Run);
   EXPECT_EQ(PaneStatus(pane), 75);

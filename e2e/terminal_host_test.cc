@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "e2e/reliability_steps.h"
+#include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
 
 namespace {
-
-constexpr const char* IntroPrompt = "Type Any Key To Continue...";
 
 // A pane running an interactive shell, so that its terminal outlives
 // the program and the shell's own view of it can be read afterwards.
@@ -68,15 +67,15 @@ void StopShellPane(ShellPane& pane) { StopRun(pane.Run); }
 
 constexpr const char* TermAndLang = "TERM=xterm-256color LANG=C.UTF-8";
 
-void WaitForIntro(const ShellPane& pane) {
-  EXPECT_TRUE(WaitForText(pane.Run, IntroPrompt));
+void WaitForQuietIntro(const ShellPane& pane) {
+  EXPECT_TRUE(WaitForIntro(pane.Run));
   WaitForQuiet(pane.Run);
 }
 
 TEST(TerminalHost, NormalEndGivesTheTerminalBackBelowTheLastScreen) {
   ShellPane pane = StartShellPane();
   RunInShell(pane, TermAndLang);
-  WaitForIntro(pane);
+  WaitForQuietIntro(pane);
   EXPECT_NE(PaneSttyState(pane.Run), FileLine(pane.Dir / "before.txt"))
       << "raw mode while running";
   EXPECT_FALSE(Cursor(pane.Run).Visible);
@@ -115,14 +114,14 @@ class SignalEnd : public ::testing::TestWithParam<EndingSignal> {};
 TEST_P(SignalEnd, GivesTheTerminalBackWithItsStatus) {
   ShellPane pane = StartShellPane();
   RunInShell(pane, TermAndLang);
-  WaitForIntro(pane);
+  WaitForQuietIntro(pane);
   kill(PanePid(pane.Run), GetParam().Signal);
   EXPECT_EQ(ShellStatus(pane), GetParam().Status);
   EXPECT_EQ(FileLine(pane.Dir / "after.txt"),
             FileLine(pane.Dir / "before.txt"));
   WaitForQuiet(pane.Run);
   EXPECT_TRUE(Cursor(pane.Run).Visible);
-  EXPECT_TRUE(WaitForText(pane.Run, IntroPrompt, 100)) << "the screen stays";
+  EXPECT_TRUE(WaitForIntro(pane.Run, 100)) << "the screen stays";
   StopShellPane(pane);
 }
 
@@ -144,7 +143,7 @@ TEST(TerminalHost, StopFromOutsideGivesTheTerminalBackUntilContinued) {
            "sh -c 'stty -g > before.txt; env " + std::string(TermAndLang) +
                " " + ShellQuote(RUNPLOT_BINARY) + "; echo $? > status.txt'");
   SendKeys(pane.Run, {"Enter"});
-  WaitForIntro(pane);
+  WaitForQuietIntro(pane);
   WaitForQuiet(pane.Run);
   const std::string fresh = FileLine(pane.Dir / "before.txt");
   const int shell = PanePid(pane.Run);
@@ -164,7 +163,7 @@ TEST(TerminalHost, StopFromOutsideGivesTheTerminalBackUntilContinued) {
   for (int i = 0; i < 50 && (resumed = PaneSttyState(pane.Run)) != raw; ++i)
     RunCommand("sleep 0.05");
   EXPECT_EQ(resumed, raw);
-  EXPECT_TRUE(WaitForText(pane.Run, IntroPrompt));
+  EXPECT_TRUE(WaitForIntro(pane.Run));
   kill(pid, SIGTERM);
   EXPECT_EQ(ShellStatus(pane), 143);
   StopShellPane(pane);
@@ -172,21 +171,20 @@ TEST(TerminalHost, StopFromOutsideGivesTheTerminalBackUntilContinued) {
 
 TEST(TerminalHost, ResizeRepaintsTheModelTopLeft) {
   RunOptions options;
-  options.WorkingDir = MakeDemoCopy();
+  ScratchFolder scratch(MakeDemoCopy());
+  options.WorkingDir = scratch.Path;
   TmuxRun run = StartRun(options);
-  ASSERT_TRUE(WaitForText(run, IntroPrompt));
+  ASSERT_TRUE(WaitForIntro(run));
   WaitForQuiet(run);
   RunCommand("tmux -L " + run.Socket + " resize-window -x 100 -y 30");
   WaitForQuiet(run);
   std::vector<std::string> rows = Capture(run);
   ASSERT_GE(rows.size(), 23u);
   EXPECT_EQ(rows[0].rfind("╒═", 0), 0u);
-  EXPECT_NE(rows[22].find(IntroPrompt), std::string::npos);
+  EXPECT_NE(rows[22].find(ScreenMark::AnyKey), std::string::npos);
   kill(PanePid(run), SIGTERM);
   EXPECT_EQ(WaitForExit(run), 143);
   StopRun(run);
-  std::error_code ignored;
-  std::filesystem::remove_all(options.WorkingDir, ignored);
 }
 
 struct StartFailure {
@@ -227,7 +225,8 @@ struct PlainCase {
 class PlainOutput : public ::testing::TestWithParam<PlainCase> {};
 
 TEST_P(PlainOutput, LastScreenAsPlainText) {
-  std::filesystem::path dir = MakeDemoCopy();
+  ScratchFolder scratch(MakeDemoCopy());
+  const std::filesystem::path& dir = scratch.Path;
   std::filesystem::path out = dir / "screen.txt";
   // TERM is not looked at when the output is not a terminal.
   std::string status =
@@ -244,8 +243,6 @@ TEST_P(PlainOutput, LastScreenAsPlainText) {
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
   EXPECT_NE(text.substr(text.size() - 2), "\n\n") << "trailing empty rows";
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Codesets, PlainOutput,

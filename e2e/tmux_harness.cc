@@ -123,8 +123,12 @@ TmuxRun StartRun(const RunOptions& options) {
 
 void StopRun(TmuxRun& run) {
   if (run.Socket.empty()) return;
+  // tmux leaves its socket file behind when the server is killed.
+  std::string socket = Tmux(run, "display -p '#{socket_path}' 2>/dev/null");
+  socket.erase(socket.find_last_not_of('\n') + 1);
   Tmux(run, "kill-server 2>/dev/null");
   std::error_code ignored;
+  if (!socket.empty()) std::filesystem::remove(socket, ignored);
   if (run.OwnsDir) std::filesystem::remove_all(run.Dir, ignored);
   if (!run.StatusFile.empty()) std::filesystem::remove(run.StatusFile, ignored);
   run.Socket.clear();

@@ -19,8 +19,9 @@ const std::string TwoDrawingsListing = "PLAN1   \r\nPLAN2   \r\n";
 const std::string ShortScript =
     "4\r\n\r\nL\r\nY N 5 N I 0.00,0.00 13.50,22.00 Y N .457=1\r\n  0\r\n";
 
-fs::path TwoDrawingsDrive() {
-  return MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/PLAN2.DWG", ""}});
+ScratchFolder TwoDrawingsDrive() {
+  return ScratchDrive(
+      {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/PLAN2.DWG", ""}});
 }
 
 std::string Repeat(char c, int count) { return std::string(count, c); }
@@ -42,14 +43,13 @@ std::string DrawingLines(const std::string& count, const std::string& name,
 // From the list editor on: F10 saves, a key passes the pause, Enter
 // keeps the plot area and "N" asks for no changes.
 bool SaveAndPlotWithDefaults(const TmuxRun& run) {
-  if (!WaitForText(run, "SAVE AND EXIT")) return false;
+  if (!WaitForEditor(run)) return false;
   SendKeys(run, {"F10"});
-  if (!WaitForText(run, "Type Any Key To Continue...")) return false;
+  if (!WaitForPause(run)) return false;
   SendKeys(run, {"Enter"});
-  if (!WaitForText(run, "Print what Display , Limits or Extents <L>"))
-    return false;
+  if (!WaitForPlotAreaQuestion(run)) return false;
   SendKeys(run, {"Enter"});
-  if (!WaitForText(run, "Do you want to change anything?")) return false;
+  if (!WaitForChangeQuestion(run)) return false;
   SendText(run, "N");
   SendKeys(run, {"Enter"});
   return true;
@@ -75,7 +75,8 @@ bool ShownInRed(const std::string& row, const std::string& text) {
 }
 
 TEST(WholeRun, TypicalRunWritesTheBatchFileAndTheShortScript) {
-  fs::path drive = TwoDrawingsDrive();
+  ScratchFolder scratch = TwoDrawingsDrive();
+  const fs::path& drive = scratch.Path;
   TmuxRun run = StartOnDrive(drive);
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
   ASSERT_TRUE(WaitForText(run, "PLAN1"));
@@ -95,11 +96,11 @@ TEST(WholeRun, TypicalRunWritesTheBatchFileAndTheShortScript) {
   EXPECT_EQ(FileBytes(drive / "QUE"), "PLAN1\r\nPLAN2\r\n");
   EXPECT_FALSE(fs::exists(drive / "TMP"));
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 TEST(WholeRun, EscInTheEditorEndsTheRunWithoutOutputFiles) {
-  fs::path drive = TwoDrawingsDrive();
+  ScratchFolder scratch = TwoDrawingsDrive();
+  const fs::path& drive = scratch.Path;
   TmuxRun run = StartOnDrive(drive);
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
   ASSERT_TRUE(WaitForText(run, "PLAN1"));
@@ -112,11 +113,11 @@ TEST(WholeRun, EscInTheEditorEndsTheRunWithoutOutputFiles) {
   EXPECT_FALSE(fs::exists(drive / "ACAD/DWGS/RX-1.SCR"));
   EXPECT_EQ(FileBytes(drive / "QUE"), TwoDrawingsListing);
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 TEST(WholeRun, NoDrawingsGivesABatchFileOfClsAndTheRedErrorLine) {
-  fs::path drive = MakeDrive({{"ACAD/DWGS/NOTES.TXT", "notes\r\n"}});
+  ScratchFolder scratch = ScratchDrive({{"ACAD/DWGS/NOTES.TXT", "notes\r\n"}});
+  const fs::path& drive = scratch.Path;
   TmuxRun run = StartOnDrive(drive);
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
   ASSERT_TRUE(SaveAndPlotWithDefaults(run));
@@ -129,15 +130,15 @@ TEST(WholeRun, NoDrawingsGivesABatchFileOfClsAndTheRedErrorLine) {
   EXPECT_EQ(FileBytes(drive / "ACAD/DWGS/PRT.BAT"), "CLS\r\n");
   EXPECT_EQ(FileBytes(drive / "ACAD/DWGS/RX-1.SCR"), ShortScript);
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 TEST(WholeRun, DrawingsWithATrailingBackslashDoublesItInThePaths) {
-  fs::path drive = TwoDrawingsDrive();
+  ScratchFolder scratch = TwoDrawingsDrive();
+  const fs::path& drive = scratch.Path;
   TmuxRun run = StartOnDrive(drive, {}, {{"DRAWINGS", "C:\\ACAD\\DWGS\\"}});
-  ASSERT_TRUE(WaitForText(run, "Type Any Key To Continue..."));
+  ASSERT_TRUE(WaitForIntro(run));
   SendKeys(run, {"Space"});
-  ASSERT_TRUE(WaitForText(run, "Enter Path to Search <"));
+  ASSERT_TRUE(WaitForFolderQuestion(run));
   EXPECT_EQ(RowOf(Capture(run), 3),
             "  Enter Path to Search < C:\\ACAD\\DWGS\\ >");
   SendKeys(run, {"Enter"});
@@ -150,16 +151,16 @@ TEST(WholeRun, DrawingsWithATrailingBackslashDoublesItInThePaths) {
   EXPECT_EQ(FileBytes(drive / "ACAD/DWGS/RX-1.SCR"), ShortScript);
   EXPECT_EQ(RowOf(Capture(run), 3), "  Enter  RX1 PRT  to start processing.");
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 // The editor works on the named file; the batch file still reads the
 // list as the search wrote it, counting down from the edited file's one
 // drawing.
 TEST(WholeRun, CommandTailNamesTheFileTheEditorEdits) {
-  fs::path drive = MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""},
-                              {"ACAD/DWGS/PLAN2.DWG", ""},
-                              {"MYLIST", "OTHER\r\n"}});
+  ScratchFolder scratch = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", ""},
+                                        {"ACAD/DWGS/PLAN2.DWG", ""},
+                                        {"MYLIST", "OTHER\r\n"}});
+  const fs::path& drive = scratch.Path;
   TmuxRun run = StartOnDrive(drive, {"mylist"});
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
   ASSERT_TRUE(WaitForText(run, "OTHER"));
@@ -175,19 +176,19 @@ TEST(WholeRun, CommandTailNamesTheFileTheEditorEdits) {
             "CLS\r\n" + DrawingLines(" 1", "PLAN1", "C:\\ACAD\\DWGS") +
                 DrawingLines(" 0", "PLAN2", "C:\\ACAD\\DWGS"));
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 // A missing folder is no error for the search (its list is empty); the
 // batch file cannot be created there, and the report ends the run.
 TEST(WholeRun, MissingDrawingsFolderEndsWithThePathNotFoundReport) {
-  fs::path drive = MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});
+  ScratchFolder scratch = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", ""}});
+  const fs::path& drive = scratch.Path;
   TmuxRun run = StartOnDrive(drive, {}, {{"DRAWINGS", "C:\\NOWHERE"}});
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
-  ASSERT_TRUE(WaitForText(run, "SAVE AND EXIT"));
+  ASSERT_TRUE(WaitForEditor(run));
   EXPECT_EQ(FileBytes(drive / "QUE"), "");
   SendKeys(run, {"F10"});
-  ASSERT_TRUE(WaitForText(run, "Hit any key to return to system"));
+  ASSERT_TRUE(WaitForErrorReport(run));
 
   bool reported = false;
   for (const std::string& row : Capture(run))
@@ -197,7 +198,6 @@ TEST(WholeRun, MissingDrawingsFolderEndsWithThePathNotFoundReport) {
   EXPECT_EQ(WaitForExit(run), 76);
   EXPECT_FALSE(fs::exists(drive / "NOWHERE"));
   StopRun(run);
-  RemoveDrive(drive);
 }
 
 }  // namespace
