@@ -5,8 +5,8 @@
 
 #include "app/run_state.h"
 #include "app/title_bar.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/pc/keyboard.h"
+#include "console/pc/screen.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "app/run_state.h"
-#include "console/key_codes.h"
-#include "console/keyboard.h"
+#include "console/pc/key_codes.h"
+#include "console/pc/keyboard.h"
 #include "console/run_error.h"
-#include "console/screen.h"
+#include "console/pc/screen.h"
 #include "testutil/console_fixture.h"
 
 namespace {

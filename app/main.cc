@@ -9,11 +9,11 @@
 
 #include "app/main_sequence.h"
 #include "app/program_info.h"
-#include "console/environment.h"
-#include "console/frame_log.h"
+#include "console/dos/environment.h"
+#include "console/terminal/frame_log.h"
 #include "console/run_error.h"
-#include "console/show_keys.h"
-#include "console/terminal.h"
+#include "console/terminal/show_keys.h"
+#include "console/terminal/terminal.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "app/main_sequence.h"
 
 #include "app/info_screens.h"
-#include "console/channels.h"
+#include "console/dos/channels.h"
 #include "console/run_error.h"
-#include "console/tone.h"
+#include "console/pc/tone.h"
 #include "drawlist/drawing_search.h"
 #include "drawlist/list_editor.h"
 #include "output/batch_file.h"

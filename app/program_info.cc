@@ -2,10 +2,6 @@
 
 #include <cstdio>
 
-#ifndef RUNPLOT_VERSION
-#define RUNPLOT_VERSION "0"
-#endif
-
 void PrintHelp() {
   std::fputs(
       "Usage: runplot [LISTFILE]\n"

@@ -1,6 +1,6 @@
 #include "app/title_bar.h"
 
-#include "console/screen.h"
+#include "console/pc/screen.h"
 
 std::string LeftBarPiece(int bars) {
   return Box::TopLeft + std::string(bars, Box::Double);

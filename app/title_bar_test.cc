@@ -1,6 +1,6 @@
 #include "app/title_bar.h"
 
-#include "console/screen.h"
+#include "console/pc/screen.h"
 #include "testutil/console_fixture.h"
 
 using TitleBarTest = ConsoleTest;

@@ -19,10 +19,10 @@
 #include <vector>
 
 #include "bench/measure.h"
-#include "console/cp437.h"
-#include "console/dir_command.h"
-#include "console/frame_log.h"
-#include "console/frame_pacing.h"
+#include "console/pc/cp437.h"
+#include "console/dos/dir_command.h"
+#include "console/terminal/frame_log.h"
+#include "console/terminal/frame_pacing.h"
 #include "e2e/tmux_harness.h"
 
 namespace fs = std::filesystem;

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/dir_command.h"
-#include "console/sort_command.h"
+#include "console/dos/dir_command.h"
+#include "console/dos/sort_command.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <ncursesw/curses.h>
 
 #include "bench/frame_sync.h"
-#include "console/cp437.h"
-#include "console/frame_log.h"
+#include "console/pc/cp437.h"
+#include "console/terminal/frame_log.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "console/renderer.h"
-#include "console/terminal_caps.h"
+#include "console/terminal/renderer.h"
+#include "console/terminal/terminal_caps.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "bench/frame_sync.h"
-#include "console/frame_log.h"
-#include "console/screen.h"
-#include "console/terminal.h"
+#include "console/terminal/frame_log.h"
+#include "console/pc/screen.h"
+#include "console/terminal/terminal.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;

@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <string>
 
-#include "console/channels.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
-#include "console/terminal.h"
-#include "console/text_rules.h"
+#include "console/dos/channels.h"
+#include "console/pc/keyboard.h"
+#include "console/pc/screen.h"
+#include "console/terminal/terminal.h"
+#include "console/dos/text_rules.h"
 
 namespace {
 

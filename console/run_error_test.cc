@@ -6,9 +6,9 @@
 #include <regex>
 #include <string>
 
-#include "console/channels.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
+#include "console/dos/channels.h"
+#include "console/pc/keyboard.h"
+#include "console/pc/screen.h"
 #include "testutil/console_fixture.h"
 
 namespace {

@@ -5,12 +5,12 @@
 
 #include "app/run_state.h"
 #include "app/title_bar.h"
-#include "console/channels.h"
-#include "console/environment.h"
-#include "console/line_input.h"
-#include "console/screen.h"
-#include "console/shell.h"
-#include "console/text_rules.h"
+#include "console/dos/channels.h"
+#include "console/dos/environment.h"
+#include "console/pc/line_input.h"
+#include "console/pc/screen.h"
+#include "console/dos/shell.h"
+#include "console/dos/text_rules.h"
 #include "drawlist/listing_parser.h"
 
 namespace {

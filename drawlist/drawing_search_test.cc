@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "console/key_codes.h"
+#include "console/pc/key_codes.h"
 #include "console/run_error.h"
-#include "console/screen.h"
+#include "console/pc/screen.h"
 #include "testutil/console_fixture.h"
 
 namespace fs = std::filesystem;

@@ -1,9 +1,9 @@
 // The list editor's keys, tested in a fixed order: the first match acts.
-#include "console/channels.h"
-#include "console/key_codes.h"
+#include "console/dos/channels.h"
+#include "console/pc/key_codes.h"
 #include "console/run_error.h"
-#include "console/screen.h"
-#include "console/tone.h"
+#include "console/pc/screen.h"
+#include "console/pc/tone.h"
 #include "drawlist/line_store.h"
 #include "drawlist/list_editor.h"
 

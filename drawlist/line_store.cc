@@ -1,6 +1,6 @@
 #include "drawlist/line_store.h"
 
-#include "console/tone.h"
+#include "console/pc/tone.h"
 
 std::string LineText[PoolSize + 1];
 int16_t NextLine[PoolSize + 1];

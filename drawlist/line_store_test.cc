@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "console/environment.h"
+#include "console/dos/environment.h"
 #include "console/run_error.h"
-#include "console/tone.h"
+#include "console/pc/tone.h"
 #include "testutil/list_file_fixture.h"
 
 namespace {

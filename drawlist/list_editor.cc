@@ -1,8 +1,8 @@
 #include "drawlist/list_editor.h"
 
-#include "console/keyboard.h"
-#include "console/screen.h"
-#include "console/text_rules.h"
+#include "console/pc/keyboard.h"
+#include "console/pc/screen.h"
+#include "console/dos/text_rules.h"
 #include "drawlist/line_store.h"
 
 int16_t CurRow = 1;

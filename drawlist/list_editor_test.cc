@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "console/key_codes.h"
-#include "console/keyboard.h"
+#include "console/pc/key_codes.h"
+#include "console/pc/keyboard.h"
 #include "console/run_error.h"
-#include "console/screen.h"
-#include "console/tone.h"
+#include "console/pc/screen.h"
+#include "console/pc/tone.h"
 #include "drawlist/line_store.h"
 #include "testutil/list_file_fixture.h"
 

@@ -1,8 +1,8 @@
 // Loading and saving the line store's list file.
 #include "app/run_state.h"
-#include "console/channels.h"
-#include "console/environment.h"
-#include "console/text_rules.h"
+#include "console/dos/channels.h"
+#include "console/dos/environment.h"
+#include "console/dos/text_rules.h"
 #include "drawlist/line_store.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/pc/keyboard.h"
 #include "e2e/reliability_steps.h"
 
 namespace fs = std::filesystem;

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_line.h"
-#include "console/dir_command.h"
-#include "console/sort_command.h"
+#include "console/dos/command_line.h"
+#include "console/dos/dir_command.h"
+#include "console/dos/sort_command.h"
 
 static std::string Folded(std::string_view line) {
   std::string key(line);

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "console/line_input.h"
+#include "console/pc/line_input.h"
 
 namespace {
 

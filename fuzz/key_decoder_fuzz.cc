@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_decoder.h"
+#include "console/terminal/key_decoder.h"
 
 namespace {
 

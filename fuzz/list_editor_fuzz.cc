@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/keyboard.h"
+#include "console/pc/keyboard.h"
 #include "console/run_error.h"
-#include "console/screen.h"
-#include "console/tone.h"
+#include "console/pc/screen.h"
+#include "console/pc/tone.h"
 #include "drawlist/line_store.h"
 #include "drawlist/list_editor.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "console/channels.h"
+#include "console/dos/channels.h"
 #include "console/run_error.h"
 
 namespace {

@@ -5,10 +5,10 @@
 
 #include "app/run_state.h"
 #include "app/title_bar.h"
-#include "console/channels.h"
+#include "console/dos/channels.h"
 #include "console/run_error.h"
-#include "console/screen.h"
-#include "console/text_rules.h"
+#include "console/pc/screen.h"
+#include "console/dos/text_rules.h"
 
 namespace {
 

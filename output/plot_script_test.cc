@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/run_state.h"
-#include "console/screen.h"
+#include "console/pc/screen.h"
 #include "testutil/console_fixture.h"
 #include "testutil/output_stage.h"
 

@@ -5,11 +5,11 @@
 #include <sstream>
 
 #include "app/run_state.h"
-#include "console/channels.h"
-#include "console/file_holds.h"
-#include "console/keyboard.h"
-#include "console/screen.h"
-#include "console/tone.h"
+#include "console/dos/channels.h"
+#include "console/dos/file_holds.h"
+#include "console/pc/keyboard.h"
+#include "console/pc/screen.h"
+#include "console/pc/tone.h"
 
 void ConsoleTest::SetUp() {
   ResetScreen();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/run_state.h"
-#include "console/environment.h"
+#include "console/dos/environment.h"
 #include "testutil/console_fixture.h"
 
 class ListFileTest : public ConsoleTest {

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "console/file_holds.h"
+#include "console/dos/file_holds.h"
 
 struct OtherRun {
   pid_t Pid = -1;  // -1 when the child could not take the hold

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/run_state.h"
-#include "console/channels.h"
-#include "console/key_codes.h"
-#include "console/keyboard.h"
+#include "console/dos/channels.h"
+#include "console/pc/key_codes.h"
+#include "console/pc/keyboard.h"
 #include "console/run_error.h"
 #include "testutil/console_fixture.h"
 

@@ -1,0 +1,338 @@
+#include "console/dos/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "console/dos/host_text.h"
+#include "console/dos/text_rules.h"
+
+namespace {
+
+constexpr int BadFileName = 64;
+constexpr int PathNotFound = 76;
+constexpr int TooManyFiles = 67;
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+bool IsPattern(char c) { return c == '*' || c == '?'; }
+
+bool IsForbidden(char c) {
+  auto code = static_cast<unsigned char>(c);
+  if (code < 32) return true;
+  switch (code) {
+    case 34:
+    case 43:
+    case 44:
+    case 58:
+    case 59:
+    case 60:
+    case 61:
+    case 62:
+    case 91:
+    case 93:
+    case 124:
+      return true;
+  }
+  return false;
+}
+
+std::string CurrentDirectory() {
+  std::vector<char> buffer(4096);
+  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (buffer.size() > (1u << 20)) return ".";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+bool IsFolder(const std::string& hostPath) {
+  struct stat info;
+  return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The host folder of drive letter (upper case), empty when the drive
+// does not exist.
+std::string DriveRoot(char drive) {
+  std::string variable = "RUNPLOT_DRIVE_";
+  variable += drive;
+  const char* root = std::getenv(variable.c_str());
+  if (root == nullptr || *root == '\0') {
+    return drive == 'C' ? CurrentDirectory() : std::string();
+  }
+  return IsFolder(root) ? std::string(root) : std::string();
+}
+
+// Where the host's current directory stands among the drives.
+struct CurrentFolder {
+  char Drive = 0;    // 0 when it lies outside every drive's folder
+  std::string Root;  // that drive's host folder
+  std::vector<std::string> Parts;  // host names from Root down to it
+};
+
+std::vector<std::string> HostParts(std::string_view below) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start < below.size()) {
+    size_t end = below.find('/', start);
+    if (end == std::string_view::npos) end = below.size();
+    if (end > start) parts.emplace_back(below.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// The folder's path with links resolved, as getcwd reports the current
+// directory; the path itself when it cannot be resolved.
+std::string RealFolder(const std::string& folder) {
+  char* real = realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return folder;
+  std::string path = real;
+  std::free(real);
+  return path;
+}
+
+CurrentFolder FindCurrentFolder() {
+  std::string here = CurrentDirectory();
+  for (char drive : std::string_view("CABDEFGHIJKLMNOPQRSTUVWXYZ")) {
+    std::string root = DriveRoot(drive);
+    if (root.empty()) continue;
+    std::string real = RealFolder(root);
+    if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
+    bool inside = real == "/" || here == real ||
+                  (here.size() > real.size() && here.starts_with(real) &&
+                   here[real.size()] == '/');
+    if (!inside) continue;
+    CurrentFolder current;
+    current.Drive = drive;
+    current.Root = root;
+    current.Parts = HostParts(std::string_view(here).substr(real.size()));
+    return current;
+  }
+  return {};
+}
+
+std::string JoinHost(const std::string& folder, std::string_view name) {
+  std::string path = folder;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// The 8.3 form of one component: trailing blanks of each part and a
+// trailing "." dropped, the name cut to 8 and the extension to 3.
+// False when no DOS name can be made of it.
+bool DosComponent(std::string_view component, std::string& out) {
+  size_t dot = component.find('.');
+  std::string base = TrimRight(component.substr(0, dot));
+  std::string extension;
+  if (dot != std::string_view::npos) {
+    extension = TrimRight(component.substr(dot + 1));
+    if (extension.find('.') != std::string::npos) return false;
+  }
+  if (base.empty()) return false;
+  out = base.substr(0, 8);
+  if (!extension.empty()) out += "." + extension.substr(0, 3);
+  return true;
+}
+
+// The host entry of folder that a DOS name matches: the same bytes
+// first, then the same name ignoring the case of a..z.  A folder that
+// cannot be read for want of a descriptor sets *outOfFiles rather than
+// passing for one without the name.
+std::string MatchEntry(const std::string& folder, const std::string& dosName,
+                       bool* outOfFiles) {
+  std::string exact = HostNameFromDos(dosName);
+  struct stat info;
+  if (lstat(JoinHost(folder, exact).c_str(), &info) == 0) return exact;
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) {
+    *outOfFiles = errno == EMFILE || errno == ENFILE;
+    return {};
+  }
+  std::string wanted = UpperCase(dosName);
+  std::string found;
+  while (const struct dirent* entry = readdir(entries)) {
+    std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (UpperCase(DosTextFromHost(name)) == wanted) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  closedir(entries);
+  return found;
+}
+
+std::vector<std::string_view> Components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    size_t end = start;
+    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+}  // namespace
+
+ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
+  ResolvedPath result;
+  auto fail = [&](int error) {
+    result = ResolvedPath{};
+    result.Error = error;
+    return result;
+  };
+
+  std::string_view rest = dosPath;
+  CurrentFolder current = FindCurrentFolder();
+  char drive = current.Drive != 0 ? current.Drive : 'C';
+  bool named = rest.size() >= 2 && rest[1] == ':';
+  if (named) {
+    drive = UpperCase(rest.substr(0, 1))[0];
+    if (drive < 'A' || drive > 'Z') return fail(BadFileName);
+    rest.remove_prefix(2);
+  }
+  bool fromRoot = !rest.empty() && IsSeparator(rest[0]);
+  // ".." stops at folder: the drive's root, or for a relative name
+  // outside every drive the current directory.
+  std::string folder;
+  std::vector<std::string> hostParts;
+  if (!named && !fromRoot && current.Drive == 0) {
+    folder = CurrentDirectory();
+    drive = 0;
+  } else {
+    folder = drive == current.Drive ? current.Root : DriveRoot(drive);
+    if (folder.empty()) return fail(PathNotFound);
+    if (!fromRoot && drive == current.Drive) hostParts = current.Parts;
+  }
+  for (char c : rest) {
+    if (IsForbidden(c)) return fail(BadFileName);
+  }
+
+  std::vector<std::string_view> parts = Components(rest);
+  std::string_view last = parts.back();
+  parts.pop_back();
+  auto enter = [&](std::string_view part, bool isLast) -> int {
+    if (part.empty() || part == ".") return 0;
+    if (part == "..") {
+      if (!hostParts.empty()) hostParts.pop_back();
+      return 0;
+    }
+    bool pattern = part.find_first_of("*?") != std::string_view::npos;
+    if (pattern && !(isLast && allowPatterns)) return BadFileName;
+    std::string dosName;
+    if (!DosComponent(part, dosName)) return BadFileName;
+    std::string base = folder;
+    for (const std::string& p : hostParts) base = JoinHost(base, p);
+    bool outOfFiles = false;
+    if (isLast) {
+      result.LastName = UpperCase(dosName);
+      if (!pattern) result.HostEntry = MatchEntry(base, dosName, &outOfFiles);
+      return outOfFiles ? TooManyFiles : 0;
+    }
+    std::string entry = MatchEntry(base, dosName, &outOfFiles);
+    if (outOfFiles) return TooManyFiles;
+    if (entry.empty() || !IsFolder(JoinHost(base, entry))) return PathNotFound;
+    hostParts.push_back(entry);
+    return 0;
+  };
+  for (std::string_view part : parts) {
+    if (int error = enter(part, false)) return fail(error);
+  }
+  if (int error = enter(last, true)) return fail(error);
+  result.HostFolder = folder;
+  for (const std::string& p : hostParts) {
+    result.HostFolder = JoinHost(result.HostFolder, p);
+  }
+  result.Drive = drive;
+  if (drive != 0) {
+    result.DosFolder = {drive, ':', '\\'};
+    for (const std::string& p : hostParts) {
+      if (result.DosFolder.back() != '\\') result.DosFolder += '\\';
+      result.DosFolder += UpperCase(DosTextFromHost(p));
+    }
+  }
+  return result;
+}
+
+char CurrentDosDrive() {
+  char drive = FindCurrentFolder().Drive;
+  return drive != 0 ? drive : 'C';
+}
+
+std::string HostPathOf(const ResolvedPath& resolved) {
+  if (resolved.LastName.empty()) return resolved.HostFolder;
+  std::string name = resolved.HostEntry.empty()
+                         ? HostNameFromDos(resolved.LastName)
+                         : resolved.HostEntry;
+  return JoinHost(resolved.HostFolder, name);
+}
+
+std::string DosNameOfHostEntry(std::string_view hostName) {
+  std::string dosName;
+  if (!Cp437FromHostText(hostName, dosName)) return {};
+  size_t dot = dosName.find('.');
+  size_t baseLength = dot == std::string::npos ? dosName.size() : dot;
+  if (baseLength == 0 || baseLength > 8) return {};
+  if (dot != std::string::npos) {
+    size_t extensionLength = dosName.size() - dot - 1;
+    if (extensionLength == 0 || extensionLength > 3) return {};
+    if (dosName.find('.', dot + 1) != std::string::npos) return {};
+  }
+  for (char c : dosName) {
+    if (IsForbidden(c) || IsPattern(c) || c == ' ' || IsSeparator(c)) return {};
+  }
+  return UpperCase(dosName);
+}
+
+namespace {
+
+// A name or pattern as the two blank-filled fields of a DOS directory
+// entry, "*" filling the rest of its field with "?".
+std::string EntryFields(std::string_view name) {
+  size_t dot = name.find('.');
+  std::string_view base = name.substr(0, dot);
+  std::string_view extension =
+      dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  auto field = [](std::string_view part, size_t width) {
+    std::string out;
+    for (char c : part) {
+      if (out.size() == width) break;
+      if (c == '*') {
+        out.append(width - out.size(), '?');
+        break;
+      }
+      out += c;
+    }
+    out.append(width - out.size(), ' ');
+    return out;
+  };
+  return field(base, 8) + field(extension, 3);
+}
+
+}  // namespace
+
+bool DosPatternMatches(std::string_view pattern, std::string_view dosName) {
+  std::string want = EntryFields(pattern);
+  std::string have = EntryFields(dosName);
+  for (size_t i = 0; i < want.size(); ++i) {
+    if (want[i] != '?' && want[i] != have[i]) return false;
+  }
+  return true;
+}
+
+std::string HostNameFromDos(std::string_view cp437) {
+  return HostTextFromCp437(cp437);
+}
+
+std::string DosTextFromHost(std::string_view hostName) {
+  std::string text;
+  Cp437FromHostText(hostName, text);
+  return text;
+}

@@ -1,0 +1,212 @@
+#include "console/dos/dos_path.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "testutil/console_fixture.h"
+
+namespace fs = std::filesystem;
+
+using DosPathTest = ConsoleTest;
+
+TEST_F(DosPathTest, ExistingEntryMatchesIgnoringCaseExactFirst) {
+  WriteBytes(Scratch / "que", "old");
+  ResolvedPath resolved = ResolveDosPath("QUE.", false);
+  ASSERT_EQ(resolved.Error, 0);
+  EXPECT_EQ(resolved.LastName, "QUE");
+  EXPECT_EQ(resolved.HostEntry, "que");
+  EXPECT_EQ(HostPathOf(resolved), Scratch.string() + "/que");
+
+  WriteBytes(Scratch / "Que", "other");
+  EXPECT_EQ(ResolveDosPath("Que", false).HostEntry, "Que");
+}
+
+TEST_F(DosPathTest, NewFileIsNamedInUpperCase) {
+  ResolvedPath resolved = ResolveDosPath("tmp.", false);
+  ASSERT_EQ(resolved.Error, 0);
+  EXPECT_EQ(resolved.HostEntry, "");
+  EXPECT_EQ(HostPathOf(resolved), Scratch.string() + "/TMP");
+}
+
+TEST_F(DosPathTest, DrivesSeparatorsAndDots) {
+  fs::create_directories(Scratch / "acad" / "dwgs");
+  fs::create_directories(Scratch / "d-drive" / "Plans");
+  setenv("RUNPLOT_DRIVE_D", (Scratch / "d-drive").c_str(), 1);
+  std::string root = Scratch.string();
+  struct Case {
+    const char* Name;
+    std::string Folder;
+    const char* Last;
+  } cases[] = {
+      {"C:\\ACAD\\DWGS\\\\PRT.BAT", root + "/acad/dwgs", "PRT.BAT"},
+      {"C:/acad/dwgs/", root + "/acad/dwgs", ""},
+      {"\\ACAD\\DWGS", root + "/acad", "DWGS"},
+      {"c:\\..\\..\\ACAD\\.\\DWGS\\X", root + "/acad/dwgs", "X"},
+      {"ACAD\\..\\..\\Q", root, "Q"},
+      {"C:\\", root, ""},
+      {"D:\\PLANS\\A.DWG", root + "/d-drive/Plans", "A.DWG"},
+      {"d:..\\plans\\b", root + "/d-drive/Plans", "B"},
+      {"C:\\ACAD\\DWGS\\VERYLONGNAME.TEXT", root + "/acad/dwgs",
+       "VERYLONG.TEX"},
+      {"C:\\ACAD\\DWGS\\NAME .TX ", root + "/acad/dwgs", "NAME.TX"},
+  };
+  for (const Case& c : cases) {
+    ResolvedPath resolved = ResolveDosPath(c.Name, false);
+    EXPECT_EQ(resolved.Error, 0) << c.Name;
+    EXPECT_EQ(resolved.HostFolder, c.Folder) << c.Name;
+    EXPECT_EQ(resolved.LastName, c.Last) << c.Name;
+  }
+  unsetenv("RUNPLOT_DRIVE_D");
+}
+
+TEST_F(DosPathTest, LongComponentIsCutBeforeMatching) {
+  fs::create_directories(Scratch / "LONGFOLD");
+  WriteBytes(Scratch / "LONGFOLD" / "FILENAME.TXT", "x");
+  ResolvedPath resolved =
+      ResolveDosPath("LongFolderName\\FileNameLong.Txt1", false);
+  ASSERT_EQ(resolved.Error, 0);
+  EXPECT_EQ(resolved.HostEntry, "FILENAME.TXT");
+}
+
+TEST_F(DosPathTest, Errors) {
+  fs::create_directories(Scratch / "acad");
+  WriteBytes(Scratch / "acad" / "file", "x");
+  unsetenv("RUNPLOT_DRIVE_Q");
+  struct Case {
+    const char* Name;
+    bool Patterns;
+    int Error;
+  } cases[] = {
+      {"Q:\\X", false, 76},         {"\\MISSING\\X", false, 76},
+      {"ACAD\\FILE\\X", false, 76}, {"A\"B", false, 64},
+      {"A+B", false, 64},           {"A,B", false, 64},
+      {"AC:B", false, 64},          {"A;B", false, 64},
+      {"A<B", false, 64},           {"A=B", false, 64},
+      {"A>B", false, 64},           {"[AB]", false, 64},
+      {"A|B", false, 64},           {"A\tB", false, 64},
+      {"*.DWG", false, 64},         {"A?", false, 64},
+      {"*\\X", true, 64},           {"A.B.C", false, 64},
+      {".PROFILE", false, 64},      {"1:\\X", false, 64},
+      {"ACAD\\*.*", true, 0},       {"ACAD\\PLAN?.DWG", true, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ResolveDosPath(c.Name, c.Patterns).Error, c.Error) << c.Name;
+  }
+}
+
+TEST_F(DosPathTest, MissingDriveFolderIsPathNotFound) {
+  setenv("RUNPLOT_DRIVE_E", (Scratch / "absent").c_str(), 1);
+  EXPECT_EQ(ResolveDosPath("E:\\X", false).Error, 76);
+  unsetenv("RUNPLOT_DRIVE_E");
+}
+
+// With drive C: at D and the current directory at D/ACAD, C:'s current
+// DOS folder is C:\ACAD: relative names start there and ".." climbs to
+// the drive's root, as on DOS.
+TEST_F(DosPathTest, CurrentDirectoryInsideADriveIsItsCurrentDosFolder) {
+  fs::create_directories(Scratch / "D" / "ACAD" / "DWGS");
+  fs::create_directories(Scratch / "D" / "DRAWINGS");
+  fs::create_directories(Scratch / "E" / "JOBS");
+  fs::create_directories(Scratch / "ELSEWHERE");
+  setenv("RUNPLOT_DRIVE_C", (Scratch / "D").c_str(), 1);
+  setenv("RUNPLOT_DRIVE_E", (Scratch / "E").c_str(), 1);
+  std::string c = (Scratch / "D").string(), e = (Scratch / "E").string();
+  struct Case {
+    const char* Here;  // the current directory below Scratch
+    const char* Name;
+    std::string Folder;
+    const char* Last;
+    char Drive;
+    const char* DosFolder;
+  } cases[] = {
+      {"D/ACAD", "..\\DRAWINGS\\X", c + "/DRAWINGS", "X", 'C', "C:\\DRAWINGS"},
+      {"D/ACAD", "..\\..\\..\\DRAWINGS", c, "DRAWINGS", 'C', "C:\\"},
+      {"D/ACAD", "DWGS\\X", c + "/ACAD/DWGS", "X", 'C', "C:\\ACAD\\DWGS"},
+      {"D/ACAD", "C:DWGS\\X", c + "/ACAD/DWGS", "X", 'C', "C:\\ACAD\\DWGS"},
+      {"D/ACAD", "c:..\\drawings\\", c + "/DRAWINGS", "", 'C', "C:\\DRAWINGS"},
+      {"D/ACAD", "C:", c + "/ACAD", "", 'C', "C:\\ACAD"},
+      {"D/ACAD", "\\DRAWINGS\\X", c + "/DRAWINGS", "X", 'C', "C:\\DRAWINGS"},
+      {"D/ACAD", "C:\\ACAD\\X", c + "/ACAD", "X", 'C', "C:\\ACAD"},
+      // Another drive's letter with a relative name: its root.
+      {"D/ACAD", "E:JOBS\\X", e + "/JOBS", "X", 'E', "E:\\JOBS"},
+      // Inside E: only, E: is the current drive.
+      {"E/JOBS", "..\\X", e, "X", 'E', "E:\\"},
+      {"E/JOBS", "\\JOBS\\X", e + "/JOBS", "X", 'E', "E:\\JOBS"},
+      {"E/JOBS", "C:ACAD\\X", c + "/ACAD", "X", 'C', "C:\\ACAD"},
+      // Outside every drive: relative names stay below the current
+      // directory, "\" is the root of C:.
+      {"ELSEWHERE", "..\\..\\Q", (Scratch / "ELSEWHERE").string(), "Q", 0, ""},
+      {"ELSEWHERE", "\\DRAWINGS\\X", c + "/DRAWINGS", "X", 'C', "C:\\DRAWINGS"},
+      {"ELSEWHERE", "C:ACAD\\X", c + "/ACAD", "X", 'C', "C:\\ACAD"},
+  };
+  for (const Case& k : cases) {
+    fs::current_path(Scratch / k.Here);
+    ResolvedPath resolved = ResolveDosPath(k.Name, false);
+    EXPECT_EQ(resolved.Error, 0) << k.Here << " " << k.Name;
+    EXPECT_EQ(resolved.HostFolder, k.Folder) << k.Here << " " << k.Name;
+    EXPECT_EQ(resolved.LastName, k.Last) << k.Here << " " << k.Name;
+    EXPECT_EQ(resolved.Drive, k.Drive) << k.Here << " " << k.Name;
+    EXPECT_EQ(resolved.DosFolder, k.DosFolder) << k.Here << " " << k.Name;
+  }
+  fs::current_path(Scratch / "E" / "JOBS");
+  EXPECT_EQ(CurrentDosDrive(), 'E');
+  fs::current_path(Scratch / "ELSEWHERE");
+  EXPECT_EQ(CurrentDosDrive(), 'C');
+  unsetenv("RUNPLOT_DRIVE_C");
+  unsetenv("RUNPLOT_DRIVE_E");
+}
+
+TEST(DosNames, HostEntriesThatDosCanName) {
+  struct Case {
+    const char* Host;
+    const char* Dos;
+  } cases[] = {
+      {"plan1.dwg", "PLAN1.DWG"},
+      {"QUE", "QUE"},
+      {"README.md", "README.MD"},
+      {"\xC3\xA4nderung.txt", "\x84NDERUNG.TXT"},
+      {"longername.dwg", ""},
+      {"a.dwg4", ""},
+      {".hidden", ""},
+      {"a.b.c", ""},
+      {"with space", ""},
+      {"a+b", ""},
+      {"trail.", ""},
+      {"\xE2\x82\xAC.txt", ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DosNameOfHostEntry(c.Host), c.Dos) << c.Host;
+}
+
+TEST(DosNames, PatternsMatchAsDosDoes) {
+  struct Case {
+    const char* Pattern;
+    const char* Name;
+    bool Matches;
+  } cases[] = {
+      {"*.*", "PLAN1.DWG", true},
+      {"*.*", "QUE", true},
+      {"*.DWG", "PLAN1.DWG", true},
+      {"*.DWG", "PLAN1.DWF", false},
+      {"*", "QUE", true},
+      {"*", "PLAN1.DWG", false},
+      {"PLAN?.DWG", "PLAN1.DWG", true},
+      {"PLAN?.DWG", "PLAN.DWG", true},
+      {"PLAN?.DWG", "PLAN12.DWG", false},
+      {"P*.D*", "PLAN1.DWG", true},
+      {"TMP", "TMP", true},
+      {"TMP", "TMP.X", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DosPatternMatches(c.Pattern, c.Name), c.Matches)
+        << c.Pattern << " " << c.Name;
+  }
+}
+
+TEST(DosNames, Cp437AndUtf8RoundTrip) {
+  std::string text = "PL\x84N\xC9\xCD";
+  EXPECT_EQ(HostNameFromDos(text), "PL\xC3\xA4N\xE2\x95\x94\xE2\x95\x90");
+  EXPECT_EQ(DosTextFromHost(HostNameFromDos(text)), text);
+}

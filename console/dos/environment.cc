@@ -1,0 +1,46 @@
+#include "console/dos/environment.h"
+
+#include <unistd.h>
+
+#include "console/dos/host_text.h"
+#include "console/run_error.h"
+#include "console/dos/text_rules.h"
+
+namespace {
+
+std::string Arguments;
+
+}  // namespace
+
+std::string GetEnv(std::string_view name, CodeLocation where) {
+  if (name.empty() || name.find_first_of(" =") != std::string_view::npos) {
+    RaiseError(5, where);
+  }
+  std::string hostName = HostTextFromCp437(name);
+  for (char** entry = environ; entry && *entry; ++entry) {
+    std::string_view text = *entry;
+    size_t equals = text.find('=');
+    if (equals != std::string_view::npos &&
+        text.substr(0, equals) == hostName) {
+      std::string value;
+      Cp437FromHostText(text.substr(equals + 1), value);
+      return value;
+    }
+  }
+  return {};
+}
+
+std::string CommandTail() {
+  size_t start = Arguments.find_first_not_of(' ');
+  if (start == std::string::npos) return {};
+  return UpperCase(std::string_view(Arguments).substr(start));
+}
+
+void SetCommandArguments(int argc, const char* const* argv) {
+  std::string joined;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
+  }
+  Cp437FromHostText(joined, Arguments);
+}

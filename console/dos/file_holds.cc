@@ -1,0 +1,64 @@
+#include "console/dos/file_holds.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace {
+
+constexpr int TooManyFiles = 67;
+
+struct Hold {
+  dev_t Device;
+  ino_t Inode;
+  int Fd;
+};
+
+// A flock belongs to one open file description: a second descriptor of
+// a folder this run holds would conflict with the run itself, so each
+// folder is opened once and found again by its identity.  The open
+// descriptor keeps the folder's inode from being reused while held.
+std::vector<Hold> Holds;
+
+bool Held(const struct stat& info) {
+  for (const Hold& hold : Holds)
+    if (hold.Device == info.st_dev && hold.Inode == info.st_ino) return true;
+  return false;
+}
+
+}  // namespace
+
+int HoldFolder(const std::string& hostFolder) {
+  int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno == EMFILE || errno == ENFILE ? TooManyFiles : 0;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || Held(info)) {
+    close(fd);
+    return 0;
+  }
+  int locked;
+  do {
+    locked = flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) {
+    int error = errno;
+    close(fd);
+    return error == EWOULDBLOCK ? HeldByAnotherRun : 0;
+  }
+  Holds.push_back({info.st_dev, info.st_ino, fd});
+  return 0;
+}
+
+bool HoldsFolder(const std::string& hostFolder) {
+  struct stat info;
+  return stat(hostFolder.c_str(), &info) == 0 && Held(info);
+}
+
+void ReleaseHolds() {
+  for (const Hold& hold : Holds) close(hold.Fd);
+  Holds.clear();
+}

@@ -1,0 +1,47 @@
+#include "console/dos/file_holds.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "testutil/console_fixture.h"
+#include "testutil/other_run.h"
+
+namespace {
+
+using FileHoldsTest = ConsoleTest;
+
+TEST_F(FileHoldsTest, OneRunHoldsAFolderAgainstOthers) {
+  const std::string folder = Scratch.string();
+  OtherRun other(folder, false);
+  ASSERT_GT(other.Pid, 0);
+  EXPECT_EQ(HoldFolder(folder), HeldByAnotherRun);
+  EXPECT_FALSE(HoldsFolder(folder));
+  // A run killed outright leaves no hold behind.
+  other.Kill();
+  EXPECT_EQ(HoldFolder(folder), 0);
+  EXPECT_EQ(HoldFolder(folder + "/."), 0);
+  EXPECT_TRUE(HoldsFolder(folder));
+  OtherRun later(folder, false);
+  EXPECT_LT(later.Pid, 0);
+  ReleaseHolds();
+  EXPECT_FALSE(HoldsFolder(folder));
+}
+
+TEST_F(FileHoldsTest, AProgramTheRunStartsDoesNotCarryTheHold) {
+  const std::string folder = Scratch.string();
+  OtherRun other(folder, true);
+  ASSERT_GT(other.Pid, 0);
+  // The child became sleep(1); its descriptors closed with the exec.
+  for (int tries = 0; tries < 100 && HoldFolder(folder) != 0; ++tries)
+    usleep(10000);
+  EXPECT_TRUE(HoldsFolder(folder));
+}
+
+TEST_F(FileHoldsTest, AFolderThatCannotBeOpenedIsUsedUnheld) {
+  EXPECT_EQ(HoldFolder((Scratch / "missing").string()), 0);
+  EXPECT_FALSE(HoldsFolder((Scratch / "missing").string()));
+}
+
+}  // namespace

@@ -1,0 +1,207 @@
+#include "console/dos/output_replacement.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/dos/file_holds.h"
+#include "console/dos/host_errors.h"
+#include "console/dos/regular_file.h"
+
+namespace {
+
+constexpr int Slots = 256;
+
+// Plain arrays, so that a signal handler can read them without touching
+// anything that allocates or locks.
+char TempPaths[Slots][PATH_MAX];
+volatile sig_atomic_t TempRecorded[Slots];
+
+constexpr int ReadOnly = 75;
+
+// Temporary files are this prefix and mkostemp's six characters.
+constexpr char TempPrefix[] = ".runplot-";
+constexpr size_t TempNameLength = sizeof TempPrefix - 1 + 6;
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+bool IsOwnTemp(const std::string& folder, const std::string& name) {
+  std::string path = folder;
+  path += '/';
+  path += name;
+  for (int slot = 0; slot < Slots; ++slot)
+    if (TempRecorded[slot] && path == TempPaths[slot]) return true;
+  return false;
+}
+
+// A run killed outright (SIGKILL, a power cut) leaves its unfinished
+// temporary file behind.  Whoever holds the folder knows that no live
+// run is writing one there, so every such file is a leftover.
+void RemoveLeftovers(const std::string& folder) {
+  if (!HoldsFolder(folder)) return;
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) return;
+  int folderFd = dirfd(entries);
+  while (const struct dirent* entry = readdir(entries)) {
+    std::string name = entry->d_name;
+    if (name.size() != TempNameLength || name.rfind(TempPrefix, 0) != 0)
+      continue;
+    struct stat info;
+    if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
+      continue;
+    unlinkat(folderFd, entry->d_name, 0);
+  }
+  closedir(entries);
+}
+
+// Creates the temporary file beside target with signals held, so that
+// a signal never finds the file created but not yet recorded.
+int CreateBeside(const std::string& target, int slot) {
+  RemoveLeftovers(FolderOf(target));
+  std::string pattern = FolderOf(target) + "/" + TempPrefix + "XXXXXX";
+  if (pattern.size() >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  sigset_t all, previous;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &previous);
+  std::memcpy(TempPaths[slot], pattern.c_str(), pattern.size() + 1);
+  int fd = mkostemp(TempPaths[slot], O_CLOEXEC);
+  int error = errno;
+  TempRecorded[slot] = fd >= 0;
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return fd;
+}
+
+void ForgetTemp(int slot) { TempRecorded[slot] = 0; }
+
+int InPlace(const std::string& path, int flags, PendingOutput& output) {
+  int error = 0;
+  int fd = OpenRegularFile(path, O_WRONLY | flags, &error);
+  if (fd < 0) return error;
+  output.Fd = fd;
+  output.Target = path;
+  output.Beside = false;
+  output.EmptyFirst = false;
+  return 0;
+}
+
+}  // namespace
+
+int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
+  output = PendingOutput{};
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) {
+    if (errno != ENOENT) return ErrorNumberOfErrno(errno);
+    struct stat link;
+    // A link to a file not yet there: create that file through it.
+    if (lstat(hostPath.c_str(), &link) == 0)
+      return InPlace(hostPath, O_CREAT, output);
+    int fd = CreateBeside(hostPath, slot);
+    if (fd < 0) {
+      int error = errno;
+      return error == ENOENT ? 76 : ErrorNumberOfErrno(error);
+    }
+    fchmod(fd, NewFileMode());
+    output.Fd = fd;
+    output.Target = hostPath;
+    output.Beside = true;
+    return 0;
+  }
+  if (!S_ISREG(info.st_mode)) return NotAFile;
+  // The owner's write permission stands for the DOS read-only mark,
+  // which holds whoever runs the program.
+  if ((info.st_mode & S_IWUSR) == 0) return ReadOnly;
+
+  char* real = realpath(hostPath.c_str(), nullptr);
+  std::string target = real ? real : hostPath;
+  std::free(real);
+  int checkError = 0;
+  int check = OpenRegularFile(target, O_WRONLY, &checkError);
+  if (check < 0) return checkError;
+  int fd = CreateBeside(target, slot);
+  if (fd < 0) {
+    if (errno != EACCES && errno != EPERM) {
+      int error = ErrorNumberOfErrno(errno);
+      close(check);
+      return error;
+    }
+    output.Fd = check;
+    output.Target = target;
+    output.EmptyFirst = true;
+    return 0;
+  }
+  close(check);
+  fchmod(fd, info.st_mode & 07777);
+  if (info.st_uid != geteuid() || info.st_gid != getegid()) {
+    // Best effort: only the owner or root may hand a file to others.
+    if (fchown(fd, info.st_uid, info.st_gid) != 0) {
+      fchmod(fd, info.st_mode & 0777);
+    }
+  }
+  output.Fd = fd;
+  output.Target = target;
+  output.Beside = true;
+  return 0;
+}
+
+int FinishOutput(int slot, PendingOutput& output) {
+  int error = 0;
+  if (output.EmptyFirst && ftruncate(output.Fd, 0) != 0) {
+    error = ErrorNumberOfErrno(errno);
+  }
+  // The data must be on disk before the name points at it, or a crash
+  // could leave an empty file where the old one was.
+  if (output.Beside && error == 0 && fsync(output.Fd) != 0 && errno != EINVAL) {
+    error = ErrorNumberOfErrno(errno);
+  }
+  if (close(output.Fd) != 0 && error == 0 && errno != EINTR) {
+    error = ErrorNumberOfErrno(errno);
+  }
+  output.Fd = -1;
+  if (output.Beside) {
+    if (error == 0 && rename(TempPaths[slot], output.Target.c_str()) != 0) {
+      error = ErrorNumberOfErrno(errno);
+    }
+    if (error != 0) unlink(TempPaths[slot]);
+    ForgetTemp(slot);
+  }
+  return error;
+}
+
+void AbandonOutput(int slot, PendingOutput& output) {
+  if (output.Fd >= 0) close(output.Fd);
+  output.Fd = -1;
+  if (output.Beside && TempRecorded[slot]) {
+    unlink(TempPaths[slot]);
+    ForgetTemp(slot);
+  }
+}
+
+void AbandonOutputsFromSignal() {
+  for (int slot = 0; slot < Slots; ++slot) {
+    if (TempRecorded[slot]) unlink(TempPaths[slot]);
+  }
+}

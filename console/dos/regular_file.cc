@@ -1,0 +1,45 @@
+#include "console/dos/regular_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/dos/host_errors.h"
+
+bool IsNotAFile(const std::string& hostPath) {
+  struct stat info;
+  return stat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+}
+
+int OpenRegularFile(const std::string& hostPath, int flags, int* error) {
+  // Looked at before opening, as opening some devices already acts (a
+  // tape rewinds, a modem line waits for its carrier).
+  if (IsNotAFile(hostPath)) {
+    *error = NotAFile;
+    return -1;
+  }
+  int fd =
+      open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  if (fd < 0) {
+    // A FIFO without a reader, or a socket, put there since the look.
+    *error = errno == ENXIO || errno == EISDIR ? NotAFile
+                                               : ErrorNumberOfErrno(errno);
+    return -1;
+  }
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    *error = NotAFile;
+    return -1;
+  }
+  int status = fcntl(fd, F_GETFL);
+  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+    *error = ErrorNumberOfErrno(errno);
+    close(fd);
+    return -1;
+  }
+  *error = 0;
+  return fd;
+}

@@ -1,0 +1,67 @@
+#include "console/pc/keyboard.h"
+
+#include <deque>
+
+#include "console/terminal/host_input.h"
+#include "console/run_error.h"
+#include "console/terminal/terminal.h"
+
+namespace {
+
+struct BufferedKey {
+  std::string Key;
+  bool Pasted = false;
+};
+
+std::deque<BufferedKey> KeyBuffer;
+uint64_t Delivered = 0;
+bool LastPasted = false;
+
+}  // namespace
+
+std::string PollKey() {
+  // The terminal's keys are taken in as they come, so that the buffer's
+  // bound drops the ones typed while it is full rather than holding
+  // them back in the terminal.
+  FetchHostKeys(false);
+  if (KeyBuffer.empty()) return {};
+  BufferedKey key = std::move(KeyBuffer.front());
+  KeyBuffer.pop_front();
+  ++Delivered;
+  LastPasted = key.Pasted;
+  return std::move(key.Key);
+}
+
+std::string WaitKey(CodeLocation where) {
+  AboutToWaitForKey();
+  while (KeyBuffer.empty()) {
+    if (!FetchHostKeys(true)) RaiseError(62, where);
+  }
+  DoneWaiting();
+  return PollKey();
+}
+
+void FlushKeys() {
+  FetchTypedAhead();
+  KeyBuffer.clear();
+}
+
+void QueueKey(std::string key) { KeyBuffer.push_back({std::move(key)}); }
+
+bool OfferTerminalKey(std::string key, bool pasted) {
+  if (KeyBuffer.size() >= (pasted ? PasteLimit : KeyBufferSize)) return false;
+  KeyBuffer.push_back({std::move(key), pasted});
+  return true;
+}
+
+bool LastKeyPasted() { return LastPasted; }
+
+size_t KeysWaiting() { return KeyBuffer.size(); }
+
+uint64_t KeysDelivered() { return Delivered; }
+
+void ResetKeyboard() {
+  KeyBuffer.clear();
+  Delivered = 0;
+  LastPasted = false;
+}

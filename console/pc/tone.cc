@@ -1,0 +1,80 @@
+#include "console/pc/tone.h"
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "console/pc/keyboard.h"
+#include "console/run_error.h"
+#include "console/terminal/terminal.h"
+
+std::vector<ToneRecord> ToneLog;
+
+namespace {
+
+constexpr double SecondsPerTick = 1.0 / 18.2;
+
+using Clock = std::chrono::steady_clock;
+bool Simulated = false;
+Clock::time_point ToneEnds{};
+Clock::time_point LastBeep{};
+
+}  // namespace
+
+void UseSimulatedToneClock(bool simulated) {
+  Simulated = simulated;
+  ToneEnds = {};
+  ToneLog.clear();
+}
+
+void Tone(int frequency, double ticks, CodeLocation where) {
+  if (frequency < 0 || (frequency >= 1 && frequency <= 36) ||
+      frequency > 32767 || ticks < 0 || std::lround(ticks) >= 65536)
+    RaiseError(5, where);
+  if (Simulated) {
+    ToneLog.push_back({frequency, ticks});
+    return;
+  }
+  // The previous tone must finish first; the screen is drawn before the
+  // program sleeps.  A key of a paste does not wait: the pasted text
+  // goes in at once, with no more tones than fit in the time it takes.
+  if (Clock::now() < ToneEnds && LastKeyPasted()) return;
+  if (Clock::now() < ToneEnds) {
+    DrawScreen();
+    std::this_thread::sleep_until(ToneEnds);
+    DoneWaiting();
+  }
+  if (ticks == 0) return;
+  auto length = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(ticks * SecondsPerTick));
+  HostTone(
+      frequency,
+      std::chrono::duration_cast<std::chrono::milliseconds>(length).count());
+  ToneEnds = Clock::now() + length;
+}
+
+void WarningTone() {
+  // The PC model runs one loop pass with the counter at 900 and derives
+  // the second pitch with 0.785 in single precision: 706.500023 -> 707.
+  for (int counter = 900; counter <= 900; counter += 900) {
+    Tone(counter, 1);
+    const float factor = 0.785f;
+    const double exact = counter * static_cast<double>(factor);
+    const int second = static_cast<int>(std::nearbyint(exact));
+    Tone(second, 1);
+  }
+}
+
+void Beep() {
+  if (Simulated) {
+    ToneLog.push_back({0, 0});
+    return;
+  }
+  // Refused keys of a paste ring the bell once a tick at the most.
+  auto now = Clock::now();
+  if (LastKeyPasted() &&
+      now - LastBeep < std::chrono::duration<double>(SecondsPerTick))
+    return;
+  LastBeep = now;
+  HostBell();
+}

@@ -1,0 +1,183 @@
+#include "console/terminal/host_input.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+
+#include "console/pc/keyboard.h"
+#include "console/terminal/terminal.h"
+#include "console/terminal/terminfo_keys.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct HostInput {
+  int Fd = -1;
+  bool Attached = false;
+  bool IsTerminal = false;
+  bool AtEnd = false;
+  KeyDecoder Decoder;
+  std::chrono::milliseconds EscapeDelay{50};
+  // When the bytes still pending last grew: the escape delay runs from
+  // there.
+  Clock::time_point PendingSince;
+};
+
+HostInput Input;
+
+std::chrono::milliseconds EscapeDelayFromEnvironment() {
+  const char* text = std::getenv("ESCDELAY");
+  if (text == nullptr || *text == '\0') return std::chrono::milliseconds{50};
+  char* end = nullptr;
+  long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 0) return std::chrono::milliseconds{50};
+  return std::chrono::milliseconds{std::min(value, 10000L)};
+}
+
+void Collect(std::vector<DecodedKey>& into, std::vector<DecodedKey> keys) {
+  for (DecodedKey& key : keys) into.push_back(std::move(key));
+}
+
+// Bytes taken in one read: the keys they make wait in the keyboard
+// buffer (or are dropped by it), so nothing larger is ever held.
+constexpr size_t ReadSize = 4096;
+
+// Reads once from the input (which poll said is ready) and decodes.
+void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
+  char buffer[ReadSize];
+  ssize_t count = read(Input.Fd, buffer, sizeof buffer);
+  if (count < 0) {
+    if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
+    Input.AtEnd = true;  // EIO: the terminal has gone
+  } else if (count == 0) {
+    // A raw terminal may read nothing without being at its end (VMIN
+    // 0); only a hang-up ends it.
+    if (!Input.IsTerminal || (readiness & POLLHUP) != 0) Input.AtEnd = true;
+  } else {
+    Collect(keys, DecodeKeys(Input.Decoder, std::string_view(buffer, count)));
+    Input.PendingSince = Clock::now();
+  }
+  if (Input.AtEnd) Collect(keys, FlushKeyDecoder(Input.Decoder));
+}
+
+// Milliseconds left of the escape delay for the pending bytes; -1 when
+// nothing is pending or the input has no timing (a pipe waits for its
+// next bytes or its end).
+int EscapeTimeLeft() {
+  if (!DecoderWaiting(Input.Decoder) || !Input.IsTerminal) return -1;
+  auto left =
+      Input.EscapeDelay - std::chrono::duration_cast<std::chrono::milliseconds>(
+                              Clock::now() - Input.PendingSince);
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// One wait in poll() for input, a signal or the end of the escape delay.
+// timeoutMs 0 only looks.  True when the input was read.
+bool PollOnce(std::vector<DecodedKey>& keys, int timeoutMs) {
+  pollfd fds[2] = {{Input.Fd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  int count = fds[1].fd >= 0 ? 2 : 1;
+  int ready = poll(fds, count, timeoutMs);
+  if (ready < 0) return false;  // EINTR: the caller looks again
+  if (count == 2 && fds[1].revents != 0) HandlePendingSignals();
+  if (fds[0].revents != 0) {
+    ReadOnce(keys, fds[0].revents);
+    return true;
+  }
+  if (EscapeTimeLeft() == 0) Collect(keys, FlushKeyDecoder(Input.Decoder));
+  return false;
+}
+
+// Hands decoded keys to the keyboard buffer: a terminal's through its
+// bound, a pipe's all of them.  True when one was kept.
+bool Deliver(const std::vector<DecodedKey>& keys) {
+  bool kept = false;
+  for (const DecodedKey& key : keys) {
+    if (key.Key.empty()) continue;
+    if (Input.IsTerminal) {
+      kept |= OfferTerminalKey(key.Key, key.Pasted);
+    } else {
+      QueueKey(key.Key);
+      kept = true;
+    }
+  }
+  return kept;
+}
+
+// Reads of what a terminal has sent, at most, before the program goes
+// on: a flood that keeps coming is dropped by the buffer's bound anyway,
+// and the program stays responsive.
+constexpr int MaxReadsAtOnce = 16;
+
+// Everything the terminal has sent so far, without blocking.
+bool TakeTerminalKeys() {
+  bool kept = false;
+  for (int reads = 0; reads < MaxReadsAtOnce && !Input.AtEnd; ++reads) {
+    std::vector<DecodedKey> keys;
+    bool read = PollOnce(keys, 0);
+    kept |= Deliver(keys);
+    if (!read) break;
+  }
+  return kept;
+}
+
+// One wait for the input; true when it made a key.
+bool WaitOnce(int timeoutMs) {
+  std::vector<DecodedKey> keys;
+  PollOnce(keys, timeoutMs);
+  return Deliver(keys);
+}
+
+// A pipe is read only when the buffer is empty, one read at a time.
+bool FetchPipedKeys(bool wait) {
+  if (KeysWaiting() > 0) return true;
+  if (Input.AtEnd) return false;
+  if (WaitOnce(0)) return true;
+  if (!wait) return !Input.AtEnd;
+  DrawScreen();
+  while (!Input.AtEnd) {
+    if (WaitOnce(-1)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void AttachHostInput(int fd, bool isTerminal) {
+  Input = HostInput{};
+  Input.Fd = fd;
+  Input.Attached = true;
+  Input.IsTerminal = isTerminal;
+  Input.Decoder = MakeHostKeyDecoder(!isTerminal);
+  Input.EscapeDelay = EscapeDelayFromEnvironment();
+}
+
+void DetachHostInput() { Input = HostInput{}; }
+
+std::vector<DecodedKey> WaitDecodedKeys() {
+  std::vector<DecodedKey> keys;
+  if (!Input.Attached) return keys;
+  while (keys.empty() && !Input.AtEnd) PollOnce(keys, EscapeTimeLeft());
+  return keys;
+}
+
+void FetchTypedAhead() {
+  if (Input.Attached && Input.IsTerminal) TakeTerminalKeys();
+}
+
+bool FetchHostKeys(bool wait) {
+  if (!Input.Attached) return false;
+  if (!Input.IsTerminal) return FetchPipedKeys(wait);
+  bool kept = TakeTerminalKeys();
+  if (!wait) return kept || !Input.AtEnd;
+  if (!kept) DrawScreen();
+  while (!kept) {
+    if (Input.AtEnd) return false;
+    kept = WaitOnce(EscapeTimeLeft());
+  }
+  return true;
+}

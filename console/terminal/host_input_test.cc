@@ -1,0 +1,148 @@
+#include "console/terminal/host_input.h"
+
+#include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/pc/key_codes.h"
+#include "console/pc/keyboard.h"
+#include "console/run_error.h"
+
+namespace {
+
+// Standard input stand-in: the read end of a pipe, attached as a pipe or
+// as a terminal (for the escape delay).
+class HostInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResetKeyboard();
+    ASSERT_EQ(pipe(Fds), 0);
+  }
+  void TearDown() override {
+    DetachHostInput();
+    ResetKeyboard();
+    unsetenv("ESCDELAY");
+    close(Fds[0]);
+    if (Fds[1] >= 0) close(Fds[1]);
+  }
+  void Send(std::string_view bytes) {
+    ASSERT_EQ(write(Fds[1], bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
+  }
+  void EndInput() {
+    close(Fds[1]);
+    Fds[1] = -1;
+  }
+  std::vector<std::string> TakeKeys() {
+    std::vector<std::string> keys;
+    while (KeysWaiting() > 0) keys.push_back(PollKey());
+    return keys;
+  }
+
+  int Fds[2] = {-1, -1};
+};
+
+TEST_F(HostInputTest, NothingAttachedMeansNoKeysCanCome) {
+  DetachHostInput();
+  EXPECT_FALSE(FetchHostKeys(false));
+  EXPECT_FALSE(FetchHostKeys(true));
+  EXPECT_EQ(PollKey(), "");
+}
+
+TEST_F(HostInputTest, PollingTakesWhatIsThereWithoutWaiting) {
+  AttachHostInput(Fds[0], false);
+  EXPECT_EQ(PollKey(), "");
+  Send("a\x1b[21~\x1b");
+  EXPECT_EQ(PollKey(), "a");
+  EXPECT_EQ(PollKey(), Keys::F10);
+  // A pipe's ESC waits for the next byte or the end, never for a clock.
+  EXPECT_EQ(PollKey(), "");
+  Send("x");
+  EXPECT_EQ(PollKey(), ExtendedKey(45));
+}
+
+TEST_F(HostInputTest, PipedInputEndsWithError62WhenUsedUp) {
+  AttachHostInput(Fds[0], false);
+  Send("ab\x1b");
+  EndInput();
+  EXPECT_EQ(WaitKey(), "a");
+  EXPECT_EQ(WaitKey(), "b");
+  EXPECT_EQ(WaitKey(), Keys::Esc);
+  try {
+    WaitKey();
+    FAIL() << "no error";
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Code, 62);
+  }
+  EXPECT_FALSE(FetchHostKeys(false));
+}
+
+TEST_F(HostInputTest, TerminalEscIsReportedAfterTheEscapeDelay) {
+  setenv("ESCDELAY", "5", 1);
+  AttachHostInput(Fds[0], true);
+  Send("\x1b");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(TakeKeys(), std::vector<std::string>{Keys::Esc});
+  // The rest of a sequence that comes in time still makes the key.
+  Send("\x1b[");
+  EXPECT_EQ(PollKey(), "");
+  Send("B\x1bq");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(TakeKeys(),
+            (std::vector<std::string>{Keys::Down, ExtendedKey(16)}));
+}
+
+TEST_F(HostInputTest, UnknownSequencesDoNotEndTheWait) {
+  AttachHostInput(Fds[0], true);
+  Send("\x1b[99z");
+  std::vector<DecodedKey> keys = WaitDecodedKeys();
+  ASSERT_EQ(keys.size(), 1u);
+  EXPECT_EQ(keys[0].Key, "");
+  EXPECT_EQ(keys[0].Bytes, "\x1b[99z");
+  Send("\x1b[99zQ");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(TakeKeys(), std::vector<std::string>{"Q"});
+}
+
+TEST_F(HostInputTest, APipeIsReadOnlyAsKeysAreNeeded) {
+  AttachHostInput(Fds[0], false);
+  std::string typed;
+  for (int i = 0; i < 60000; ++i) typed += static_cast<char>('a' + i % 26);
+  Send(typed);
+  EXPECT_EQ(PollKey(), "a");
+  // One read's worth is waiting; the rest stays in the pipe.
+  EXPECT_LE(KeysWaiting(), 4096u);
+  int unread = 0;
+  ASSERT_EQ(ioctl(Fds[0], FIONREAD, &unread), 0);
+  EXPECT_GE(unread, 60000 - 4096);
+  // Still, no key of a pipe is ever dropped.
+  EndInput();
+  std::string delivered = "a";
+  try {
+    for (;;) delivered += WaitKey();
+  } catch (const RunTimeError& error) {
+    EXPECT_EQ(error.Code, 62);
+  }
+  EXPECT_EQ(delivered, typed);
+}
+
+TEST_F(HostInputTest, ATerminalFillsTheBufferAndTheRestIsDropped) {
+  AttachHostInput(Fds[0], true);
+  std::string held;
+  for (int i = 0; i < 100; ++i) held += "\x1b[A";
+  Send(held + "\x1b[200~");
+  // A paste goes in whole, typing after it finds the buffer full.
+  std::string pasted;
+  for (int i = 0; i < 1000; ++i) pasted += "NAME\r";
+  Send(pasted + "\x1b[201~x");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(KeysWaiting(), KeyBufferSize + 5000);
+  std::vector<std::string> keys = TakeKeys();
+  EXPECT_EQ(keys.front(), Keys::Up);
+  EXPECT_EQ(keys[KeyBufferSize], "N");
+  EXPECT_EQ(keys.back(), Keys::Enter);
+}
+
+}  // namespace

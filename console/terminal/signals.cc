@@ -1,0 +1,229 @@
+#include "console/terminal/signals.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "console/dos/channels.h"
+#include "console/dos/shell.h"
+#include "console/terminal/terminal.h"
+
+namespace {
+
+constexpr size_t MaxRestoreBytes = 512;
+
+// Two copies, so that a handler never sees one half-written: the
+// terminal layer fills the idle copy, then flips Active.
+struct RestoreRecord {
+  char Bytes[MaxRestoreBytes];
+  size_t Length = 0;
+  int OutputFd = -1;
+  int TtyFd = -1;
+  termios Saved;
+};
+RestoreRecord Records[2];
+volatile sig_atomic_t Active = -1;
+
+volatile sig_atomic_t Ending = 0;
+int WakePipe[2] = {-1, -1};
+bool Installed = false;
+
+// The signals whose default action ends the process, the real-time
+// signals (SIGRTMIN..SIGRTMAX) aside.  SIGPIPE and SIGXFSZ are ignored
+// instead, so that their writes fail with an error the program reports.
+const int EndingSignals[] = {
+    SIGHUP,    SIGINT,    SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+    SIGFPE,    SIGUSR1,   SIGSEGV, SIGUSR2, SIGALRM, SIGTERM,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+    SIGXCPU,   SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
+const int IgnoredSignals[] = {SIGPIPE, SIGXFSZ};
+
+// Per signal number: the program set its disposition, and it was
+// ignored when the program started.
+bool Changed[NSIG];
+bool IgnoredAtStart[NSIG];
+
+void WriteAll(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void Wake(char reason) {
+  int saved = errno;
+  if (WakePipe[1] >= 0) (void)!write(WakePipe[1], &reason, 1);
+  errno = saved;
+}
+
+// The host program's whole group, when it has one, so that nothing it
+// started outlives the program; the terminal comes back to us first.
+void EndShellChild() {
+  pid_t child = ShellChildPid;
+  if (child <= 0) return;
+  if (ShellChildHasTerminal) GiveTerminalTo(getpgrp());
+  if (ShellChildHasGroup) {
+    kill(-child, SIGTERM);
+    kill(-child, SIGCONT);
+  } else {
+    kill(child, SIGTERM);
+  }
+}
+
+// Ends the process by the signal's default action: the parent sees the
+// signal, and a core-dumping one dumps.
+[[noreturn]] void EndBySignal(int signal) {
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signal, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);  // only if the default action did not end us
+}
+
+void OnEndingSignal(int signal) {
+  if (!Ending) {
+    Ending = 1;
+    DiscardOutputFromSignal();
+    EndShellChild();
+    RestoreTerminalFromSignal();
+  }
+  // SIGINT is Ctrl+C, which at a question ends the program with *Break*
+  // and status 130: from outside it ends the same way, and the user's
+  // shell goes on with its command list as after *Break*.
+  if (signal == SIGINT) _exit(128 + SIGINT);
+  EndBySignal(signal);
+}
+
+void OnStopSignal(int) {
+  int savedErrno = errno;
+  RestoreTerminalFromSignal();
+  struct sigaction defaultAction {
+  }, ours{};
+  defaultAction.sa_handler = SIG_DFL;
+  sigemptyset(&defaultAction.sa_mask);
+  sigaction(SIGTSTP, &defaultAction, &ours);
+  sigset_t unblock, previous;
+  sigemptyset(&unblock);
+  sigaddset(&unblock, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &unblock, &previous);
+  // The process stops here until SIGCONT, unless the kernel discards the
+  // stop (an orphaned process group: no job control to continue it).
+  raise(SIGTSTP);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  sigaction(SIGTSTP, &ours, nullptr);
+  // Either way the program goes on now: raw mode and the screen come
+  // back at the key reader's next look, without waiting for a SIGCONT
+  // that may never come.
+  Wake('C');
+  errno = savedErrno;
+}
+
+void OnContinueSignal(int) { Wake('C'); }
+void OnResizeSignal(int) { Wake('W'); }
+
+// Sets the disposition, leaving alone a signal that was ignored when the
+// program started (nohup, a background job): the user meant it.
+void Handle(int signal, void (*handler)(int), int flags) {
+  if (signal <= 0 || signal >= NSIG) return;
+  struct sigaction previous {};
+  if (sigaction(signal, nullptr, &previous) != 0) return;
+  if (!Changed[signal]) IgnoredAtStart[signal] = previous.sa_handler == SIG_IGN;
+  if (IgnoredAtStart[signal]) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  action.sa_flags = flags;
+  sigfillset(&action.sa_mask);
+  if (sigaction(signal, &action, nullptr) == 0) Changed[signal] = true;
+}
+
+}  // namespace
+
+void InstallSignalHandlers() {
+  if (Installed) return;
+  Installed = true;
+  if (pipe(WakePipe) == 0) {
+    for (int fd : WakePipe) {
+      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+      fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+  } else {
+    WakePipe[0] = WakePipe[1] = -1;
+  }
+  for (int signal : EndingSignals) Handle(signal, OnEndingSignal, 0);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
+    Handle(signal, OnEndingSignal, 0);
+  for (int signal : IgnoredSignals) Handle(signal, SIG_IGN, 0);
+  Handle(SIGTSTP, OnStopSignal, SA_RESTART);
+  Handle(SIGCONT, OnContinueSignal, SA_RESTART);
+  Handle(SIGWINCH, OnResizeSignal, SA_RESTART);
+  // With SIGCHLD ignored the kernel reaps children itself, and waiting
+  // for the shell program would return before it ends.  Its default
+  // action ignores it too.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(SIGCHLD, &standard, nullptr);
+}
+
+void RestoreStartingSignals() {
+  struct sigaction start {};
+  sigemptyset(&start.sa_mask);
+  for (int signal = 1; signal < NSIG; ++signal) {
+    if (!Changed[signal]) continue;
+    start.sa_handler = IgnoredAtStart[signal] ? SIG_IGN : SIG_DFL;
+    sigaction(signal, &start, nullptr);
+  }
+}
+
+void SetSignalRestore(int outputFd, std::string_view restoreBytes, int ttyFd,
+                      const termios* saved) {
+  int next = Active == 0 ? 1 : 0;
+  RestoreRecord& record = Records[next];
+  record.Length = std::min(restoreBytes.size(), MaxRestoreBytes);
+  std::memcpy(record.Bytes, restoreBytes.data(), record.Length);
+  record.OutputFd = outputFd;
+  record.TtyFd = saved ? ttyFd : -1;
+  if (saved) record.Saved = *saved;
+  Active = next;
+}
+
+void ClearSignalRestore() { Active = -1; }
+
+void RestoreTerminalFromSignal() {
+  int active = Active;
+  if (active < 0) return;
+  const RestoreRecord& record = Records[active];
+  if (record.OutputFd >= 0)
+    WriteAll(record.OutputFd, record.Bytes, record.Length);
+  if (record.TtyFd >= 0) tcsetattr(record.TtyFd, TCSANOW, &record.Saved);
+}
+
+int SignalWakeFd() { return WakePipe[0]; }
+
+PendingSignals TakePendingSignals() {
+  PendingSignals pending;
+  if (WakePipe[0] < 0) return pending;
+  char reasons[64];
+  ssize_t n;
+  while ((n = read(WakePipe[0], reasons, sizeof reasons)) > 0) {
+    for (ssize_t i = 0; i < n; ++i) {
+      if (reasons[i] == 'C') pending.Continued = true;
+      if (reasons[i] == 'W') pending.Resized = true;
+    }
+  }
+  return pending;
+}

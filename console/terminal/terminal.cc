@@ -1,0 +1,354 @@
+#include "console/terminal/terminal.h"
+
+#include <langinfo.h>
+#include <locale.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "console/pc/cp437.h"
+#include "console/terminal/frame_log.h"
+#include "console/terminal/frame_pacing.h"
+#include "console/terminal/host_input.h"
+#include "console/terminal/renderer.h"
+#include "console/pc/screen.h"
+#include "console/terminal/signals.h"
+#include "console/terminal/terminal_caps.h"
+#include "console/write_all.h"
+
+namespace {
+
+// Everything the host knows about the terminal, in one place.
+struct HostState {
+  bool Started = false;
+  bool InputIsTerminal = false;
+  bool OutputIsTerminal = false;
+  bool Utf8 = false;
+  std::string TermName;
+  TerminalCaps Caps;
+  bool CapsLoaded = false;
+  std::unique_ptr<ShownState> Shown = std::make_unique<ShownState>();
+  // The terminal whose modes raw mode changed, and how it was before.
+  int TtyFd = -1;
+  termios Saved{};
+  bool HaveSaved = false;
+  bool Raw = false;
+  bool ChildRunning = false;  // a host program has the terminal
+  bool ToneChanged = false;   // the Linux console's bell pitch was set
+  bool Stopping = false;      // giving the terminal back
+  FramePacer Pacer;
+  bool Pacing = true;
+};
+HostState Host;
+
+// Looks at the locale only to learn its codeset, then puts LC_CTYPE back
+// so that character classes elsewhere stay those of the C locale.
+bool LocaleIsUtf8() {
+  static const bool utf8 = [] {
+    const char* previous = setlocale(LC_CTYPE, nullptr);
+    std::string keep = previous ? previous : "C";
+    setlocale(LC_CTYPE, "");
+    std::string codeset = nl_langinfo(CODESET);
+    setlocale(LC_CTYPE, keep.c_str());
+    return codeset == "UTF-8" || codeset == "utf8";
+  }();
+  return utf8;
+}
+
+// Output to the terminal, whole however slowly it reads.  A write that
+// fails means the terminal has gone (EIO after a hang-up): the run ends
+// as a hang-up ends it, unless it is already giving the terminal back.
+void WriteTerminal(std::string_view bytes) {
+  if (WriteAll(STDOUT_FILENO, bytes) || Host.Stopping) return;
+  raise(SIGHUP);
+}
+
+void StartMessage(const std::string& text) {
+  std::string line = "runplot: " + text + "\n";
+  WriteAll(STDERR_FILENO, line);
+}
+
+void ReadTerminalSize() {
+  winsize size{};
+  bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+               size.ws_row > 0 && size.ws_col > 0;
+  Host.Shown->Rows = known ? size.ws_row : ScreenRows;
+  Host.Shown->Columns = known ? size.ws_col : ScreenColumns;
+}
+
+// The terminal's contents are no longer known (a child program, a stop,
+// a resize): the next frame clears and draws everything.
+void ForgetShown() {
+  int rows = Host.Shown->Rows;
+  int columns = Host.Shown->Columns;
+  bool styleChanged = Host.Shown->StyleChanged;
+  *Host.Shown = ShownState{};
+  Host.Shown->Rows = rows;
+  Host.Shown->Columns = columns;
+  Host.Shown->StyleChanged = styleChanged;
+}
+
+// The bytes that undo every mode the host set: colours, scroll region,
+// cursor style and visibility, bell pitch, keypad mode.  With
+// moveBelow, the cursor then goes to the line below the last row drawn.
+std::string RestoreBytes(bool moveBelow) {
+  const TerminalCaps& caps = Host.Caps;
+  // A host program may have left the alternate screen on; ours is the
+  // normal one.
+  std::string bytes = Host.ChildRunning ? caps.AltScreenOff : "";
+  bytes += caps.AttrsOff + caps.AcsOff;
+  int rows = Host.Shown->Rows;
+  bytes += Param(caps.ScrollRegion, 0, rows - 1);
+  if (Host.Shown->StyleChanged) bytes += caps.CursorStyleReset;
+  bytes += caps.CursorNormal;
+  if (Host.ToneChanged) bytes += "\x1b[10]\x1b[11]";
+  bytes += caps.KeypadOff + caps.PasteOff;
+  if (moveBelow) {
+    int below = LastDrawnRow(Screen);  // 0-based row under it
+    if (below < rows) {
+      bytes += Param(caps.CursorAddress, below, 0);
+    } else {
+      bytes += Param(caps.CursorAddress, rows - 1, 0);
+      bytes += caps.CarriageReturn + "\n";
+    }
+  }
+  return bytes;
+}
+
+// Keeps the signal handlers' copy of the restore bytes current.  The
+// modes to give back are the user's from before the program, in raw
+// mode as while a host program runs that may have changed them.
+void UpdateSignalRestore() {
+  if (!Host.OutputIsTerminal) {
+    ClearSignalRestore();
+    return;
+  }
+  SetSignalRestore(STDOUT_FILENO, RestoreBytes(true),
+                   Host.HaveSaved ? Host.TtyFd : -1,
+                   Host.HaveSaved ? &Host.Saved : nullptr);
+}
+
+}  // namespace
+
+bool LoadTerminfo() {
+  const char* term = std::getenv("TERM");
+  if (!LoadTerminfoEntry(term)) return false;
+  Host.TermName = term;
+  Host.Caps = ReadTerminalCaps(Host.TermName, LocaleIsUtf8());
+  Host.CapsLoaded = true;
+  return true;
+}
+
+// Raw mode, as the PC keyboard model needs it: every key byte at once
+// (no line editing, ICANON off), nothing echoed (ECHO off), Ctrl+C,
+// Ctrl+Z and Ctrl+\ as ordinary codes 3, 26 and 28 rather than signals
+// (ISIG off), Ctrl+S/Ctrl+Q and CR as typed (IXON, ICRNL off), Ctrl+V
+// typed as itself (IEXTEN off), and output unchanged, so that a line
+// feed moves down without a carriage return (OPOST off).  read()
+// returns with what is there (VMIN 0, VTIME 0); waiting is done in
+// poll().  The terminal is standard input's, or standard output's when
+// input comes from elsewhere (so typing does not echo over the screen).
+bool EnterRawMode() {
+  int fd = isatty(STDIN_FILENO)    ? STDIN_FILENO
+           : isatty(STDOUT_FILENO) ? STDOUT_FILENO
+                                   : -1;
+  if (fd < 0) return false;
+  if (!Host.HaveSaved) {
+    if (tcgetattr(fd, &Host.Saved) != 0) return false;
+    Host.HaveSaved = true;
+    Host.TtyFd = fd;
+  }
+  termios raw = Host.Saved;
+  raw.c_iflag &= ~(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
+  raw.c_oflag &= ~OPOST;
+  raw.c_cflag |= CS8;
+  raw.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(Host.TtyFd, TCSADRAIN, &raw) != 0) return false;
+  Host.Raw = true;
+  // Bracketed paste only for the program's own keys from the terminal.
+  bool paste = Host.Started && Host.InputIsTerminal;
+  if (Host.CapsLoaded && isatty(STDOUT_FILENO))
+    WriteTerminal(Host.Caps.KeypadOn + (paste ? Host.Caps.PasteOn : ""));
+  UpdateSignalRestore();
+  return true;
+}
+
+void LeaveRawMode() {
+  if (!Host.Raw) return;
+  if (Host.CapsLoaded && isatty(STDOUT_FILENO))
+    WriteTerminal(Host.Caps.KeypadOff + Host.Caps.PasteOff);
+  tcsetattr(Host.TtyFd, TCSADRAIN, &Host.Saved);
+  Host.Raw = false;
+  UpdateSignalRestore();
+}
+
+int StartHost() {
+  if (Host.Started) return 0;
+  Host.InputIsTerminal = isatty(STDIN_FILENO);
+  Host.OutputIsTerminal = isatty(STDOUT_FILENO);
+  Host.Utf8 = LocaleIsUtf8();
+  if (Host.OutputIsTerminal) {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+      StartMessage("TERM is not set; cannot use this terminal");
+      return 1;
+    }
+    if (!LoadTerminfo()) {
+      StartMessage(std::string("unknown terminal type \"") + term + "\"");
+      return 1;
+    }
+    if (Host.Caps.CursorAddress.empty()) {
+      StartMessage(std::string("terminal type \"") + term +
+                   "\" cannot address the cursor");
+      return 1;
+    }
+    ReadTerminalSize();
+    ForgetShown();
+  }
+  InstallSignalHandlers();
+  Host.Started = true;
+  // The time to the first frame counts from here.
+  FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
+  if (Host.OutputIsTerminal) EnterRawMode();
+  UpdateSignalRestore();
+  AttachHostInput(STDIN_FILENO, Host.InputIsTerminal);
+  std::atexit(StopHost);
+  return 0;
+}
+
+void StopHost() {
+  if (!Host.Started) return;
+  Host.Stopping = true;
+  if (Host.OutputIsTerminal) {
+    DrawScreen();
+    WriteTerminal(RestoreBytes(true));
+    Host.ToneChanged = false;
+    Host.Shown->StyleChanged = false;
+    LeaveRawMode();
+  } else {
+    WriteAll(STDOUT_FILENO, PlainScreenText(Screen, Host.Utf8));
+  }
+  ClearSignalRestore();
+  DetachHostInput();
+  Host.Started = false;
+  Host.Stopping = false;
+}
+
+void DrawScreen() {
+  if (!Host.Started) return;
+  FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
+  if (Host.OutputIsTerminal) {
+    std::string frame = RenderFrame(*Host.Shown, Screen, Host.Caps);
+    WriteTerminal(frame);
+  }
+  Screen.Scrolls = 0;
+  UpdateSignalRestore();
+}
+
+void DrawIfDue() {
+  if (!Host.Pacing || !Host.Started ||
+      Screen.Changes == Host.Pacer.ShownChanges)
+    return;
+  if (!FrameDue(Host.Pacer, Screen.Changes, CoarseClockNs())) return;
+  RecordFrame(FrameCause::Working);
+  DrawScreen();
+}
+
+void AboutToWaitForKey() {
+  if (RecordFrame(FrameCause::Wait)) {
+    FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
+    return;
+  }
+  DrawIfDue();
+}
+
+void DoneWaiting() { WaitEnded(Host.Pacer, Screen.Changes, CoarseClockNs()); }
+
+void SetFramePacing(bool on) { Host.Pacing = on; }
+
+void SuspendHost() {
+  if (!Host.Started || !Host.OutputIsTerminal) return;
+  DrawScreen();
+  // The child writes where the cursor stands, in plain colours.
+  std::string bytes = Host.Caps.AttrsOff + Host.Caps.AcsOff +
+                      Param(Host.Caps.ScrollRegion, 0, Host.Shown->Rows - 1);
+  int row = std::min(Screen.Row, Host.Shown->Rows) - 1;
+  int column = std::min(Screen.Column, Host.Shown->Columns) - 1;
+  bytes += Param(Host.Caps.CursorAddress, row, column);
+  if (Host.Shown->StyleChanged) bytes += Host.Caps.CursorStyleReset;
+  bytes += Host.Caps.CursorNormal;
+  WriteTerminal(bytes);
+  Host.Shown->StyleChanged = false;
+  Host.ChildRunning = true;
+  LeaveRawMode();
+}
+
+// The host program may have changed any mode: raw mode and keypad mode
+// come back from the saved modes, the normal screen from rmcup, and the
+// cursor and everything else from the full repaint.
+void ResumeHost() {
+  if (!Host.Started || !Host.OutputIsTerminal) return;
+  Host.ChildRunning = false;
+  WriteAll(STDOUT_FILENO, Host.Caps.AltScreenOff);
+  EnterRawMode();
+  ReadTerminalSize();
+  ForgetShown();
+  DrawScreen();
+}
+
+void HandlePendingSignals() {
+  PendingSignals pending = TakePendingSignals();
+  if (!Host.Started || !Host.OutputIsTerminal) return;
+  if (pending.Continued && Host.Raw) EnterRawMode();
+  if (pending.Continued || pending.Resized) {
+    ReadTerminalSize();
+    ForgetShown();
+    DrawScreen();
+  }
+}
+
+bool InputRedirected() { return Host.Started && !Host.InputIsTerminal; }
+bool OutputRedirected() { return Host.Started && !Host.OutputIsTerminal; }
+
+void HostBell() {
+  if (!Host.Started || !Host.OutputIsTerminal) return;
+  DrawScreen();
+  WriteTerminal(Host.Caps.Bell);
+}
+
+void HostTone(int frequency, long milliseconds) {
+  if (!Host.Started || !Host.OutputIsTerminal || frequency <= 0) return;
+  if (!Host.Caps.LinuxConsole) {
+    HostBell();
+    return;
+  }
+  DrawScreen();
+  // The console's bell takes a pitch in hertz and a length in ms.
+  std::string bytes = "\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" +
+                      std::to_string(std::max(1L, milliseconds)) + "]" +
+                      Host.Caps.Bell;
+  Host.ToneChanged = true;
+  UpdateSignalRestore();
+  WriteTerminal(bytes);
+}
+
+void HostErrorLine(const std::string& cp437Text) {
+  std::string line;
+  if (LocaleIsUtf8()) {
+    line = Cp437ToUtf8(cp437Text);
+  } else {
+    for (char c : cp437Text) line += Cp437ToAscii(static_cast<uint8_t>(c));
+  }
+  // In raw mode a line feed alone does not return the carriage.
+  if (Host.Raw && isatty(STDERR_FILENO)) line += '\r';
+  line += '\n';
+  WriteAll(STDERR_FILENO, line);
+}
