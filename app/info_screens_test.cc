@@ -5,8 +5,8 @@
 #include "app/run_state.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
-#include "console/run_error.h"
 #include "console/pc/screen.h"
+#include "console/run_error.h"
 #include "testutil/console_fixture.h"
 
 namespace {

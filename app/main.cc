@@ -10,8 +10,8 @@
 #include "app/main_sequence.h"
 #include "app/program_info.h"
 #include "console/dos/environment.h"
+#include "console/run_report.h"
 #include "console/terminal/frame_log.h"
-#include "console/run_error.h"
 #include "console/terminal/show_keys.h"
 #include "console/terminal/terminal.h"
 
@@ -38,7 +38,7 @@ int RunProgram() {
     try {
       RunMainSequence();
     } catch (const std::bad_alloc&) {
-      RaiseError(7);
+      RaiseError(ErrorNumber::OutOfMemory);
     }
   } catch (const ProgramEnd& end) {
     return end.Status;

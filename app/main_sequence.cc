@@ -2,8 +2,8 @@
 
 #include "app/info_screens.h"
 #include "console/dos/channels.h"
-#include "console/run_error.h"
 #include "console/pc/tone.h"
+#include "console/run_report.h"
 #include "drawlist/drawing_search.h"
 #include "drawlist/list_editor.h"
 #include "output/batch_file.h"

@@ -1,12 +1,12 @@
-// The run-time error report and the ways the program ends.
+// Raising a run-time error: the error numbers, the location of the
+// failing call, and the two ways a run unwinds to main.
 //
 // No stage checks a result: a failing operation raises a run-time error,
-// which unwinds to main, and main ends the program through
-// ReportRunError.  EndProgram unwinds the same way with status 0.
+// which unwinds to main, and main ends the program through the report
+// (run_report.h).  This header includes nothing of the console, so that
+// every layer can raise.
 #pragma once
 
-#include <string>
-#include <string_view>
 #include <version>
 
 #if defined(__cpp_lib_source_location)
@@ -30,8 +30,28 @@ struct CodeLocation {
 };
 #endif
 
-// Error number 0 stands for the "*Break*" of Ctrl+C in a line read.
-constexpr int BreakError = 0;
+// The DOS run-time error numbers the program raises; run_report.cc has
+// their messages.
+namespace ErrorNumber {
+constexpr int IllegalFunctionCall = 5;
+constexpr int OutOfMemory = 7;
+constexpr int BadFileNameOrNumber = 52;
+constexpr int FileNotFound = 53;
+constexpr int BadFileMode = 54;
+constexpr int FileAlreadyOpen = 55;
+constexpr int DeviceIoError = 57;
+constexpr int DiskFull = 61;
+constexpr int InputPastEndOfFile = 62;
+constexpr int BadFileName = 64;
+constexpr int TooManyFiles = 67;
+constexpr int PermissionDenied = 70;
+constexpr int DiskNotReady = 71;
+constexpr int DiskMediaError = 72;
+constexpr int PathFileAccessError = 75;
+constexpr int PathNotFound = 76;
+// Not a DOS number: the "*Break*" of Ctrl+C in a line read.
+constexpr int Break = 0;
+}  // namespace ErrorNumber
 
 struct RunTimeError {
   int Code;
@@ -66,20 +86,3 @@ struct CallerScope {
 
   bool Outermost;
 };
-
-// Closes every channel (buffers written) and ends the program with
-// status 0.
-[[noreturn]] void EndProgram(CodeLocation where = CodeLocation::current());
-
-// "File not found" for 53 and so on; "*Break*" for BreakError.
-std::string_view ErrorMessage(int code);
-
-// The code location shown in the report: two groups of four upper-case
-// hexadecimal digits joined by ":", stable for the same call site.
-std::string CodeAddress(const CodeLocation& where);
-
-// Writes the report at the cursor, closes every channel, discards
-// unfinished output files, waits for a key unless input or output is
-// redirected, and returns the exit status to end with (the error number,
-// 130 for "*Break*").
-int ReportRunError(const RunTimeError& error);

@@ -1,7 +1,7 @@
 // The list editor's keys, tested in a fixed order: the first match acts.
 #include "console/dos/channels.h"
 #include "console/pc/key_codes.h"
-#include "console/run_error.h"
+#include "console/run_report.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 #include "drawlist/line_store.h"

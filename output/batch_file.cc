@@ -6,9 +6,9 @@
 #include "app/run_state.h"
 #include "app/title_bar.h"
 #include "console/dos/channels.h"
-#include "console/run_error.h"
-#include "console/pc/screen.h"
 #include "console/dos/text_rules.h"
+#include "console/pc/screen.h"
+#include "console/run_error.h"
 
 namespace {
 
@@ -56,9 +56,8 @@ std::string BatchText(std::string_view text) {
 // a drawing's name would overwrite a file when the batch runs.  No DOS
 // name holds them, so a list or folder that does is a bad file name.
 void CheckBatchName(std::string_view text) {
-  constexpr int BadFileName = 64;
   if (text.find_first_of("<>|") != std::string_view::npos)
-    RaiseError(BadFileName);
+    RaiseError(ErrorNumber::BadFileName);
 }
 
 // The fields are filled as DOS shows the line, with one "%" each; the

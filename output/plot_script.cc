@@ -7,9 +7,9 @@
 #include "app/run_state.h"
 #include "app/title_bar.h"
 #include "console/dos/channels.h"
+#include "console/dos/text_rules.h"
 #include "console/pc/line_input.h"
 #include "console/pc/screen.h"
-#include "console/dos/text_rules.h"
 
 namespace {
 

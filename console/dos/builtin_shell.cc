@@ -11,13 +11,12 @@
 #include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
 #include "console/dos/regular_file.h"
-#include "console/run_error.h"
 #include "console/dos/sort_command.h"
+#include "console/run_error.h"
 
 namespace {
 
 const std::string BadCommand = "Bad command or file name\r\n";
-constexpr int TooManyFiles = 67;
 
 bool IsPlainSort(std::string_view command) {
   std::string_view argument;
@@ -53,10 +52,11 @@ void WriteAll(int file, std::string_view bytes) {
 int OpenRedirection(std::string_view dosName) {
   if (dosName.empty()) return -1;
   ResolvedPath resolved = ResolveDosPath(dosName, false);
-  if (resolved.Error == TooManyFiles) RaiseError(TooManyFiles);
+  if (resolved.Error == ErrorNumber::TooManyFiles)
+    RaiseError(ErrorNumber::TooManyFiles);
   if (resolved.Error != 0 || resolved.LastName.empty()) return -1;
   int held = HoldFolder(resolved.HostFolder);
-  if (held == TooManyFiles) RaiseError(TooManyFiles);
+  if (held == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);
   if (held != 0) return -1;
   std::string hostPath = HostPathOf(resolved);
   struct stat info;
@@ -65,7 +65,7 @@ int OpenRedirection(std::string_view dosName) {
     return -1;
   int error = 0;
   int file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, &error);
-  if (error == TooManyFiles) RaiseError(TooManyFiles);
+  if (error == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);
   if (file >= 0 && ftruncate(file, 0) != 0) {
     close(file);
     return -1;

@@ -16,21 +16,14 @@
 #include "console/dos/host_errors.h"
 #include "console/dos/output_replacement.h"
 #include "console/dos/regular_file.h"
+#include "console/dos/text_rules.h"
 #include "console/run_error.h"
 #include "console/terminal/terminal.h"
-#include "console/dos/text_rules.h"
 
 namespace {
 
 constexpr size_t BufferSize = 512;
 constexpr char EndOfData = 26;
-
-constexpr int BadNameOrNumber = 52;
-constexpr int FileNotFound = 53;
-constexpr int BadFileMode = 54;
-constexpr int AlreadyOpen = 55;
-constexpr int PastEnd = 62;
-constexpr int AccessError = 75;
 
 struct Channel {
   bool Open = false;
@@ -48,12 +41,13 @@ struct Channel {
 Channel Channels[MaxChannel + 1];
 
 void CheckNumber(int channel) {
-  if (channel < 1 || channel > MaxChannel) RaiseError(BadNameOrNumber);
+  if (channel < 1 || channel > MaxChannel)
+    RaiseError(ErrorNumber::BadFileNameOrNumber);
 }
 
 Channel& OpenChannel(int channel) {
   CheckNumber(channel);
-  if (!Channels[channel].Open) RaiseError(BadNameOrNumber);
+  if (!Channels[channel].Open) RaiseError(ErrorNumber::BadFileNameOrNumber);
   return Channels[channel];
 }
 
@@ -80,11 +74,11 @@ std::string IdentityOf(const std::string& hostPath) {
 // makes: the channel free, a name given, the name resolved.
 ResolvedPath PrepareOpen(std::string_view dosName, int channel) {
   CheckNumber(channel);
-  if (Channels[channel].Open) RaiseError(AlreadyOpen);
-  if (dosName.empty()) RaiseError(BadNameOrNumber);
+  if (Channels[channel].Open) RaiseError(ErrorNumber::FileAlreadyOpen);
+  if (dosName.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error != 0) RaiseError(resolved.Error);
-  if (resolved.LastName.empty()) RaiseError(AccessError);
+  if (resolved.LastName.empty()) RaiseError(ErrorNumber::PathFileAccessError);
   return resolved;
 }
 
@@ -99,7 +93,8 @@ std::string FolderOf(const std::string& path) {
 // is no file is refused first: a link to a device would otherwise hold
 // /dev.
 void HoldFoldersOf(const ResolvedPath& resolved, const std::string& identity) {
-  if (IsNotAFile(HostPathOf(resolved))) RaiseError(NotAFile);
+  if (IsNotAFile(HostPathOf(resolved)))
+    RaiseError(ErrorNumber::PathFileAccessError);
   if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
   if (int error = HoldFolder(FolderOf(identity))) RaiseError(error);
 }
@@ -110,7 +105,7 @@ void CheckNotShared(const std::string& identity, bool forOutput) {
   for (const Channel& other : Channels) {
     if (other.Open && other.Identity == identity &&
         (forOutput || other.Output)) {
-      RaiseError(AlreadyOpen);
+      RaiseError(ErrorNumber::FileAlreadyOpen);
     }
   }
 }
@@ -128,7 +123,9 @@ void WriteAll(Channel& file, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(output.Fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) RaiseError(written == 0 ? 61 : ErrorNumberOfErrno(errno));
+    if (written <= 0)
+      RaiseError(written == 0 ? ErrorNumber::DiskFull
+                              : ErrorNumberOfErrno(errno));
     bytes.remove_prefix(static_cast<size_t>(written));
   }
 }
@@ -148,7 +145,8 @@ bool ByteWaiting(Channel& file) {
       int error = errno;
       file.Buffer.clear();
       file.Next = 0;
-      RaiseError(error == EISDIR ? AccessError : ErrorNumberOfErrno(error));
+      RaiseError(error == EISDIR ? ErrorNumber::PathFileAccessError
+                                 : ErrorNumberOfErrno(error));
     }
     file.Buffer.resize(static_cast<size_t>(got));
     file.Next = 0;
@@ -201,7 +199,7 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   std::string identity = IdentityOf(hostPath);
   CheckNotShared(identity, false);
   HoldFoldersOf(resolved, identity);
-  if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
+  if (resolved.HostEntry.empty()) RaiseError(ErrorNumber::FileNotFound);
   int error = 0;
   int fd = OpenRegularFile(hostPath, O_RDONLY, &error);
   if (fd < 0) RaiseError(error);
@@ -233,7 +231,8 @@ void OpenOutput(std::string_view dosName, int channel, CodeLocation where) {
 std::string ReadFileLine(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
-  if (file.Output || !ByteWaiting(file)) RaiseError(PastEnd);
+  if (file.Output || !ByteWaiting(file))
+    RaiseError(ErrorNumber::InputPastEndOfFile);
   return TakeLine(file, '\r');
 }
 
@@ -241,7 +240,7 @@ std::vector<std::string> ReadAllLines(int channel, LineEnds ends,
                                       CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
-  if (file.Output) RaiseError(PastEnd);
+  if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
   BufferTheRest(file);
   char lineEnd = '\r';
   if (ends == LineEnds::LfWhenNoCr &&
@@ -255,7 +254,7 @@ std::vector<std::string> ReadAllLines(int channel, LineEnds ends,
 bool AtEndOfFile(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
-  if (file.Output) RaiseError(BadFileMode);
+  if (file.Output) RaiseError(ErrorNumber::BadFileMode);
   return !ByteWaiting(file);
 }
 
@@ -263,7 +262,7 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd,
                    CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
-  if (!file.Output) RaiseError(BadFileMode);
+  if (!file.Output) RaiseError(ErrorNumber::BadFileMode);
   file.Buffer += text;
   if (lineEnd) file.Buffer += "\r\n";
   size_t full = file.Buffer.size() - file.Buffer.size() % BufferSize;
@@ -328,7 +327,8 @@ bool IsReadOnly(const struct stat& info) {
 
 void DeleteOne(const std::string& hostPath) {
   if (unlink(hostPath.c_str()) != 0) {
-    RaiseError(errno == ENOENT ? FileNotFound : ErrorNumberOfErrno(errno));
+    RaiseError(errno == ENOENT ? ErrorNumber::FileNotFound
+                               : ErrorNumberOfErrno(errno));
   }
 }
 
@@ -337,23 +337,26 @@ void DeleteOne(const std::string& hostPath) {
 void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   CallerScope caller(where);
   DrawIfDue();
-  if (dosPattern.empty()) RaiseError(BadNameOrNumber);
+  if (dosPattern.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
   if (resolved.Error != 0) RaiseError(resolved.Error);
-  if (resolved.LastName.empty()) RaiseError(FileNotFound);
+  if (resolved.LastName.empty()) RaiseError(ErrorNumber::FileNotFound);
   if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
   struct stat info;
   if (resolved.LastName.find_first_of("*?") == std::string::npos) {
-    if (resolved.HostEntry.empty()) RaiseError(FileNotFound);
+    if (resolved.HostEntry.empty()) RaiseError(ErrorNumber::FileNotFound);
     std::string hostPath = HostPathOf(resolved);
-    if (stat(hostPath.c_str(), &info) != 0) RaiseError(FileNotFound);
-    if (!S_ISREG(info.st_mode) || IsReadOnly(info)) RaiseError(AccessError);
+    if (stat(hostPath.c_str(), &info) != 0)
+      RaiseError(ErrorNumber::FileNotFound);
+    if (!S_ISREG(info.st_mode) || IsReadOnly(info))
+      RaiseError(ErrorNumber::PathFileAccessError);
     DeleteOne(hostPath);
     return;
   }
   DIR* entries = opendir(resolved.HostFolder.c_str());
   if (entries == nullptr)
-    RaiseError(errno == ENOENT ? 76 : ErrorNumberOfErrno(errno));
+    RaiseError(errno == ENOENT ? ErrorNumber::PathNotFound
+                               : ErrorNumberOfErrno(errno));
   std::string folder = resolved.HostFolder;
   std::vector<std::string> matches;
   bool readOnly = false;
@@ -370,16 +373,16 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
     matches.push_back(hostPath);
   }
   closedir(entries);
-  if (matches.empty() && !readOnly) RaiseError(FileNotFound);
+  if (matches.empty() && !readOnly) RaiseError(ErrorNumber::FileNotFound);
   for (const std::string& hostPath : matches) DeleteOne(hostPath);
-  if (readOnly) RaiseError(AccessError);
+  if (readOnly) RaiseError(ErrorNumber::PathFileAccessError);
 }
 
 void RemoveStaleFile(std::string_view dosName) {
-  if (dosName.empty()) RaiseError(BadNameOrNumber);
+  if (dosName.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error != 0) RaiseError(resolved.Error);
-  if (resolved.LastName.empty()) RaiseError(AccessError);
+  if (resolved.LastName.empty()) RaiseError(ErrorNumber::PathFileAccessError);
   if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
   if (resolved.HostEntry.empty()) return;
   // A link to nothing holds no data, but whatever wrote the file next

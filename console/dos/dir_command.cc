@@ -29,21 +29,21 @@
 #include <ctime>
 
 #include "console/dos/dos_path.h"
+#include "console/dos/text_rules.h"
 #include "console/run_error.h"
 #include "console/terminal/terminal.h"
-#include "console/dos/text_rules.h"
 
 namespace {
 
 constexpr std::string_view LineEndText = "\r\n";
 // The size column, or " <DIR>" blank-filled; larger sizes widen it.
 constexpr size_t SizeWidth = 10;
-constexpr int TooManyFiles = 67;
 
 // A folder that cannot be opened for want of a descriptor is no missing
 // folder: listing it as one would give an empty list as if all was well.
 void CheckDescriptorsLeft(int hostErrno) {
-  if (hostErrno == EMFILE || hostErrno == ENFILE) RaiseError(TooManyFiles);
+  if (hostErrno == EMFILE || hostErrno == ENFILE)
+    RaiseError(ErrorNumber::TooManyFiles);
 }
 
 bool HasWildcard(std::string_view text) {
@@ -200,8 +200,10 @@ std::string DirListing(std::string_view dosPath) {
     return Message(drive, "File not found");
   }
   ResolvedPath resolved = ResolveDosPath(dosPath, true);
-  if (resolved.Error == TooManyFiles) RaiseError(TooManyFiles);
-  if (resolved.Error == 76) return Message(drive, "Path not found");
+  if (resolved.Error == ErrorNumber::TooManyFiles)
+    RaiseError(ErrorNumber::TooManyFiles);
+  if (resolved.Error == ErrorNumber::PathNotFound)
+    return Message(drive, "Path not found");
   if (resolved.Error != 0) return Message(drive, "File not found");
 
   std::string_view afterDrive = dosPath;

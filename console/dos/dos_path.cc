@@ -10,12 +10,9 @@
 
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
+#include "console/run_error.h"
 
 namespace {
-
-constexpr int BadFileName = 64;
-constexpr int PathNotFound = 76;
-constexpr int TooManyFiles = 67;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 bool IsPattern(char c) { return c == '*' || c == '?'; }
@@ -195,7 +192,7 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
   bool named = rest.size() >= 2 && rest[1] == ':';
   if (named) {
     drive = UpperCase(rest.substr(0, 1))[0];
-    if (drive < 'A' || drive > 'Z') return fail(BadFileName);
+    if (drive < 'A' || drive > 'Z') return fail(ErrorNumber::BadFileName);
     rest.remove_prefix(2);
   }
   bool fromRoot = !rest.empty() && IsSeparator(rest[0]);
@@ -208,11 +205,11 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
     drive = 0;
   } else {
     folder = drive == current.Drive ? current.Root : DriveRoot(drive);
-    if (folder.empty()) return fail(PathNotFound);
+    if (folder.empty()) return fail(ErrorNumber::PathNotFound);
     if (!fromRoot && drive == current.Drive) hostParts = current.Parts;
   }
   for (char c : rest) {
-    if (IsForbidden(c)) return fail(BadFileName);
+    if (IsForbidden(c)) return fail(ErrorNumber::BadFileName);
   }
 
   std::vector<std::string_view> parts = Components(rest);
@@ -225,20 +222,21 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
       return 0;
     }
     bool pattern = part.find_first_of("*?") != std::string_view::npos;
-    if (pattern && !(isLast && allowPatterns)) return BadFileName;
+    if (pattern && !(isLast && allowPatterns)) return ErrorNumber::BadFileName;
     std::string dosName;
-    if (!DosComponent(part, dosName)) return BadFileName;
+    if (!DosComponent(part, dosName)) return ErrorNumber::BadFileName;
     std::string base = folder;
     for (const std::string& p : hostParts) base = JoinHost(base, p);
     bool outOfFiles = false;
     if (isLast) {
       result.LastName = UpperCase(dosName);
       if (!pattern) result.HostEntry = MatchEntry(base, dosName, &outOfFiles);
-      return outOfFiles ? TooManyFiles : 0;
+      return outOfFiles ? ErrorNumber::TooManyFiles : 0;
     }
     std::string entry = MatchEntry(base, dosName, &outOfFiles);
-    if (outOfFiles) return TooManyFiles;
-    if (entry.empty() || !IsFolder(JoinHost(base, entry))) return PathNotFound;
+    if (outOfFiles) return ErrorNumber::TooManyFiles;
+    if (entry.empty() || !IsFolder(JoinHost(base, entry)))
+      return ErrorNumber::PathNotFound;
     hostParts.push_back(entry);
     return 0;
   };

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "console/dos/host_text.h"
-#include "console/run_error.h"
 #include "console/dos/text_rules.h"
+#include "console/run_error.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ std::string Arguments;
 
 std::string GetEnv(std::string_view name, CodeLocation where) {
   if (name.empty() || name.find_first_of(" =") != std::string_view::npos) {
-    RaiseError(5, where);
+    RaiseError(ErrorNumber::IllegalFunctionCall, where);
   }
   std::string hostName = HostTextFromCp437(name);
   for (char** entry = environ; entry && *entry; ++entry) {

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <vector>
 
-namespace {
+#include "console/run_error.h"
 
-constexpr int TooManyFiles = 67;
+namespace {
 
 struct Hold {
   dev_t Device;
@@ -34,7 +34,8 @@ bool Held(const struct stat& info) {
 
 int HoldFolder(const std::string& hostFolder) {
   int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno == EMFILE || errno == ENFILE ? TooManyFiles : 0;
+  if (fd < 0)
+    return errno == EMFILE || errno == ENFILE ? ErrorNumber::TooManyFiles : 0;
   struct stat info;
   if (fstat(fd, &info) != 0 || Held(info)) {
     close(fd);
@@ -47,7 +48,7 @@ int HoldFolder(const std::string& hostFolder) {
   if (locked != 0) {
     int error = errno;
     close(fd);
-    return error == EWOULDBLOCK ? HeldByAnotherRun : 0;
+    return error == EWOULDBLOCK ? ErrorNumber::PermissionDenied : 0;
   }
   Holds.push_back({info.st_dev, info.st_ino, fd});
   return 0;

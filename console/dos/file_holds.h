@@ -18,8 +18,6 @@
 
 #include <string>
 
-constexpr int HeldByAnotherRun = 70;
-
 // 0 when the run now holds the folder or it cannot be held; 70 when
 // another live run holds it; 67 when no descriptor is free for it.
 int HoldFolder(const std::string& hostFolder);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/run_error.h"
 #include "testutil/console_fixture.h"
 #include "testutil/other_run.h"
 
@@ -16,7 +17,7 @@ TEST_F(FileHoldsTest, OneRunHoldsAFolderAgainstOthers) {
   const std::string folder = Scratch.string();
   OtherRun other(folder, false);
   ASSERT_GT(other.Pid, 0);
-  EXPECT_EQ(HoldFolder(folder), HeldByAnotherRun);
+  EXPECT_EQ(HoldFolder(folder), ErrorNumber::PermissionDenied);
   EXPECT_FALSE(HoldsFolder(folder));
   // A run killed outright leaves no hold behind.
   other.Kill();

@@ -2,32 +2,34 @@
 
 #include <cerrno>
 
+#include "console/run_error.h"
+
 int ErrorNumberOfErrno(int hostErrno) {
   switch (hostErrno) {
     case ENOENT:
-      return 53;
+      return ErrorNumber::FileNotFound;
     case ENOTDIR:
     case ELOOP:
     case ENAMETOOLONG:
-      return 76;
+      return ErrorNumber::PathNotFound;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EEXIST:
-      return 75;
+      return ErrorNumber::PathFileAccessError;
     case EROFS:
     case ETXTBSY:
     case EBUSY:
     case EAGAIN:
-      return 70;
+      return ErrorNumber::PermissionDenied;
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-      return 61;
+      return ErrorNumber::DiskFull;
     case EMFILE:
     case ENFILE:
-      return 67;
+      return ErrorNumber::TooManyFiles;
     default:
-      return 57;
+      return ErrorNumber::DeviceIoError;
   }
 }

@@ -15,6 +15,7 @@
 #include "console/dos/file_holds.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/regular_file.h"
+#include "console/run_error.h"
 
 namespace {
 
@@ -24,8 +25,6 @@ constexpr int Slots = 256;
 // anything that allocates or locks.
 char TempPaths[Slots][PATH_MAX];
 volatile sig_atomic_t TempRecorded[Slots];
-
-constexpr int ReadOnly = 75;
 
 // Temporary files are this prefix and mkostemp's six characters.
 constexpr char TempPrefix[] = ".runplot-";
@@ -122,7 +121,8 @@ int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
     int fd = CreateBeside(hostPath, slot);
     if (fd < 0) {
       int error = errno;
-      return error == ENOENT ? 76 : ErrorNumberOfErrno(error);
+      return error == ENOENT ? ErrorNumber::PathNotFound
+                             : ErrorNumberOfErrno(error);
     }
     fchmod(fd, NewFileMode());
     output.Fd = fd;
@@ -130,10 +130,10 @@ int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
     output.Beside = true;
     return 0;
   }
-  if (!S_ISREG(info.st_mode)) return NotAFile;
+  if (!S_ISREG(info.st_mode)) return ErrorNumber::PathFileAccessError;
   // The owner's write permission stands for the DOS read-only mark,
   // which holds whoever runs the program.
-  if ((info.st_mode & S_IWUSR) == 0) return ReadOnly;
+  if ((info.st_mode & S_IWUSR) == 0) return ErrorNumber::PathFileAccessError;
 
   char* real = realpath(hostPath.c_str(), nullptr);
   std::string target = real ? real : hostPath;

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "console/dos/host_errors.h"
+#include "console/run_error.h"
 
 bool IsNotAFile(const std::string& hostPath) {
   struct stat info;
@@ -17,21 +18,22 @@ int OpenRegularFile(const std::string& hostPath, int flags, int* error) {
   // Looked at before opening, as opening some devices already acts (a
   // tape rewinds, a modem line waits for its carrier).
   if (IsNotAFile(hostPath)) {
-    *error = NotAFile;
+    *error = ErrorNumber::PathFileAccessError;
     return -1;
   }
   int fd =
       open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) {
     // A FIFO without a reader, or a socket, put there since the look.
-    *error = errno == ENXIO || errno == EISDIR ? NotAFile
-                                               : ErrorNumberOfErrno(errno);
+    *error = errno == ENXIO || errno == EISDIR
+                 ? ErrorNumber::PathFileAccessError
+                 : ErrorNumberOfErrno(errno);
     return -1;
   }
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    *error = NotAFile;
+    *error = ErrorNumber::PathFileAccessError;
     return -1;
   }
   int status = fcntl(fd, F_GETFL);

@@ -10,8 +10,6 @@
 
 #include <string>
 
-constexpr int NotAFile = 75;
-
 // Opens hostPath with the flags (O_RDONLY, O_WRONLY, optionally O_CREAT
 // for a new file of mode 0666 less the umask), close-on-exec and never
 // as a controlling terminal.  Returns the descriptor, or -1 with *error

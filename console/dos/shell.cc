@@ -39,9 +39,6 @@ void GiveTerminalTo(pid_t group) {
 
 namespace {
 
-constexpr int IllegalFunctionCall = 5;
-constexpr int OutOfMemory = 7;
-
 // In the child between fork and exec, with every signal held: only
 // async-signal-safe calls.  The signal dispositions go back to those the
 // program started with and the mask is emptied, so that the shell
@@ -101,7 +98,7 @@ bool ChildStarted(int reportPipe) {
 
 void RunHostShell(const std::string& program, std::string_view commandLine) {
   if (program.front() != '/' || access(program.c_str(), X_OK) != 0) {
-    RaiseError(IllegalFunctionCall);
+    RaiseError(ErrorNumber::IllegalFunctionCall);
   }
   std::string hostLine = HostNameFromDos(commandLine);
   std::string switchC = "/C";
@@ -109,7 +106,8 @@ void RunHostShell(const std::string& program, std::string_view commandLine) {
                   hostLine.data(), nullptr};
 
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) RaiseError(IllegalFunctionCall);
+  if (pipe2(report, O_CLOEXEC) != 0)
+    RaiseError(ErrorNumber::IllegalFunctionCall);
 
   DrawScreen();
   SuspendHost();
@@ -159,17 +157,18 @@ void RunHostShell(const std::string& program, std::string_view commandLine) {
   ResumeHost();
   if (child < 0) {
     RaiseError(forkError == ENOMEM || forkError == EAGAIN
-                   ? OutOfMemory
-                   : IllegalFunctionCall);
+                   ? ErrorNumber::OutOfMemory
+                   : ErrorNumber::IllegalFunctionCall);
   }
-  if (!started) RaiseError(IllegalFunctionCall);
+  if (!started) RaiseError(ErrorNumber::IllegalFunctionCall);
 }
 
 }  // namespace
 
 void RunShell(std::string_view commandLine, CodeLocation where) {
   CallerScope caller(where);
-  if (commandLine.size() > MaxCommandLine) RaiseError(IllegalFunctionCall);
+  if (commandLine.size() > MaxCommandLine)
+    RaiseError(ErrorNumber::IllegalFunctionCall);
   std::string comspec = GetEnv("COMSPEC");
   if (comspec.empty()) {
     DrawIfDue();

@@ -9,10 +9,8 @@
 
 namespace {
 
-constexpr int IllegalFunctionCall = 5;
-
 void RequireNotNegative(int count, const CodeLocation& where) {
-  if (count < 0) RaiseError(IllegalFunctionCall, where);
+  if (count < 0) RaiseError(ErrorNumber::IllegalFunctionCall, where);
 }
 
 }  // namespace
@@ -79,7 +77,7 @@ std::string RightText(std::string_view text, int count, CodeLocation where) {
 
 std::string MidText(std::string_view text, int position, int count,
                     CodeLocation where) {
-  if (position < 1) RaiseError(IllegalFunctionCall, where);
+  if (position < 1) RaiseError(ErrorNumber::IllegalFunctionCall, where);
   size_t start = static_cast<size_t>(position - 1);
   if (start >= text.size()) return {};
   return std::string(count < 0
@@ -93,12 +91,13 @@ std::string Blanks(int count, CodeLocation where) {
 }
 
 std::string CharText(int code, CodeLocation where) {
-  if (code < 0 || code > 255) RaiseError(IllegalFunctionCall, where);
+  if (code < 0 || code > 255)
+    RaiseError(ErrorNumber::IllegalFunctionCall, where);
   return std::string(1, static_cast<char>(code));
 }
 
 int CharCode(std::string_view text, CodeLocation where) {
-  if (text.empty()) RaiseError(IllegalFunctionCall, where);
+  if (text.empty()) RaiseError(ErrorNumber::IllegalFunctionCall, where);
   return static_cast<unsigned char>(text[0]);
 }
 
@@ -113,7 +112,7 @@ void OverwriteText(std::string& target, int position,
                    std::string_view replacement, int count,
                    CodeLocation where) {
   if (position < 1 || static_cast<size_t>(position) > target.size()) {
-    RaiseError(IllegalFunctionCall, where);
+    RaiseError(ErrorNumber::IllegalFunctionCall, where);
   }
   size_t start = static_cast<size_t>(position - 1);
   size_t length = std::min(replacement.size(), target.size() - start);
@@ -123,7 +122,8 @@ void OverwriteText(std::string& target, int position,
 
 std::string JoinText(std::string_view a, std::string_view b,
                      CodeLocation where) {
-  if (a.size() + b.size() > 32767) RaiseError(IllegalFunctionCall, where);
+  if (a.size() + b.size() > 32767)
+    RaiseError(ErrorNumber::IllegalFunctionCall, where);
   std::string out(a);
   out += b;
   return out;
@@ -174,7 +174,7 @@ std::string FormatLine(std::string_view format,
                        CodeLocation where) {
   size_t probe = 0;
   if (NextField(format, probe, nullptr).Kind == FieldKind::None) {
-    RaiseError(IllegalFunctionCall, where);
+    RaiseError(ErrorNumber::IllegalFunctionCall, where);
   }
   std::string out;
   size_t pos = 0;

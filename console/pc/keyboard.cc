@@ -2,8 +2,8 @@
 
 #include <deque>
 
-#include "console/terminal/host_input.h"
 #include "console/run_error.h"
+#include "console/terminal/host_input.h"
 #include "console/terminal/terminal.h"
 
 namespace {
@@ -35,7 +35,8 @@ std::string PollKey() {
 std::string WaitKey(CodeLocation where) {
   AboutToWaitForKey();
   while (KeyBuffer.empty()) {
-    if (!FetchHostKeys(true)) RaiseError(62, where);
+    if (!FetchHostKeys(true))
+      RaiseError(ErrorNumber::InputPastEndOfFile, where);
   }
   DoneWaiting();
   return PollKey();

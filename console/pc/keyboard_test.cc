@@ -1,8 +1,8 @@
 #include "console/pc/keyboard.h"
 
 #include "console/pc/key_codes.h"
-#include "console/run_error.h"
 #include "console/pc/tone.h"
+#include "console/run_error.h"
 #include "testutil/console_fixture.h"
 
 using KeyboardTest = ConsoleTest;

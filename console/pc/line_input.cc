@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "console/pc/keyboard.h"
-#include "console/run_error.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
+#include "console/run_error.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
-#include "console/run_error.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
+#include "console/run_error.h"
 #include "testutil/console_fixture.h"
 
 namespace {
@@ -303,7 +303,7 @@ TEST_F(LineInputTest, CtrlCIsABreak) {
     ReadItem(" > ");
     FAIL() << "no break";
   } catch (const RunTimeError& error) {
-    EXPECT_EQ(error.Code, BreakError);
+    EXPECT_EQ(error.Code, ErrorNumber::Break);
   }
 }
 

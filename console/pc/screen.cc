@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/run_error.h"
 #include "console/pc/tone.h"
+#include "console/run_error.h"
 
 ScreenModel Screen;
 
@@ -104,7 +104,7 @@ void ClearScreen() {
 
 void SetColors(int foreground, int background, CodeLocation where) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
-    RaiseError(5, where);
+    RaiseError(ErrorNumber::IllegalFunctionCall, where);
   Screen.Foreground = foreground;
   Screen.Background = background;
 }
@@ -118,7 +118,7 @@ void LocateCursor(std::optional<int> row, std::optional<int> column,
   if (outside(row, 1, ScreenRows) || outside(column, 1, ScreenColumns) ||
       outside(visible, 0, 1) || outside(start, 0, 31) || outside(stop, 0, 31) ||
       (stop && !start))
-    RaiseError(5, where);
+    RaiseError(ErrorNumber::IllegalFunctionCall, where);
   ++Screen.Changes;
   if (row || column) Screen.Pending = false;
   if (row) Screen.Row = *row;

@@ -30,7 +30,7 @@ void UseSimulatedToneClock(bool simulated) {
 void Tone(int frequency, double ticks, CodeLocation where) {
   if (frequency < 0 || (frequency >= 1 && frequency <= 36) ||
       frequency > 32767 || ticks < 0 || std::lround(ticks) >= 65536)
-    RaiseError(5, where);
+    RaiseError(ErrorNumber::IllegalFunctionCall, where);
   if (Simulated) {
     ToneLog.push_back({frequency, ticks});
     return;

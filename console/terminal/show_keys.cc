@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/terminal/host_input.h"
 #include "console/pc/key_codes.h"
+#include "console/terminal/host_input.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
 

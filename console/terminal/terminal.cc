@@ -13,11 +13,11 @@
 #include <memory>
 
 #include "console/pc/cp437.h"
+#include "console/pc/screen.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
 #include "console/terminal/host_input.h"
 #include "console/terminal/renderer.h"
-#include "console/pc/screen.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal_caps.h"
 #include "console/write_all.h"

@@ -1,4 +1,4 @@
-#include "console/run_error.h"
+#include "console/run_report.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ TEST_F(RunErrorTest, ReportOnTheScreenAndExitStatus) {
 
 TEST_F(RunErrorTest, BreakIsWrittenAtTheCursorWithStatus130) {
   WriteText("Answer? abc", false);
-  EXPECT_EQ(ReportRunError(RunTimeError{BreakError, {}}), 130);
+  EXPECT_EQ(ReportRunError(RunTimeError{ErrorNumber::Break, {}}), 130);
   EXPECT_EQ(ScreenLine(1), "Answer? abc*Break*");
   EXPECT_EQ(ScreenLine(3), "Hit any key to return to system");
 }
@@ -77,7 +77,7 @@ TEST(RunErrorMessages, Texts) {
       {67, "Too many files"},          {70, "Permission denied"},
       {71, "Disk not ready"},          {72, "Disk-media error"},
       {75, "Path/File access error"},  {76, "Path not found"},
-      {BreakError, "*Break*"},
+      {ErrorNumber::Break, "*Break*"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorMessage(c.Code), c.Text);
 }
