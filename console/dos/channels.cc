@@ -17,8 +17,8 @@
 #include "console/dos/output_replacement.h"
 #include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
+#include "console/host_link.h"
 #include "console/run_error.h"
-#include "console/terminal/terminal.h"
 
 namespace {
 

@@ -30,8 +30,8 @@
 
 #include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
+#include "console/host_link.h"
 #include "console/run_error.h"
-#include "console/terminal/terminal.h"
 
 namespace {
 

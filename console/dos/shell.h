@@ -18,9 +18,6 @@
 // error 7.
 #pragma once
 
-#include <signal.h>
-#include <sys/types.h>
-
 #include <string_view>
 
 #include "console/run_error.h"
@@ -30,18 +27,3 @@ constexpr int MaxCommandLine = 124;
 // Errors are reported at the caller's statement (CallerScope).
 void RunShell(std::string_view commandLine,
               CodeLocation where = CodeLocation::current());
-
-// The host program that RunShell is waiting for, 0 when none; the
-// signal handlers end it before the program ends.  The host program
-// always gets a process group of its own, so that ending the group ends
-// whatever it started too.  When the program runs in the foreground of
-// its terminal, that group is made the terminal's foreground group
-// while it runs (HasTerminal).
-extern volatile pid_t ShellChildPid;
-extern volatile sig_atomic_t ShellChildHasGroup;
-extern volatile sig_atomic_t ShellChildHasTerminal;
-
-// Makes the process group the foreground group of the terminal that the
-// host program was given, as a background process may.
-// Async-signal-safe.
-void GiveTerminalTo(pid_t group);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "console/run_error.h"
+#include "console/terminal/signals.h"
 #include "testutil/console_fixture.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(RunShellTest, ComspecProgramGetsSwitchAndLineAsTwoArguments) {
   EXPECT_EQ(ReadBytes(Scratch / "ARGS"), "2\n/C\n" + line + "\n");
   EXPECT_FALSE(std::filesystem::exists(Scratch / "PWNED"));
   EXPECT_FALSE(std::filesystem::exists(Scratch / "TMP"));
-  EXPECT_EQ(ShellChildPid, 0);
+  EXPECT_EQ(CurrentShellChild(), 0);
 }
 
 TEST_F(RunShellTest, ComspecProgramGetsLineInUtf8) {
@@ -89,7 +90,7 @@ TEST_F(RunShellTest, ComspecThatCannotStartIsError5) {
         (Scratch / "folder").string(), std::string("fake-shell")}) {
     setenv("COMSPEC", comspec.c_str(), 1);
     EXPECT_EQ(ErrorOf("DIR C:\\*.DWG | SORT > tmp."), 5) << comspec;
-    EXPECT_EQ(ShellChildPid, 0);
+    EXPECT_EQ(CurrentShellChild(), 0);
   }
   EXPECT_FALSE(std::filesystem::exists(Scratch / "ARGS"));
   EXPECT_FALSE(std::filesystem::exists(Scratch / "TMP"));

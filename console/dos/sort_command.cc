@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/terminal/terminal.h"
+#include "console/host_link.h"
 
 namespace {
 

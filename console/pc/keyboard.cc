@@ -2,9 +2,8 @@
 
 #include <deque>
 
+#include "console/host_link.h"
 #include "console/run_error.h"
-#include "console/terminal/host_input.h"
-#include "console/terminal/terminal.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <thread>
 
+#include "console/host_link.h"
 #include "console/pc/keyboard.h"
 #include "console/run_error.h"
-#include "console/terminal/terminal.h"
 
 std::vector<ToneRecord> ToneLog;
 
@@ -19,12 +19,21 @@ bool Simulated = false;
 Clock::time_point ToneEnds{};
 Clock::time_point LastBeep{};
 
+// A host that never draws (none started) keeps no more than these.
+constexpr size_t MostPendingSounds = 64;
+std::vector<SoundRequest> PendingSounds;
+
+void Request(SoundRequest sound) {
+  if (PendingSounds.size() < MostPendingSounds) PendingSounds.push_back(sound);
+}
+
 }  // namespace
 
 void UseSimulatedToneClock(bool simulated) {
   Simulated = simulated;
   ToneEnds = {};
   ToneLog.clear();
+  PendingSounds.clear();
 }
 
 void Tone(int frequency, double ticks, CodeLocation where) {
@@ -47,9 +56,12 @@ void Tone(int frequency, double ticks, CodeLocation where) {
   if (ticks == 0) return;
   auto length = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(ticks * SecondsPerTick));
-  HostTone(
-      frequency,
-      std::chrono::duration_cast<std::chrono::milliseconds>(length).count());
+  // The tone starts now: the host sounds it as it brings the terminal up
+  // to date.
+  Request(
+      {frequency,
+       std::chrono::duration_cast<std::chrono::milliseconds>(length).count()});
+  DrawScreen();
   ToneEnds = Clock::now() + length;
 }
 
@@ -76,5 +88,11 @@ void Beep() {
       now - LastBeep < std::chrono::duration<double>(SecondsPerTick))
     return;
   LastBeep = now;
-  HostBell();
+  Request({0, 0});
+}
+
+std::vector<SoundRequest> TakeSoundRequests() {
+  std::vector<SoundRequest> sounds;
+  sounds.swap(PendingSounds);
+  return sounds;
 }

@@ -22,6 +22,17 @@ void WarningTone();
 // keys of a paste, at most one a tick.
 void Beep();
 
+// What the speaker is asked to sound, kept until the host carries it out
+// when it next draws (host_link.h): a tone of Milliseconds, or the bell
+// (Frequency 0) of a refused key.
+struct SoundRequest {
+  int Frequency;
+  long Milliseconds;
+};
+
+// The requests not yet sounded, oldest first; the host takes them.
+std::vector<SoundRequest> TakeSoundRequests();
+
 struct ToneRecord {
   int Frequency;  // 0 for a Beep
   double Ticks;

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "console/dos/channels.h"
-#include "console/dos/shell.h"
 #include "console/terminal/terminal.h"
 
 namespace {
@@ -65,13 +64,19 @@ void Wake(char reason) {
   errno = saved;
 }
 
+// The host program the program waits for (host_program.cc), 0 when
+// none, with what a handler needs to end it.
+volatile pid_t ShellChild = 0;
+volatile sig_atomic_t ShellChildOwnGroup = 0;
+volatile sig_atomic_t ShellChildTerminal = -1;
+
 // The host program's whole group, when it has one, so that nothing it
 // started outlives the program; the terminal comes back to us first.
 void EndShellChild() {
-  pid_t child = ShellChildPid;
+  pid_t child = ShellChild;
   if (child <= 0) return;
-  if (ShellChildHasTerminal) GiveTerminalTo(getpgrp());
-  if (ShellChildHasGroup) {
+  if (ShellChildTerminal >= 0) GiveTerminalTo(ShellChildTerminal, getpgrp());
+  if (ShellChildOwnGroup) {
     kill(-child, SIGTERM);
     kill(-child, SIGCONT);
   } else {
@@ -177,6 +182,30 @@ void InstallSignalHandlers() {
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
   sigaction(SIGCHLD, &standard, nullptr);
+}
+
+void SetShellChild(pid_t child, bool ownGroup, int terminalFd) {
+  ShellChildOwnGroup = ownGroup;
+  ShellChildTerminal = terminalFd;
+  ShellChild = child;
+}
+
+void ClearShellChild() {
+  ShellChild = 0;
+  ShellChildTerminal = -1;
+  ShellChildOwnGroup = 0;
+}
+
+pid_t CurrentShellChild() { return ShellChild; }
+
+void GiveTerminalTo(int terminalFd, pid_t group) {
+  if (terminalFd < 0) return;
+  sigset_t ttou, previous;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &previous);
+  tcsetpgrp(terminalFd, group);
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void RestoreStartingSignals() {

@@ -20,12 +20,27 @@
 // come back at once.
 #pragma once
 
+#include <sys/types.h>
 #include <termios.h>
 
 #include <string_view>
 
 // Installs the handlers and creates the wake-up pipe.  Idempotent.
 void InstallSignalHandlers();
+
+// The host program that the program is waiting for, told by whoever
+// started it: a signal that ends the program ends it too, its whole
+// process group when it has one of its own, after the foreground of
+// terminalFd (-1: none was given) comes back to the program.
+// Async-signal-safe, like ClearShellChild.
+void SetShellChild(pid_t child, bool ownGroup, int terminalFd);
+void ClearShellChild();
+// The host program set, 0 when none.
+pid_t CurrentShellChild();
+
+// Makes the process group the foreground group of the terminal, as a
+// background process may (SIGTTOU held).  Async-signal-safe.
+void GiveTerminalTo(int terminalFd, pid_t group);
 
 // In a child between fork and exec: every disposition the program
 // changed goes back to what it was when the program started.

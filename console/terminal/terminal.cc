@@ -11,9 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "console/pc/cp437.h"
 #include "console/pc/screen.h"
+#include "console/pc/tone.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
 #include "console/terminal/host_input.h"
@@ -242,11 +245,34 @@ void StopHost() {
   Host.Stopping = false;
 }
 
+namespace {
+
+// The bell for every sound the model asked for; on the Linux console,
+// whose bell takes a pitch in hertz and a length in ms, tones at their
+// pitch.
+std::string SoundBytes(const std::vector<SoundRequest>& sounds) {
+  std::string bytes;
+  for (const SoundRequest& sound : sounds) {
+    if (sound.Frequency > 0 && Host.Caps.LinuxConsole) {
+      bytes += "\x1b[10;" + std::to_string(sound.Frequency) + "]\x1b[11;" +
+               std::to_string(std::max(1L, sound.Milliseconds)) + "]";
+      Host.ToneChanged = true;
+    }
+    bytes += Host.Caps.Bell;
+  }
+  if (Host.ToneChanged) UpdateSignalRestore();
+  return bytes;
+}
+
+}  // namespace
+
 void DrawScreen() {
+  std::vector<SoundRequest> sounds = TakeSoundRequests();
   if (!Host.Started) return;
   FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
   if (Host.OutputIsTerminal) {
     std::string frame = RenderFrame(*Host.Shown, Screen, Host.Caps);
+    frame += SoundBytes(sounds);
     WriteTerminal(frame);
   }
   Screen.Scrolls = 0;
@@ -317,28 +343,6 @@ void HandlePendingSignals() {
 
 bool InputRedirected() { return Host.Started && !Host.InputIsTerminal; }
 bool OutputRedirected() { return Host.Started && !Host.OutputIsTerminal; }
-
-void HostBell() {
-  if (!Host.Started || !Host.OutputIsTerminal) return;
-  DrawScreen();
-  WriteTerminal(Host.Caps.Bell);
-}
-
-void HostTone(int frequency, long milliseconds) {
-  if (!Host.Started || !Host.OutputIsTerminal || frequency <= 0) return;
-  if (!Host.Caps.LinuxConsole) {
-    HostBell();
-    return;
-  }
-  DrawScreen();
-  // The console's bell takes a pitch in hertz and a length in ms.
-  std::string bytes = "\x1b[10;" + std::to_string(frequency) + "]\x1b[11;" +
-                      std::to_string(std::max(1L, milliseconds)) + "]" +
-                      Host.Caps.Bell;
-  Host.ToneChanged = true;
-  UpdateSignalRestore();
-  WriteTerminal(bytes);
-}
 
 void HostErrorLine(const std::string& cp437Text) {
   std::string line;

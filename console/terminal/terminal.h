@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "console/host_link.h"
+
 // Sets the terminal up when standard output is one (raw mode, keypad
 // mode, signal handlers) and attaches standard input as the key source.
 // Returns 0, or prints a one-line message and returns 1 when the
@@ -18,28 +20,6 @@ int StartHost();
 // Without a terminal on standard output, writes the last screen as plain
 // text.  Safe to call more than once.
 void StopHost();
-
-// Writes what changed in the screen model since the last frame, as one
-// write.  Called when the program is about to wait.
-void DrawScreen();
-
-// For long work: draws the screen when the model has held changes the
-// terminal has not shown for a frame interval (frame_pacing.h).  Costs
-// a comparison when nothing changed and a vDSO clock read otherwise;
-// call it before anything that may block and at a bounded rate inside
-// long loops.
-void DrawIfDue();
-
-// The program is about to wait for a key: records the frame log's frame
-// (frame_log.h), which then counts as drawn; without the log, keys
-// typed ahead skip the wait's frame, and DrawIfDue keeps a long run of
-// them from freezing the screen.
-void AboutToWaitForKey();
-
-// The program has waited (for a key, for a tone): a screen that was up
-// to date when the wait began still is, and the next frame interval
-// counts from now.
-void DoneWaiting();
 
 // Benchmarks measure DrawIfDue against a program without it: off, it
 // returns at once.
@@ -53,11 +33,6 @@ void ResumeHost();
 // Whether standard input or output is not the console (a file or pipe).
 bool InputRedirected();
 bool OutputRedirected();
-
-// The terminal bell, and a tone at a pitch where the terminal can set
-// one (the Linux console); elsewhere the bell.
-void HostBell();
-void HostTone(int frequency, long milliseconds);
 
 // For the key diagnostic and the key reader: raw mode on standard
 // input's terminal (ISIG off, so Ctrl+C arrives as code 3) and keypad
