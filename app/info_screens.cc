@@ -47,8 +47,8 @@ void PrintProductLines(int firstRow) {
 }  // namespace
 
 void ShowIntro() {
-  ScreenTitle = " Runplot for use with AutoPRINT  HI-REZ 9 ";
-  DrawTitleBar(LeftBarPiece(13), ScreenTitle, RightBarPiece(13));
+  State.ScreenTitle = " Runplot for use with AutoPRINT  HI-REZ 9 ";
+  DrawTitleBar(LeftBarPiece(13), State.ScreenTitle, RightBarPiece(13));
   SetColors(3, 0);
   PrintIdentification(3);
   PrintProductLines(9);
@@ -68,10 +68,10 @@ void PauseForKey() {
 }
 
 void ShowClosing() {
-  ScreenTitle = " Instructions for Runplot ";
-  DrawTitleBar(LeftBarPiece(19), ScreenTitle, RightBarPiece(19));
+  State.ScreenTitle = " Instructions for Runplot ";
+  DrawTitleBar(LeftBarPiece(19), State.ScreenTitle, RightBarPiece(19));
   LocateCursor(3, 3);
-  if (BatchCount == 0.0f) {
+  if (State.BatchCount == 0.0f) {
     SetColors(4, 0);
     WriteText("* ERROR *  No Drawings to Process !  * ERROR *", true);
   } else {

@@ -62,8 +62,8 @@ TEST_F(InfoScreensTest, IntroScreen) {
   WriteText("left over", true);
   QueueKeys({"x"});
   ShowIntro();
-  EXPECT_EQ(ScreenTitle, " Runplot for use with AutoPRINT  HI-REZ 9 ");
-  ExpectTitleBar(13, ScreenTitle);
+  EXPECT_EQ(State.ScreenTitle, " Runplot for use with AutoPRINT  HI-REZ 9 ");
+  ExpectTitleBar(13, State.ScreenTitle);
   ExpectIdentification(3);
   const std::string body[] = {
       "Runplot , for Printing Autocad Drawings with",
@@ -141,10 +141,10 @@ TEST_F(InfoScreensTest, ClosingScreen) {
     SCOPED_TRACE(c.Line + " " + std::to_string(c.Count));
     ResetScreen();
     SetColors(3, 0);
-    BatchCount = c.Count;
+    State.BatchCount = c.Count;
     ShowClosing();
-    EXPECT_EQ(ScreenTitle, " Instructions for Runplot ");
-    ExpectTitleBar(19, ScreenTitle);
+    EXPECT_EQ(State.ScreenTitle, " Instructions for Runplot ");
+    ExpectTitleBar(19, State.ScreenTitle);
     ExpectRow(3, c.Line, c.Attr);
     ExpectIdentification(6);
     for (int row = 6; row <= 10; ++row) EXPECT_EQ(CellAttribute(row, 3), Cyan);

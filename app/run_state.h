@@ -5,16 +5,19 @@
 #include <cstdint>
 #include <string>
 
-extern std::string ScreenTitle;
-extern std::string WorkDir;
-extern std::string SearchDir;
-extern std::string DrawingExt;
-extern std::string ListFile;
-// Held in 32 bits: the list file has no length limit, and a 16-bit count
-// would overflow past 32,767 drawings.  Its texts below that are the same.
-extern int32_t DrawingCount;
-// Single precision, holding whole numbers.
-extern float BatchCount;
+struct RunState {
+  std::string ScreenTitle;
+  std::string WorkDir;
+  std::string SearchDir;
+  std::string DrawingExt;
+  std::string ListFile;
+  // Held in 32 bits: the list file has no length limit, and a 16-bit
+  // count would overflow past 32,767 drawings.  Its texts below that are
+  // the same.
+  int32_t DrawingCount = 0;
+  // Single precision, holding whole numbers.
+  float BatchCount = 0;
+};
 
-// Back to the start values (program start and tests).
-void ResetRunState();
+// The one run state; tests start a run afresh with State = {}.
+extern RunState State;

@@ -11,8 +11,8 @@
 
 #include "app/run_state.h"
 #include "console/pc/key_codes.h"
-#include "console/run_error.h"
 #include "console/pc/screen.h"
+#include "console/run_error.h"
 #include "testutil/console_fixture.h"
 
 namespace fs = std::filesystem;
@@ -73,16 +73,17 @@ TEST_F(DrawingSearchTest,
   MakeFiles("ACAD/DWGS", {"SITE.DWG", "PLAN2.DWG", "NOTES.TXT", "PLAN1.DWG"});
   Search("");
 
-  EXPECT_EQ(WorkDir, DefaultDir);
-  EXPECT_EQ(SearchDir, DefaultDir);
-  EXPECT_EQ(DrawingExt, "DWG");
-  EXPECT_EQ(ListFile, "QUE.");
-  EXPECT_EQ(ScreenTitle, " D r a f t m e r e   M a n a g e r ");
+  EXPECT_EQ(State.WorkDir, DefaultDir);
+  EXPECT_EQ(State.SearchDir, DefaultDir);
+  EXPECT_EQ(State.DrawingExt, "DWG");
+  EXPECT_EQ(State.ListFile, "QUE.");
+  EXPECT_EQ(State.ScreenTitle, " D r a f t m e r e   M a n a g e r ");
   EXPECT_EQ(ListFileBytes(), Records({"PLAN1", "PLAN2", "SITE"}));
   EXPECT_FALSE(fs::exists(Scratch / "TMP"));
 
   EXPECT_EQ(ScreenLine(1), std::string("\xD5") + std::string(19, '\xCD') +
-                               ScreenTitle + std::string(19, '\xCD') + "\xB8");
+                               State.ScreenTitle + std::string(19, '\xCD') +
+                               "\xB8");
   EXPECT_EQ(CellAttribute(1, 1), 0x70);
   EXPECT_EQ(ScreenLine(2), "");
   EXPECT_EQ(ScreenLine(3), "  Enter Path to Search < C:\\ACAD\\DWGS >");
@@ -101,8 +102,8 @@ TEST_F(DrawingSearchTest, AnswerIsUpperCasedAndSearched) {
   MakeFiles("ACAD/DWGS", {"PLAN1.DWG"});
   Search("c:\\cad\\work");
 
-  EXPECT_EQ(WorkDir, DefaultDir);
-  EXPECT_EQ(SearchDir, "C:\\CAD\\WORK");
+  EXPECT_EQ(State.WorkDir, DefaultDir);
+  EXPECT_EQ(State.SearchDir, "C:\\CAD\\WORK");
   EXPECT_EQ(ScreenLine(3),
             "  Enter Path to Search < C:\\ACAD\\DWGS > c:\\cad\\work");
   EXPECT_EQ(ScreenLine(4), "  Search C:\\CAD\\WORK for .DWG Files");
@@ -129,15 +130,16 @@ TEST_F(DrawingSearchTest, CommandLineCarriesTheFolderUnchanged) {
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.CommandLine);
-    ResetRunState();
+    State = {};
     if (c.Drawings)
       setenv("DRAWINGS", c.Drawings, 1);
     else
       unsetenv("DRAWINGS");
     FakeShell("");
     Search(c.Answer);
-    EXPECT_EQ(WorkDir, c.Drawings && *c.Drawings ? c.Drawings : DefaultDir);
-    EXPECT_EQ(SearchDir, c.SearchDir);
+    EXPECT_EQ(State.WorkDir,
+              c.Drawings && *c.Drawings ? c.Drawings : DefaultDir);
+    EXPECT_EQ(State.SearchDir, c.SearchDir);
     EXPECT_EQ(ShellArguments(), std::string("/C\n") + c.CommandLine + "\n");
   }
 }

@@ -1,9 +1,9 @@
 // The list editor's keys, tested in a fixed order: the first match acts.
 #include "console/dos/channels.h"
 #include "console/pc/key_codes.h"
-#include "console/run_report.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
+#include "console/run_report.h"
 #include "drawlist/line_store.h"
 #include "drawlist/list_editor.h"
 
@@ -17,43 +17,43 @@ constexpr int UpViewLines = 22;
 // The number of the row that the line stands on, counted from TopLine.
 int16_t RowOfLine(int16_t line) {
   int16_t row = 1;
-  for (int16_t shown = TopLine; shown != line && shown != 0;
-       shown = NextLine[shown])
+  for (int16_t shown = Editor.TopLine; shown != line && shown != 0;
+       shown = Store.NextLine[shown])
     ++row;
   return row;
 }
 
 void ToggleInsert() {
-  InsertMode = !InsertMode;
+  Editor.InsertMode = !Editor.InsertMode;
   ShowCursorShape();
 }
 
 void Home() {
-  if (CurCol > 1) {
-    CurCol = 1;
-    InsertMode = false;
+  if (Editor.CurCol > 1) {
+    Editor.CurCol = 1;
+    Editor.InsertMode = false;
     PlaceCursor();
     return;
   }
   EndLineEdit();
   ComputeWindow();
-  int16_t row = CurRow;
+  int16_t row = Editor.CurRow;
   if (row > 1) {
-    while (TopLine != CurLine) {
+    while (Editor.TopLine != Store.CurLine) {
       BackLine();
       --row;
     }
   }
-  if (CurRow == 1) WarningTone();
-  CurRow = row;
+  if (Editor.CurRow == 1) WarningTone();
+  Editor.CurRow = row;
   PlaceCursor();
 }
 
 void Tab() {
-  int next = ((CurCol + 2) & ~1) + 1;
-  if (next <= LineWidth) CurCol = static_cast<int16_t>(next);
+  int next = ((Editor.CurCol + 2) & ~1) + 1;
+  if (next <= LineWidth) Editor.CurCol = static_cast<int16_t>(next);
   if (next == LineWidth - 1) WarningTone();
-  InsertMode = false;
+  Editor.InsertMode = false;
   PlaceCursor();
 }
 
@@ -63,26 +63,26 @@ void Down() {
     PlaceCursor();
     return;
   }
-  if (++CurRow <= WindowBottom) {
+  if (++Editor.CurRow <= WindowBottom) {
     PlaceCursor();
     return;
   }
-  CurRow = WindowBottom;
-  LocateCursor(WindowBottom, CurCol);
+  Editor.CurRow = WindowBottom;
+  LocateCursor(WindowBottom, Editor.CurCol);
   LineEnd();
-  WriteGlyphs(LineText[CurLine]);
+  WriteGlyphs(Store.LineText[Store.CurLine]);
   PlaceCursor();
 }
 
 void Backspace() {
   HoldLine();
-  EditBuffer[CurCol - 1] = ' ';
+  Store.EditBuffer[Editor.CurCol - 1] = ' ';
   WriteGlyphs(" ");
-  if (CurCol == 1)
+  if (Editor.CurCol == 1)
     WarningTone();
   else
-    --CurCol;
-  InsertMode = false;
+    --Editor.CurCol;
+  Editor.InsertMode = false;
   PlaceCursor();
 }
 
@@ -93,11 +93,13 @@ int ShiftView(int limit, bool forward, bool carryCurrent) {
   EndLineEdit();
   ComputeWindow();
   int moved = 0;
-  while (moved < limit &&
-         (forward ? NextLine[BottomLine] : PrevLine[TopLine]) != 0) {
+  while (moved < limit && (forward ? Store.NextLine[Editor.BottomLine]
+                                   : Store.PrevLine[Editor.TopLine]) != 0) {
     if (carryCurrent) forward ? AdvanceLine() : BackLine();
-    TopLine = forward ? NextLine[TopLine] : PrevLine[TopLine];
-    BottomLine = forward ? NextLine[BottomLine] : PrevLine[BottomLine];
+    Editor.TopLine = forward ? Store.NextLine[Editor.TopLine]
+                             : Store.PrevLine[Editor.TopLine];
+    Editor.BottomLine = forward ? Store.NextLine[Editor.BottomLine]
+                                : Store.PrevLine[Editor.BottomLine];
     ++moved;
   }
   return moved;
@@ -107,13 +109,14 @@ int ShiftView(int limit, bool forward, bool carryCurrent) {
 // the window is filled down to row 24 again.
 void ViewBack() {
   WarningTone();
-  CurRow = static_cast<int16_t>(CurRow + ShiftView(UpViewLines, false, false));
+  Editor.CurRow = static_cast<int16_t>(Editor.CurRow +
+                                       ShiftView(UpViewLines, false, false));
   ComputeWindow();
   RedrawWindow();
 }
 
 void Up() {
-  if (CurRow == 1) {
+  if (Editor.CurRow == 1) {
     ViewBack();
     return;
   }
@@ -122,25 +125,25 @@ void Up() {
     WarningTone();
     return;
   }
-  --CurRow;
+  --Editor.CurRow;
   PlaceCursor();
 }
 
 // Left and Right: a step within the line, the tone at its edge.
 void StepColumn(int step) {
-  int column = CurCol + step;
+  int column = Editor.CurCol + step;
   if (column < 1 || column > LineWidth) {
     WarningTone();
     return;
   }
-  CurCol = static_cast<int16_t>(column);
-  InsertMode = false;
+  Editor.CurCol = static_cast<int16_t>(column);
+  Editor.InsertMode = false;
   PlaceCursor();
 }
 
 void PageUp() {
   ShiftView(PageLines, false, true);
-  if (CurRow == 1) WarningTone();
+  if (Editor.CurRow == 1) WarningTone();
   // Filled down to row 24 again when the window was short.
   ComputeWindow();
   RedrawWindow();
@@ -152,30 +155,31 @@ void PageDown() {
 }
 
 void EndColumn() {
-  CurCol = LineWidth;
-  InsertMode = false;
+  Editor.CurCol = LineWidth;
+  Editor.InsertMode = false;
   PlaceCursor();
 }
 
 void DeleteCharacter() {
   HoldLine();
-  std::string tail = EditBuffer.substr(CurCol) + " ";
+  std::string tail = Store.EditBuffer.substr(Editor.CurCol) + " ";
   WriteGlyphs(tail);
-  EditBuffer.replace(CurCol - 1, std::string::npos, tail);
-  InsertMode = false;
+  Store.EditBuffer.replace(Editor.CurCol - 1, std::string::npos, tail);
+  Editor.InsertMode = false;
   PlaceCursor();
 }
 
 void DeleteCurrentLine() {
-  if (NextLine[CurLine] == 0 && PrevLine[CurLine] == 0) return;
+  if (Store.NextLine[Store.CurLine] == 0 && Store.PrevLine[Store.CurLine] == 0)
+    return;
   DeleteLine();
   ComputeWindow();
   // With the last line gone while the whole list stands from row 1, the
   // window cannot put the new current line on CurRow: the cursor follows
   // the line instead.
-  int16_t row = RowOfLine(CurLine);
-  if (row != CurRow) {
-    CurRow = row;
+  int16_t row = RowOfLine(Store.CurLine);
+  if (row != Editor.CurRow) {
+    Editor.CurRow = row;
     ComputeWindow();
   }
   RedrawWindow();
@@ -184,15 +188,16 @@ void DeleteCurrentLine() {
 void TypeCharacter(char typed) {
   HoldLine();
   std::string tail(1, typed);
-  if (InsertMode) {
-    tail += EditBuffer.substr(CurCol - 1, LineWidth - CurCol);
-    EditBuffer.replace(CurCol - 1, std::string::npos, tail);
+  if (Editor.InsertMode) {
+    tail +=
+        Store.EditBuffer.substr(Editor.CurCol - 1, LineWidth - Editor.CurCol);
+    Store.EditBuffer.replace(Editor.CurCol - 1, std::string::npos, tail);
   } else {
-    EditBuffer[CurCol - 1] = typed;
+    Store.EditBuffer[Editor.CurCol - 1] = typed;
   }
-  if (CurCol == LineWidth) WarningTone();
+  if (Editor.CurCol == LineWidth) WarningTone();
   WriteGlyphs(tail);
-  if (CurCol < LineWidth) ++CurCol;
+  if (Editor.CurCol < LineWidth) ++Editor.CurCol;
   PlaceCursor();
 }
 
@@ -223,7 +228,7 @@ bool HandleEditorKey(const std::string& key) {
   } else if (key == Keys::Tab) {
     Tab();
   } else if (key == Keys::Enter) {
-    CurCol = 1;
+    Editor.CurCol = 1;
     Down();
   } else if (key == Keys::Down) {
     Down();

@@ -16,30 +16,36 @@ constexpr int LineWidth = 8;
 constexpr int PoolSize = 500;
 inline const std::string BlankLine(LineWidth, ' ');
 
-// Per slot.  LineText of a listed slot is always LineWidth characters.
-// NextLine chains the list (0 after the last line) and, for free slots,
-// the free list; PrevLine (0 before the first line) is kept for listed
-// slots only.
-extern std::string LineText[PoolSize + 1];
-extern int16_t NextLine[PoolSize + 1];
-extern int16_t PrevLine[PoolSize + 1];
+struct LineStore {
+  // Per slot.  LineText of a listed slot is always LineWidth characters.
+  // NextLine chains the list (0 after the last line) and, for free slots,
+  // the free list; PrevLine (0 before the first line) is kept for listed
+  // slots only.
+  std::string LineText[PoolSize + 1];
+  int16_t NextLine[PoolSize + 1] = {};
+  int16_t PrevLine[PoolSize + 1] = {};
 
-extern int16_t FreeHead;  // top of the free-list stack, 0 when exhausted
-extern int16_t CurLine;   // always a slot of the list
-extern std::string EditBuffer;
-extern bool BufferHeld;  // EditBuffer holds changes not yet in LineText
-extern std::string EditFile;
+  int16_t FreeHead = 0;  // top of the free-list stack, 0 when exhausted
+  int16_t CurLine = 1;   // always a slot of the list
+  std::string EditBuffer = BlankLine;
+  bool BufferHeld = false;  // EditBuffer holds changes not yet in LineText
+  std::string EditFile;
 
-// Lines of the file beyond what the pool holds, exactly as read.  They
-// are not shown or edited; saving writes them back after the list, so a
-// long file is never cut short.
-extern std::vector<std::string> UnshownLines;
+  // Lines of the file beyond what the pool holds, exactly as read.  They
+  // are not shown or edited; saving writes them back after the list, so
+  // a long file is never cut short.
+  std::vector<std::string> UnshownLines;
 
-// Per slot: the line came from the file (as loaded, perhaps edited since)
-// rather than being appended by the editor.  Where unshown lines follow
-// the list, a blank line of the file stands between records and is
-// saved; only the blank lines the editor appended at the end are not.
-extern bool LineFromFile[PoolSize + 1];
+  // Per slot: the line came from the file (as loaded, perhaps edited
+  // since) rather than being appended by the editor.  Where unshown
+  // lines follow the list, a blank line of the file stands between
+  // records and is saved; only the blank lines the editor appended at
+  // the end are not.
+  bool LineFromFile[PoolSize + 1] = {};
+};
+
+// The one line store, alive for the whole run; InitPool sets it up.
+extern LineStore Store;
 
 // An empty pool holding one blank line, slot 1; free slots 2..PoolSize
 // handed out in ascending order.

@@ -9,8 +9,8 @@
 
 #include "app/run_state.h"
 #include "console/dos/environment.h"
-#include "console/run_error.h"
 #include "console/pc/tone.h"
+#include "console/run_error.h"
 #include "testutil/list_file_fixture.h"
 
 namespace {
@@ -28,30 +28,30 @@ class LineStoreTest : public ListFileTest {
 // both, listed texts of full width.
 std::vector<std::string> CheckedList() {
   std::set<int> listed;
-  int first = CurLine;
-  for (int steps = 0; PrevLine[first] != 0; ++steps) {
+  int first = Store.CurLine;
+  for (int steps = 0; Store.PrevLine[first] != 0; ++steps) {
     EXPECT_LT(steps, PoolSize) << "PrevLine chain does not end";
     if (steps >= PoolSize) return {};
-    first = PrevLine[first];
+    first = Store.PrevLine[first];
   }
   std::vector<std::string> texts;
   bool sawCurrent = false;
   for (int line = first, prev = 0; line != 0;
-       prev = line, line = NextLine[line]) {
+       prev = line, line = Store.NextLine[line]) {
     EXPECT_GE(line, 1);
     EXPECT_LE(line, PoolSize);
     if (!listed.insert(line).second) {
       ADD_FAILURE() << "slot " << line << " listed twice";
       return {};
     }
-    EXPECT_EQ(PrevLine[line], prev) << "slot " << line;
-    EXPECT_EQ(LineText[line].size(), static_cast<size_t>(LineWidth));
-    sawCurrent |= line == CurLine;
-    texts.push_back(LineText[line]);
+    EXPECT_EQ(Store.PrevLine[line], prev) << "slot " << line;
+    EXPECT_EQ(Store.LineText[line].size(), static_cast<size_t>(LineWidth));
+    sawCurrent |= line == Store.CurLine;
+    texts.push_back(Store.LineText[line]);
   }
   EXPECT_TRUE(sawCurrent);
   std::set<int> free;
-  for (int slot = FreeHead; slot != 0; slot = NextLine[slot]) {
+  for (int slot = Store.FreeHead; slot != 0; slot = Store.NextLine[slot]) {
     if (!free.insert(slot).second || listed.count(slot)) {
       ADD_FAILURE() << "slot " << slot << " free twice or also listed";
       return {};
@@ -63,7 +63,8 @@ std::vector<std::string> CheckedList() {
 
 int PositionOfCurrent() {
   int position = 0;
-  for (int line = CurLine; PrevLine[line] != 0; line = PrevLine[line])
+  for (int line = Store.CurLine; Store.PrevLine[line] != 0;
+       line = Store.PrevLine[line])
     ++position;
   return position;
 }
@@ -123,16 +124,16 @@ TEST_F(LineStoreTest, MatchesAPlainListUnderRandomOperations) {
       size_t column = random() % LineWidth;
       char typed = static_cast<char>(32 + random() % 224);
       reference.Buffer[column] = typed;
-      EditBuffer[column] = typed;
+      Store.EditBuffer[column] = typed;
     } else {
       reference.Commit();
       CommitLine();
     }
     ASSERT_EQ(CheckedList(), reference.Lines);
     ASSERT_EQ(PositionOfCurrent(), static_cast<int>(reference.Current));
-    ASSERT_EQ(BufferHeld, reference.Held);
-    if (BufferHeld) {
-      ASSERT_EQ(EditBuffer, reference.Buffer);
+    ASSERT_EQ(Store.BufferHeld, reference.Held);
+    if (Store.BufferHeld) {
+      ASSERT_EQ(Store.EditBuffer, reference.Buffer);
     }
     ASSERT_EQ(ToneLog.size(), tones);
   }
@@ -141,45 +142,45 @@ TEST_F(LineStoreTest, MatchesAPlainListUnderRandomOperations) {
 
 TEST_F(LineStoreTest, FreeListIsHandedOutAscendingAndAFreedSlotFirst) {
   ASSERT_TRUE(AdvanceLine());
-  EXPECT_EQ(CurLine, 2);
+  EXPECT_EQ(Store.CurLine, 2);
   ASSERT_TRUE(AdvanceLine());
-  EXPECT_EQ(CurLine, 3);
+  EXPECT_EQ(Store.CurLine, 3);
   ASSERT_TRUE(BackLine());
   DeleteLine();  // slot 2, a middle line: the following line is current
-  EXPECT_EQ(CurLine, 3);
+  EXPECT_EQ(Store.CurLine, 3);
   ASSERT_TRUE(AdvanceLine());
-  EXPECT_EQ(CurLine, 2);
-  EXPECT_EQ(PrevLine[2], 3);
-  EXPECT_EQ(LineText[2], BlankLine);
+  EXPECT_EQ(Store.CurLine, 2);
+  EXPECT_EQ(Store.PrevLine[2], 3);
+  EXPECT_EQ(Store.LineText[2], BlankLine);
 }
 
 TEST_F(LineStoreTest, DeletingTheLastLineMakesThePreviousCurrent) {
   AdvanceLine();
   AdvanceLine();
   DeleteLine();
-  EXPECT_EQ(CurLine, 2);
-  EXPECT_EQ(NextLine[2], 0);
+  EXPECT_EQ(Store.CurLine, 2);
+  EXPECT_EQ(Store.NextLine[2], 0);
 }
 
 TEST_F(LineStoreTest, DeletingTheOnlyLineKeepsItAndItsHeldEdit) {
   HoldLine();
-  EditBuffer[0] = 'X';
+  Store.EditBuffer[0] = 'X';
   DeleteLine();
-  EXPECT_EQ(CurLine, 1);
-  EXPECT_TRUE(BufferHeld);
-  EXPECT_EQ(LineText[1], BlankLine);
+  EXPECT_EQ(Store.CurLine, 1);
+  EXPECT_TRUE(Store.BufferHeld);
+  EXPECT_EQ(Store.LineText[1], BlankLine);
 }
 
 TEST_F(LineStoreTest, LoadCutsAndFillsLinesAndAppendsABlankLine) {
   WriteBytes("QUE", "ABCDEFGHIJKL\r\nABC\r\n\r\nPLAN1   \r\n");
   LoadList();
-  EXPECT_EQ(EditFile, "QUE.");
-  EXPECT_EQ(CurLine, 1);
-  EXPECT_FALSE(BufferHeld);
+  EXPECT_EQ(Store.EditFile, "QUE.");
+  EXPECT_EQ(Store.CurLine, 1);
+  EXPECT_FALSE(Store.BufferHeld);
   EXPECT_EQ(CheckedList(),
             (std::vector<std::string>{"ABCDEFGH", "ABC     ", BlankLine,
                                       "PLAN1   ", BlankLine}));
-  EXPECT_TRUE(UnshownLines.empty());
+  EXPECT_TRUE(Store.UnshownLines.empty());
 }
 
 TEST_F(LineStoreTest, EmptyFileLoadsAsOneBlankLine) {
@@ -194,8 +195,8 @@ TEST_F(LineStoreTest, CommandTailNamesTheFileEdited) {
   WriteBytes("QUE", "QUEUED\r\n");
   WriteBytes("OTHER.LST", "MINE\r\n");
   LoadList();
-  EXPECT_EQ(EditFile, "OTHER.LST");
-  EXPECT_EQ(LineText[1], "MINE    ");
+  EXPECT_EQ(Store.EditFile, "OTHER.LST");
+  EXPECT_EQ(Store.LineText[1], "MINE    ");
   SaveList();
   EXPECT_EQ(ReadBytes("OTHER.LST"), "MINE\r\n");
   EXPECT_EQ(ReadBytes("QUE"), "QUEUED\r\n");
@@ -215,19 +216,19 @@ TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
   ASSERT_EQ(texts.size(), 500u);
   EXPECT_EQ(texts[498], "D499    ");
   EXPECT_EQ(texts[499], BlankLine);
-  EXPECT_EQ(FreeHead, 0);
+  EXPECT_EQ(Store.FreeHead, 0);
   EXPECT_TRUE(ToneLog.empty());
-  EXPECT_EQ(UnshownLines.size(), 101u);
+  EXPECT_EQ(Store.UnshownLines.size(), 101u);
 
-  while (NextLine[CurLine] != 0) AdvanceLine();
-  int16_t last = CurLine;
+  while (Store.NextLine[Store.CurLine] != 0) AdvanceLine();
+  int16_t last = Store.CurLine;
   EXPECT_FALSE(AdvanceLine());
-  EXPECT_EQ(CurLine, last);
+  EXPECT_EQ(Store.CurLine, last);
   EXPECT_EQ(ToneLog.size(), 2u);
 
   SaveList();
   EXPECT_EQ(ReadBytes("QUE"), file);
-  EXPECT_EQ(DrawingCount, 600);
+  EXPECT_EQ(State.DrawingCount, 600);
 }
 
 // D1..D498, then the given line 499 and the lines after it.
@@ -242,7 +243,7 @@ TEST_F(LineStoreTest, AppendedBlankLinesBeforeTheUnshownLinesAreNotSaved) {
   // Two lines gone, two blank lines appended at the end in their slots.
   DeleteLine();
   DeleteLine();
-  while (NextLine[CurLine] != 0) AdvanceLine();
+  while (Store.NextLine[Store.CurLine] != 0) AdvanceLine();
   EXPECT_TRUE(AdvanceLine());
   EXPECT_TRUE(AdvanceLine());
   EXPECT_FALSE(AdvanceLine());
@@ -254,7 +255,9 @@ TEST_F(LineStoreTest, AppendedBlankLinesBeforeTheUnshownLinesAreNotSaved) {
   InitPool();
   WriteBytes("QUE", LongFileWith("D499", after));
   LoadList();
-  while (NextLine[CurLine] != 0 || PrevLine[CurLine] != 0) DeleteLine();
+  while (Store.NextLine[Store.CurLine] != 0 ||
+         Store.PrevLine[Store.CurLine] != 0)
+    DeleteLine();
   SaveList();
   EXPECT_EQ(ReadBytes("QUE"), after);
 }
@@ -309,12 +312,12 @@ TEST_F(LineStoreTest, SaveTrimsBlanksAndCountsLinesThatStartWithANonBlank) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     InitPool();
-    DrawingCount = 5;
+    State.DrawingCount = 5;
     WriteBytes("QUE", c.File);
     LoadList();
     SaveList();
     EXPECT_EQ(ReadBytes("QUE"), c.Saved);
-    EXPECT_EQ(DrawingCount, 5 + c.Counted);
+    EXPECT_EQ(State.DrawingCount, 5 + c.Counted);
   }
 }
 
@@ -332,7 +335,7 @@ TEST_F(LineStoreTest, DeletingTheBlankLastLineOrTypingIntoItStillSavesAll) {
   AdvanceLine();
   AdvanceLine();
   HoldLine();
-  EditBuffer = "C       ";
+  Store.EditBuffer = "C       ";
   CommitLine();
   SaveList();
   EXPECT_EQ(ReadBytes("QUE"), "A\r\nB\r\nC\r\n");

@@ -1,15 +1,11 @@
 #include "drawlist/list_editor.h"
 
+#include "console/dos/text_rules.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
-#include "console/dos/text_rules.h"
 #include "drawlist/line_store.h"
 
-int16_t CurRow = 1;
-int16_t CurCol = 1;
-int16_t TopLine = 1;
-int16_t BottomLine = 1;
-bool InsertMode = false;
+EditorState Editor;
 
 namespace {
 
@@ -44,38 +40,40 @@ std::string UnshownText(size_t count) {
 }  // namespace
 
 void PlaceCursor() {
-  LocateCursor(CurRow, CurCol, 1, CursorTop,
-               InsertMode ? InsertStop : OvertypeStop);
+  LocateCursor(Editor.CurRow, Editor.CurCol, 1, CursorTop,
+               Editor.InsertMode ? InsertStop : OvertypeStop);
 }
 
 void ShowCursorShape() {
   LocateCursor(std::nullopt, std::nullopt, 1, CursorTop,
-               InsertMode ? InsertStop : OvertypeStop);
+               Editor.InsertMode ? InsertStop : OvertypeStop);
 }
 
 void EndLineEdit() {
-  InsertMode = false;
+  Editor.InsertMode = false;
   ShowCursorShape();
   CommitLine();
 }
 
 void ComputeWindow() {
-  TopLine = CurLine;
-  for (int row = CurRow; row > 1 && PrevLine[TopLine] != 0; --row)
-    TopLine = PrevLine[TopLine];
-  BottomLine = CurLine;
-  for (int row = CurRow; row < WindowBottom && NextLine[BottomLine] != 0; ++row)
-    BottomLine = NextLine[BottomLine];
+  Editor.TopLine = Store.CurLine;
+  for (int row = Editor.CurRow; row > 1 && Store.PrevLine[Editor.TopLine] != 0;
+       --row)
+    Editor.TopLine = Store.PrevLine[Editor.TopLine];
+  Editor.BottomLine = Store.CurLine;
+  for (int row = Editor.CurRow;
+       row < WindowBottom && Store.NextLine[Editor.BottomLine] != 0; ++row)
+    Editor.BottomLine = Store.NextLine[Editor.BottomLine];
 }
 
 void RedrawWindow() {
   ClearScreen();
-  for (int16_t line = TopLine; line != BottomLine && line != 0;
-       line = NextLine[line]) {
-    WriteGlyphs(LineText[line]);
+  for (int16_t line = Editor.TopLine; line != Editor.BottomLine && line != 0;
+       line = Store.NextLine[line]) {
+    WriteGlyphs(Store.LineText[line]);
     LineEnd();
   }
-  WriteGlyphs(LineText[BottomLine]);
+  WriteGlyphs(Store.LineText[Editor.BottomLine]);
   PlaceCursor();
 }
 
@@ -88,9 +86,9 @@ void ShowKeyLegend() {
     LocateCursor(legendRow++, LegendColumn);
     WriteText(text, true);
   }
-  if (!UnshownLines.empty()) {
+  if (!Store.UnshownLines.empty()) {
     LocateCursor(UnshownRow, LegendColumn);
-    WriteText(UnshownText(UnshownLines.size()), true);
+    WriteText(UnshownText(Store.UnshownLines.size()), true);
   }
   LocateCursor(row, column, 1);
   SetColors(ListForeground, ListBackground);
@@ -99,11 +97,11 @@ void ShowKeyLegend() {
 void EditList() {
   SetColors(ListForeground, ListBackground);
   InitPool();
-  InsertMode = false;
+  Editor.InsertMode = false;
   ShowCursorShape();
   LoadList();
-  CurRow = 1;
-  CurCol = 1;
+  Editor.CurRow = 1;
+  Editor.CurCol = 1;
   EndLineEdit();
   ComputeWindow();
   RedrawWindow();

@@ -9,12 +9,17 @@
 #include <cstdint>
 #include <string>
 
-// Editor state, program-wide so that the key actions and tests share it.
-extern int16_t CurRow;      // 1..24
-extern int16_t CurCol;      // 1..LineWidth, also the screen column
-extern int16_t TopLine;     // line on row 1, set by ComputeWindow
-extern int16_t BottomLine;  // lowest line shown, set by ComputeWindow
-extern bool InsertMode;
+// The editor's window and cursor, one record so that the key actions
+// and tests share it.
+struct EditorState {
+  int16_t CurRow = 1;      // 1..24
+  int16_t CurCol = 1;      // 1..LineWidth, also the screen column
+  int16_t TopLine = 1;     // line on row 1, set by ComputeWindow
+  int16_t BottomLine = 1;  // lowest line shown, set by ComputeWindow
+  bool InsertMode = false;
+};
+
+extern EditorState Editor;
 
 // Runs the editor on EditFile until F10 (returns) or Esc (ends the
 // program through EndProgram).

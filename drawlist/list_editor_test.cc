@@ -8,9 +8,9 @@
 #include "app/run_state.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
-#include "console/run_error.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
+#include "console/run_error.h"
 #include "drawlist/line_store.h"
 #include "testutil/list_file_fixture.h"
 
@@ -113,7 +113,7 @@ TEST_F(ListEditorTest, FirstScreenShowsListLegendAndCursor) {
   EXPECT_EQ(ScreenLine(12), "");
   EXPECT_EQ(CellAttribute(12, 30), ListAttribute);
   ExpectCursor(1, 1);
-  EXPECT_FALSE(InsertMode);
+  EXPECT_FALSE(Editor.InsertMode);
   EXPECT_TRUE(ToneLog.empty());
 }
 
@@ -128,8 +128,8 @@ TEST_F(ListEditorTest, DownFromRow24ScrollsOneRowAndPrintsTheNextLine) {
   EXPECT_EQ(ListCells(24), "D25     ");
   EXPECT_EQ(CellAttribute(24, 1), ListAttribute);
   ExpectLegendFromRow(0);  // the legend moved up with the list
-  EXPECT_EQ(CurRow, 24);
-  EXPECT_EQ(LineText[CurLine], "D25     ");
+  EXPECT_EQ(Editor.CurRow, 24);
+  EXPECT_EQ(Store.LineText[Store.CurLine], "D25     ");
   ExpectCursor(24, 1);
   EXPECT_EQ(Tones(), 0u);
 }
@@ -141,13 +141,13 @@ TEST_F(ListEditorTest, PgDnMovesViewAndCursorUntilTheLastLineIsShown) {
   EXPECT_EQ(ListCells(23), "D30     ");
   EXPECT_EQ(ListCells(24), BlankLine);
   EXPECT_EQ(ScreenLine(2), "D9");  // the legend is gone
-  EXPECT_EQ(LineText[CurLine], "D8      ");
+  EXPECT_EQ(Store.LineText[Store.CurLine], "D8      ");
   ExpectCursor(1, 1);
   EXPECT_EQ(Tones(), 0u);
 
   Type({Keys::PgDn, Keys::PgDn});
   EXPECT_EQ(ListCells(1), "D8      ");
-  EXPECT_EQ(LineText[CurLine], "D8      ");
+  EXPECT_EQ(Store.LineText[Store.CurLine], "D8      ");
   EXPECT_EQ(Tones(), 1u);
 }
 
@@ -156,14 +156,14 @@ TEST_F(ListEditorTest, PgUpMovesBackAPageAndSoundsTheToneOnRow1) {
   Type({Keys::PgDn, Keys::PgDn, Keys::Down, Keys::PgUp});
   EXPECT_EQ(ListCells(1), "D15     ");
   EXPECT_EQ(ListCells(24), "D38     ");
-  EXPECT_EQ(LineText[CurLine], "D16     ");
+  EXPECT_EQ(Store.LineText[Store.CurLine], "D16     ");
   ExpectCursor(2, 1);
   EXPECT_EQ(Tones(), 0u);
 
   Type({Keys::PgDn, Keys::PgUp, Keys::PgUp});
   EXPECT_EQ(ListCells(1), "D1      ");
   EXPECT_EQ(ListCells(24), "D24     ");
-  EXPECT_EQ(LineText[CurLine], "D1      ");
+  EXPECT_EQ(Store.LineText[Store.CurLine], "D1      ");
   EXPECT_EQ(Tones(), 2u);  // on row 1, whether or not the view moved
 }
 
@@ -186,7 +186,7 @@ TEST_F(ListEditorTest, PgUpAndUpOnRow1FillAShortWindowDownToRow24) {
     EXPECT_EQ(ListCells(1), "D1      ");
     EXPECT_EQ(ListCells(8), "D13     ");
     EXPECT_EQ(ListCells(24), "D29     ");
-    EXPECT_EQ(LineText[CurLine], c.Current);
+    EXPECT_EQ(Store.LineText[Store.CurLine], c.Current);
     ExpectCursor(c.Row, 1);
   }
 }
@@ -199,8 +199,8 @@ TEST_F(ListEditorTest, UpOnRow1MovesTheViewBackAndKeepsTheLine) {
   EXPECT_EQ(ListCells(1), "D1      ");
   EXPECT_EQ(ListCells(6), "D6      ");
   EXPECT_EQ(ListCells(24), "D24     ");  // filled down to row 24
-  EXPECT_EQ(LineText[CurLine], "D6      ");
-  EXPECT_EQ(CurRow, 6);
+  EXPECT_EQ(Store.LineText[Store.CurLine], "D6      ");
+  EXPECT_EQ(Editor.CurRow, 6);
   ExpectCursor(6, 1);
   EXPECT_EQ(Tones(), 1u);
 }
@@ -210,10 +210,10 @@ TEST_F(ListEditorTest, HomeGoesToColumn1ThenRow1ThenSoundsTheTone) {
   Type({Keys::Down, Keys::Down, Keys::Right, Keys::Right, Keys::Right,
         Keys::Right, Keys::Home});
   ExpectCursor(3, 1);
-  EXPECT_EQ(LineText[CurLine], "C       ");
+  EXPECT_EQ(Store.LineText[Store.CurLine], "C       ");
   Type({Keys::Down, Keys::Down, Keys::End, Keys::Home, Keys::Home});
   ExpectCursor(1, 1);
-  EXPECT_EQ(LineText[CurLine], "A       ");
+  EXPECT_EQ(Store.LineText[Store.CurLine], "A       ");
   EXPECT_EQ(Tones(), 0u);
   Type({Keys::Home});
   ExpectCursor(1, 1);
@@ -249,7 +249,7 @@ TEST_F(ListEditorTest, CursorKeysWithinTheLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     TypeOnOneLine(c.Keys);
-    EXPECT_EQ(CurCol, c.Column);
+    EXPECT_EQ(Editor.CurCol, c.Column);
     ExpectCursor(1, c.Column);
     EXPECT_EQ(Tones(), c.Tones);
   }
@@ -331,7 +331,7 @@ TEST_F(ListEditorTest, EditingKeysChangeTheLineOnScreenAndInTheFile) {
     SCOPED_TRACE(c.Name);
     TypeOnOneLine(c.Keys);
     EXPECT_EQ(ListCells(1), c.Shown);
-    EXPECT_EQ(EditBuffer, c.Shown);
+    EXPECT_EQ(Store.EditBuffer, c.Shown);
     ExpectCursor(1, c.Column, c.CursorStop);
     EXPECT_EQ(Tones(), c.Tones);
 
@@ -375,7 +375,7 @@ TEST_F(ListEditorTest, OtherKeysSoundTheToneOrAreIgnored) {
     ExpectLegendFromRow(1);
     ExpectCursor(1, 2);
     EXPECT_EQ(Tones(), c.Tones);
-    EXPECT_FALSE(BufferHeld);
+    EXPECT_FALSE(Store.BufferHeld);
   }
 }
 
@@ -383,7 +383,7 @@ TEST_F(ListEditorTest, EnterGoesToColumn1OfTheNextLine) {
   WriteList({"A", "B"});
   Type({Keys::End, Keys::Enter});
   ExpectCursor(2, 1);
-  EXPECT_EQ(LineText[CurLine], "B       ");
+  EXPECT_EQ(Store.LineText[Store.CurLine], "B       ");
   Type({Keys::Enter, Keys::Enter, Keys::Enter});
   ExpectCursor(4, 1);  // a blank line appended after the loaded blank one
   EXPECT_EQ(Tones(), 0u);
@@ -394,17 +394,17 @@ TEST_F(ListEditorTest, DownAppendsBlankLinesUntilThePoolIsExhausted) {
   for (int n = 0; n < PoolSize - 1; ++n) QueueKey(Keys::Down);
   Type({});
   EXPECT_EQ(Tones(), 0u);
-  EXPECT_EQ(FreeHead, 0);
-  int16_t last = CurLine;
+  EXPECT_EQ(Store.FreeHead, 0);
+  int16_t last = Store.CurLine;
   for (int n = 0; n < PoolSize - 1; ++n) QueueKey(Keys::Down);
   Type({Keys::Down, Keys::End, Keys::Enter});
-  EXPECT_EQ(CurLine, last);
+  EXPECT_EQ(Store.CurLine, last);
   ExpectCursor(24, 1);
   EXPECT_EQ(Tones(), 2u);
   for (int n = 0; n < PoolSize - 1; ++n) QueueKey(Keys::Down);
   TypeAndSave({});
   EXPECT_EQ(ReadBytes("QUE"), " \r\n");
-  EXPECT_EQ(DrawingCount, 0);
+  EXPECT_EQ(State.DrawingCount, 0);
 }
 
 TEST_F(ListEditorTest, F3OnTheOnlyLineDoesNothing) {
@@ -424,15 +424,15 @@ TEST_F(ListEditorTest, F3OnAMiddleLineMovesTheFollowingLinesUp) {
   EXPECT_EQ(ListCells(4), BlankLine);
   EXPECT_EQ(ScreenLine(5), "");
   ExpectCursor(2, 1);
-  EXPECT_EQ(LineText[CurLine], "C       ");
+  EXPECT_EQ(Store.LineText[Store.CurLine], "C       ");
 }
 
 TEST_F(ListEditorTest, ChangesToALineDeletedWithF3GoNowhere) {
   WriteList({"A", "B", "C", "D"});
   TypeAndSave({Keys::Down, "X", "Y", Keys::Ins, "Z", Keys::F3});
   EXPECT_EQ(ReadBytes("QUE"), "A\r\nC\r\nD\r\n");
-  EXPECT_EQ(InsertMode, false);
-  EXPECT_EQ(DrawingCount, 3);
+  EXPECT_EQ(Editor.InsertMode, false);
+  EXPECT_EQ(State.DrawingCount, 3);
 }
 
 TEST_F(ListEditorTest, F3OnTheLastLineKeepsTheCursorOnTheCurrentLine) {
@@ -441,7 +441,7 @@ TEST_F(ListEditorTest, F3OnTheLastLineKeepsTheCursorOnTheCurrentLine) {
   EXPECT_EQ(ListCells(1), "A       ");
   EXPECT_EQ(ListCells(2), "B       ");
   EXPECT_EQ(ScreenLine(3), "");
-  EXPECT_EQ(CurRow, 2);
+  EXPECT_EQ(Editor.CurRow, 2);
   ExpectCursor(2, 1);
   TypeAndSave({Keys::Down, Keys::Down, Keys::F3, "Z"});
   EXPECT_EQ(ReadBytes("QUE"), "A\r\nZ\r\n");
@@ -451,7 +451,7 @@ TEST_F(ListEditorTest, F3OnTheLastLineOfALongListKeepsTheCursorRow) {
   WriteNumberedList(30);
   for (int n = 0; n < 30; ++n) QueueKey(Keys::Down);  // the blank line
   Type({Keys::F3});
-  EXPECT_EQ(CurRow, 24);
+  EXPECT_EQ(Editor.CurRow, 24);
   EXPECT_EQ(ListCells(24), "D30     ");
   EXPECT_EQ(ListCells(1), "D7      ");
   ExpectCursor(24, 1);
@@ -463,8 +463,8 @@ TEST_F(ListEditorTest, F1ShowsTheLegendAgainWithoutTouchingTheEdit) {
   ExpectLegendFromRow(1);
   EXPECT_EQ(ListCells(1), "XD8     ");
   ExpectCursor(1, 2, 1);
-  EXPECT_TRUE(InsertMode);
-  EXPECT_TRUE(BufferHeld);
+  EXPECT_TRUE(Editor.InsertMode);
+  EXPECT_TRUE(Store.BufferHeld);
 }
 
 TEST_F(ListEditorTest, EscEndsTheProgramWithTheFileUnchanged) {
@@ -479,18 +479,18 @@ TEST_F(ListEditorTest, EscEndsTheProgramWithTheFileUnchanged) {
   }
   EXPECT_EQ(ReadBytes("QUE"), file);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenLine(row), "");
-  EXPECT_EQ(DrawingCount, 0);
+  EXPECT_EQ(State.DrawingCount, 0);
 }
 
 TEST_F(ListEditorTest, F10SavesAddsToTheCountAndLeavesTheScreen) {
   WriteList({"PLAN1   ", "PLAN2"});
-  DrawingCount = 1;
+  State.DrawingCount = 1;
   TypeAndSave({Keys::Down, Keys::Down, "S", "I", "T", "E"});
   EXPECT_EQ(ReadBytes("QUE"), "PLAN1\r\nPLAN2\r\nSITE\r\n");
-  EXPECT_EQ(DrawingCount, 4);
+  EXPECT_EQ(State.DrawingCount, 4);
   EXPECT_EQ(ListCells(3), "SITE    ");
   ExpectLegendFromRow(1);
-  EXPECT_FALSE(InsertMode);
+  EXPECT_FALSE(Editor.InsertMode);
 }
 
 TEST_F(ListEditorTest, ListLinesShowControlCharactersAsGlyphs) {
@@ -529,7 +529,7 @@ TEST_F(ListEditorTest, LinesBeyondThePoolAreCountedOnTheLegendAndSaved) {
   expected.replace(0, 2, "X");  // "D1" became "X1"
   expected.insert(1, "1");
   EXPECT_EQ(ReadBytes("QUE"), expected);
-  EXPECT_EQ(DrawingCount, 601);
+  EXPECT_EQ(State.DrawingCount, 601);
 }
 
 TEST_F(ListEditorTest, OneLineNotShownIsSaidInTheSingular) {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/pc/keyboard.h"
-#include "console/run_error.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
+#include "console/run_error.h"
 #include "drawlist/line_store.h"
 #include "drawlist/list_editor.h"
 
@@ -23,21 +23,21 @@ void Check(bool condition) {
 }
 
 void CheckStore() {
-  int16_t first = CurLine;
-  while (PrevLine[first] != 0) first = PrevLine[first];
+  int16_t first = Store.CurLine;
+  while (Store.PrevLine[first] != 0) first = Store.PrevLine[first];
   std::vector<bool> seen(PoolSize + 1, false);
   int16_t previous = 0;
   bool sawCurrent = false;
-  for (int16_t line = first; line != 0; line = NextLine[line]) {
+  for (int16_t line = first; line != 0; line = Store.NextLine[line]) {
     Check(line >= 1 && line <= PoolSize && !seen[line]);
-    Check(PrevLine[line] == previous);
-    Check(LineText[line].size() == static_cast<size_t>(LineWidth));
+    Check(Store.PrevLine[line] == previous);
+    Check(Store.LineText[line].size() == static_cast<size_t>(LineWidth));
     seen[line] = true;
-    sawCurrent |= line == CurLine;
+    sawCurrent |= line == Store.CurLine;
     previous = line;
   }
   Check(sawCurrent);
-  for (int16_t slot = FreeHead; slot != 0; slot = NextLine[slot]) {
+  for (int16_t slot = Store.FreeHead; slot != 0; slot = Store.NextLine[slot]) {
     Check(slot >= 1 && slot <= PoolSize && !seen[slot]);
     seen[slot] = true;
   }
@@ -45,27 +45,29 @@ void CheckStore() {
 }
 
 void CheckScreen() {
-  Check(CurRow >= 1 && CurRow <= WindowBottom);
-  Check(CurCol >= 1 && CurCol <= LineWidth);
-  Check(!BufferHeld || EditBuffer.size() == static_cast<size_t>(LineWidth));
-  Check(Screen.CursorVisible && CursorRow() == CurRow &&
-        CursorColumn() == CurCol);
+  Check(Editor.CurRow >= 1 && Editor.CurRow <= WindowBottom);
+  Check(Editor.CurCol >= 1 && Editor.CurCol <= LineWidth);
+  Check(!Store.BufferHeld ||
+        Store.EditBuffer.size() == static_cast<size_t>(LineWidth));
+  Check(Screen.CursorVisible && CursorRow() == Editor.CurRow &&
+        CursorColumn() == Editor.CurCol);
   ComputeWindow();
-  int16_t line = TopLine;
+  int16_t line = Editor.TopLine;
   int currentRow = 0;
   for (int row = 1; row <= WindowBottom && line != 0; ++row) {
-    const std::string& text =
-        line == CurLine && BufferHeld ? EditBuffer : LineText[line];
+    const std::string& text = line == Store.CurLine && Store.BufferHeld
+                                  ? Store.EditBuffer
+                                  : Store.LineText[line];
     Check(RowText(row).substr(0, LineWidth) == text);
-    if (line == CurLine) currentRow = row;
-    if (line == BottomLine) break;
-    line = NextLine[line];
+    if (line == Store.CurLine) currentRow = row;
+    if (line == Editor.BottomLine) break;
+    line = Store.NextLine[line];
   }
   // The current line stands on the cursor's row, except after deleting
   // the last line of a list shorter than the cursor's row, where the
   // whole list stays shown from row 1.
-  Check(currentRow == CurRow ||
-        (PrevLine[TopLine] == 0 && currentRow < CurRow));
+  Check(currentRow == Editor.CurRow ||
+        (Store.PrevLine[Editor.TopLine] == 0 && currentRow < Editor.CurRow));
 }
 
 }  // namespace
@@ -81,15 +83,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SetColors(15, 0);
   InitPool();
   for (int i = 0; i < lines; ++i) {
-    EditBuffer = std::string(LineWidth, static_cast<char>('A' + i % 26));
-    BufferHeld = true;
+    Store.EditBuffer = std::string(LineWidth, static_cast<char>('A' + i % 26));
+    Store.BufferHeld = true;
     AdvanceLine();
   }
-  BufferHeld = false;
-  CurLine = 1;
-  InsertMode = false;
-  CurRow = 1;
-  CurCol = 1;
+  Store.BufferHeld = false;
+  Store.CurLine = 1;
+  Editor.InsertMode = false;
+  Editor.CurRow = 1;
+  Editor.CurCol = 1;
   EndLineEdit();
   ComputeWindow();
   RedrawWindow();

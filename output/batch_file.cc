@@ -69,36 +69,38 @@ void WriteBoxLine(const std::string& text) {
 }
 
 void WriteDrawingEntry(const std::string& name, const std::string& count) {
-  CheckBatchName(SearchDir);
+  CheckBatchName(State.SearchDir);
   CheckBatchName(name);
   WriteFileText(BatchChannel, BoxTop, true);
   WriteBoxLine("ECHO " + BoxSide + count + " File(s) to complete");
-  WriteBoxLine("ECHO " + BoxSide + " Next File is " + name + "." + DrawingExt);
+  WriteBoxLine("ECHO " + BoxSide + " Next File is " + name + "." +
+               State.DrawingExt);
   WriteFileText(BatchChannel, BoxBottom, true);
   WriteFileText(BatchChannel,
-                BatchText("ACAD " + SearchDir + "\\" + name + " RX-1"), true);
+                BatchText("ACAD " + State.SearchDir + "\\" + name + " RX-1"),
+                true);
   WriteFileText(BatchChannel, "STOP2", true);
 }
 
 }  // namespace
 
 void WriteBatchFile() {
-  BatchCount = 0;
+  State.BatchCount = 0;
   DrawTitleBar(LeftBarPiece(TitleBars), " S T A T U S ",
                RightBarPiece(TitleBars));
-  ShowStatusLine(3, " Location = " + SearchDir);
-  ShowStatusLine(4, " Extension = " + DrawingExt);
+  ShowStatusLine(3, " Location = " + State.SearchDir);
+  ShowStatusLine(4, " Extension = " + State.DrawingExt);
 
-  OpenOutput(WorkDir + "\\PRT.BAT", BatchChannel);
-  OpenInput(ListFile, ListChannel);
+  OpenOutput(State.WorkDir + "\\PRT.BAT", BatchChannel);
+  OpenInput(State.ListFile, ListChannel);
   WriteFileText(BatchChannel, "CLS", true);
   while (!AtEndOfFile(ListChannel)) {
     std::string record = ReadFileLine(ListChannel);
     if (IsEndMark(record)) break;
-    WriteDrawingEntry(TrimRight(record), NumberText(DrawingCount));
-    DrawingCount = DrawingCount - 1;
-    BatchCount = BatchCount + 1;
-    ShowStatusLine(5, " Total Found = " + NumberTextSingle(BatchCount));
+    WriteDrawingEntry(TrimRight(record), NumberText(State.DrawingCount));
+    State.DrawingCount = State.DrawingCount - 1;
+    State.BatchCount = State.BatchCount + 1;
+    ShowStatusLine(5, " Total Found = " + NumberTextSingle(State.BatchCount));
   }
   CloseAll();
 }

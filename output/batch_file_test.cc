@@ -25,9 +25,9 @@ class BatchFileTest : public ConsoleTest {
   void SetUp() override {
     ConsoleTest::SetUp();
     Folder = UseDefaultWorkDir();
-    SearchDir = "C:\\ACAD\\DWGS";
-    DrawingExt = "DWG";
-    ListFile = "QUE.";
+    State.SearchDir = "C:\\ACAD\\DWGS";
+    State.DrawingExt = "DWG";
+    State.ListFile = "QUE.";
   }
 
   void WriteList(const std::string& bytes) {
@@ -53,7 +53,7 @@ class BatchFileTest : public ConsoleTest {
 TEST_F(BatchFileTest, WorkedExampleByteForByte) {
   WriteList(Listed({"PLAN1   ", "PLAN2   "}));
   WriteBytes(Folder / "PRT.BAT", std::string(1000, 'x'));
-  DrawingCount = 2;
+  State.DrawingCount = 2;
 
   WriteBatchFile();
 
@@ -74,15 +74,15 @@ TEST_F(BatchFileTest, WorkedExampleByteForByte) {
 
   EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), expected);
   EXPECT_EQ(BatchLines().size(), 13u);
-  EXPECT_EQ(DrawingCount, 0);
-  EXPECT_EQ(BatchCount, 2.0f);
+  EXPECT_EQ(State.DrawingCount, 0);
+  EXPECT_EQ(State.BatchCount, 2.0f);
   EXPECT_EQ(ScreenLine(5), "  Total Found =  2");
 }
 
 TEST_F(BatchFileTest, StatusScreen) {
-  SearchDir = "D:\\JOB7";
+  State.SearchDir = "D:\\JOB7";
   WriteList(Listed({"PLAN1"}));
-  DrawingCount = 1;
+  State.DrawingCount = 1;
 
   WriteBatchFile();
 
@@ -125,12 +125,12 @@ TEST_F(BatchFileTest, RecordsAndEndMarks) {
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.Name);
     WriteList(c.Bytes);
-    DrawingCount = 5;
+    State.DrawingCount = 5;
     WriteBatchFile();
     std::vector<std::string> cad = CadLines();
     EXPECT_EQ(cad, c.Cad);
-    EXPECT_EQ(BatchCount, static_cast<float>(cad.size()));
-    EXPECT_EQ(DrawingCount, 5 - static_cast<int>(cad.size()));
+    EXPECT_EQ(State.BatchCount, static_cast<float>(cad.size()));
+    EXPECT_EQ(State.DrawingCount, 5 - static_cast<int>(cad.size()));
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(BatchFileTest, EmptyNameStillFillsTheNextFileField) {
 
 TEST_F(BatchFileTest, CountGoesBelowZero) {
   WriteList(Listed({"A", "B", "C"}));
-  DrawingCount = 1;
+  State.DrawingCount = 1;
   WriteBatchFile();
   std::vector<std::string> lines = BatchLines();
   ASSERT_EQ(lines.size(), 19u);
@@ -156,13 +156,13 @@ TEST_F(BatchFileTest, CountGoesBelowZero) {
         << lines[line];
     EXPECT_EQ(lines[line].size(), 80u);
   }
-  EXPECT_EQ(DrawingCount, -2);
+  EXPECT_EQ(State.DrawingCount, -2);
   EXPECT_EQ(ScreenLine(5), "  Total Found =  3");
 }
 
 TEST_F(BatchFileTest, LongNextFileTextIsCutToItsField) {
   WriteList(Listed({"ABCDEFGHIJKLMNOPQRST"}));
-  DrawingCount = 1;
+  State.DrawingCount = 1;
   WriteBatchFile();
   std::vector<std::string> lines = BatchLines();
   ASSERT_EQ(lines.size(), 7u);
@@ -174,9 +174,9 @@ TEST_F(BatchFileTest, LongNextFileTextIsCutToItsField) {
 // DOS reads "%%" in a batch file as one "%": the fields are filled with
 // the text DOS shows, so the box's right edge stays in its column.
 TEST_F(BatchFileTest, PercentSignsAreDoubledAfterTheFieldIsFilled) {
-  SearchDir = "D:\\JOB%7";
+  State.SearchDir = "D:\\JOB%7";
   WriteList(Listed({"50%A", "X%PATH%"}));
-  DrawingCount = 2;
+  State.DrawingCount = 2;
   WriteBatchFile();
   std::vector<std::string> lines = BatchLines();
   ASSERT_EQ(lines.size(), 13u);
@@ -220,7 +220,7 @@ TEST_F(BatchFileTest, RedirectionCharactersAreABadFileName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    SearchDir = c.Folder;
+    State.SearchDir = c.Folder;
     WriteList(c.List);
     WriteBytes(Folder / "PRT.BAT", "OLD\r\n");
     EXPECT_EQ(RunStage(WriteBatchFile), 64);
@@ -232,11 +232,11 @@ TEST_F(BatchFileTest, EmptyListWritesOnlyCls) {
   for (const std::string& bytes :
        {std::string(), Listed({"", "A"}), Listed({" ", "A"})}) {
     WriteList(bytes);
-    DrawingCount = 3;
+    State.DrawingCount = 3;
     WriteBatchFile();
     EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), "CLS\r\n");
-    EXPECT_EQ(BatchCount, 0.0f);
-    EXPECT_EQ(DrawingCount, 3);
+    EXPECT_EQ(State.BatchCount, 0.0f);
+    EXPECT_EQ(State.DrawingCount, 3);
     EXPECT_EQ(ScreenLine(4), "  Extension = DWG");
     EXPECT_EQ(ScreenLine(5), "");
   }
@@ -244,7 +244,7 @@ TEST_F(BatchFileTest, EmptyListWritesOnlyCls) {
 
 TEST_F(BatchFileTest, MissingWorkFolderFailsBeforeTheListIsOpened) {
   // No list file exists either: opening it would have failed with 53.
-  WorkDir = "C:\\NOWHERE";
+  State.WorkDir = "C:\\NOWHERE";
   EXPECT_EQ(RunStage(WriteBatchFile), 76);
   EXPECT_FALSE(std::filesystem::exists(Scratch / "NOWHERE"));
 }

@@ -20,7 +20,8 @@ constexpr int TitleBars = 17;
 constexpr std::string_view AnswerPrompt = " ";
 
 void DrawSettingsTitle() {
-  DrawTitleBar(LeftBarPiece(TitleBars), ScreenTitle, RightBarPiece(TitleBars));
+  DrawTitleBar(LeftBarPiece(TitleBars), State.ScreenTitle,
+               RightBarPiece(TitleBars));
 }
 
 void WriteScriptLine(std::string_view text) {
@@ -172,7 +173,7 @@ void AskEverySetting(PlotSettings& s, const std::string& resolutionText) {
 }  // namespace
 
 void WritePlotScript() {
-  ScreenTitle = " Script Generator for  AutoPRINT  HI-REZ 9 ";
+  State.ScreenTitle = " Script Generator for  AutoPRINT  HI-REZ 9 ";
   DrawSettingsTitle();
 
   PlotSettings settings;
@@ -181,7 +182,7 @@ void WritePlotScript() {
   // none of the user's answers but the plot area.
   const std::string shortAnswers = ShortAnswerLine(settings);
 
-  OpenOutput(WorkDir + "\\RX-1.SCR", ScriptChannel);
+  OpenOutput(State.WorkDir + "\\RX-1.SCR", ScriptChannel);
   WriteScriptLine("4");  // printer plot, from the CAD program's main menu
   WriteScriptLine("");   // the drawing the CAD program proposes
 

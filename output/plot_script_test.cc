@@ -169,7 +169,7 @@ TEST_F(PlotScriptTest, FirstScreen) {
   const std::string title = "\xD5" + std::string(17, '\xCD') +
                             " Script Generator for  AutoPRINT  HI-REZ 9 " +
                             std::string(17, '\xCD') + "\xB8";
-  EXPECT_EQ(ScreenTitle, " Script Generator for  AutoPRINT  HI-REZ 9 ");
+  EXPECT_EQ(State.ScreenTitle, " Script Generator for  AutoPRINT  HI-REZ 9 ");
   EXPECT_EQ(ScreenLine(1), title);
   EXPECT_EQ(CellAttribute(1, 1), 0x70);
   EXPECT_EQ(ScreenLine(2), "");
@@ -242,7 +242,7 @@ TEST_F(PlotScriptTest, EndsOnAClearedGreyScreenAndReplacesTheScript) {
 }
 
 TEST_F(PlotScriptTest, MissingWorkFolderIsPathNotFound) {
-  WorkDir = "C:\\NOWHERE";
+  State.WorkDir = "C:\\NOWHERE";
   EXPECT_EQ(RunStage(WritePlotScript), 76);
 }
 

@@ -14,7 +14,7 @@
 void ConsoleTest::SetUp() {
   ResetScreen();
   ResetKeyboard();
-  ResetRunState();
+  State = {};
   UseSimulatedToneClock(true);
   unsetenv("DRAWINGS");
   unsetenv("COMSPEC");

@@ -12,6 +12,6 @@ class ListFileTest : public ConsoleTest {
     ConsoleTest::SetUp();
     const char* args[] = {"runplot"};
     SetCommandArguments(1, args);
-    ListFile = "QUE.";
+    State.ListFile = "QUE.";
   }
 };

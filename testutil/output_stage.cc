@@ -13,7 +13,7 @@ std::filesystem::path UseDefaultWorkDir() {
   std::filesystem::path folder =
       std::filesystem::current_path() / "ACAD" / "DWGS";
   std::filesystem::create_directories(folder);
-  WorkDir = "C:\\ACAD\\DWGS";
+  State.WorkDir = "C:\\ACAD\\DWGS";
   return folder;
 }
 
