@@ -13,6 +13,7 @@
 #include "console/dos/regular_file.h"
 #include "console/dos/sort_command.h"
 #include "console/run_error.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -29,17 +30,6 @@ std::string RunCommand(std::string_view command, const std::string& input) {
   if (MatchCommandWord(command, "DIR", &argument)) return DirListing(argument);
   if (IsPlainSort(command)) return SortText(input);
   return BadCommand;
-}
-
-void WriteAll(int file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = write(file, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return;
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
 }
 
 // An existing file of the name in any letter case is replaced in place;

@@ -19,6 +19,7 @@
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
 #include "console/run_error.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -111,7 +112,7 @@ void CheckNotShared(const std::string& identity, bool forOutput) {
 }
 
 // Writes the bytes or raises the error of the host's refusal.
-void WriteAll(Channel& file, std::string_view bytes) {
+void WriteBuffer(Channel& file, std::string_view bytes) {
   PendingOutput& output = file.Output_;
   if (output.EmptyFirst) {
     if (ftruncate(output.Fd, 0) != 0) RaiseError(ErrorNumberOfErrno(errno));
@@ -120,14 +121,7 @@ void WriteAll(Channel& file, std::string_view bytes) {
   // Every system call on a file may block (a network folder, a FIFO):
   // the screen gets its chance to catch up before each.
   DrawIfDue();
-  while (!bytes.empty()) {
-    ssize_t written = write(output.Fd, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0)
-      RaiseError(written == 0 ? ErrorNumber::DiskFull
-                              : ErrorNumberOfErrno(errno));
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
+  if (!WriteAll(output.Fd, bytes)) RaiseError(ErrorNumberOfErrno(errno));
 }
 
 // Whether a byte is left before the end of the data; it is then
@@ -269,7 +263,7 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd,
   if (full == 0) return;
   std::string ready = file.Buffer.substr(0, full);
   file.Buffer.erase(0, full);
-  WriteAll(file, ready);
+  WriteBuffer(file, ready);
 }
 
 void WriteFormatted(int channel, std::string_view format,
@@ -292,7 +286,7 @@ void CloseChannel(int channel, CodeLocation where) {
   if (!file.Buffer.empty()) {
     std::string rest;
     rest.swap(file.Buffer);
-    WriteAll(file, rest);
+    WriteBuffer(file, rest);
   }
   int error = FinishOutput(channel, file.Output_);
   Forget(channel);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/host_link.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -71,17 +72,11 @@ std::string_view BeforeEndOfFile(std::string_view text) {
   return text.substr(0, text.find('\x1a'));
 }
 
-bool WriteAll(int file, std::string_view bytes) {
+bool WriteChunk(int file, std::string_view bytes) {
   // A sort that outlasts the listing before it still lets the search's
-  // labels show (terminal.h).
+  // labels show (host_link.h).
   DrawIfDue();
-  while (!bytes.empty()) {
-    ssize_t written = write(file, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-  return true;
+  return WriteAll(file, bytes);
 }
 
 }  // namespace
@@ -108,9 +103,9 @@ void WriteSortedText(int file, std::string_view text) {
     buffer.append(text.data() + line.Start, line.Length);
     buffer.append("\r\n");
     if (buffer.size() >= Chunk - 512) {
-      if (!WriteAll(file, buffer)) return;
+      if (!WriteChunk(file, buffer)) return;
       buffer.clear();
     }
   }
-  WriteAll(file, buffer);
+  WriteChunk(file, buffer);
 }

@@ -10,6 +10,7 @@
 
 #include "console/dos/channels.h"
 #include "console/terminal/terminal.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -47,16 +48,6 @@ const int IgnoredSignals[] = {SIGPIPE, SIGXFSZ};
 // ignored when the program started.
 bool Changed[NSIG];
 bool IgnoredAtStart[NSIG];
-
-void WriteAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t n = write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-}
 
 void Wake(char reason) {
   int saved = errno;
@@ -237,7 +228,7 @@ void RestoreTerminalFromSignal() {
   if (active < 0) return;
   const RestoreRecord& record = Records[active];
   if (record.OutputFd >= 0)
-    WriteAll(record.OutputFd, record.Bytes, record.Length);
+    WriteAll(record.OutputFd, std::string_view(record.Bytes, record.Length));
   if (record.TtyFd >= 0) tcsetattr(record.TtyFd, TCSANOW, &record.Saved);
 }
 

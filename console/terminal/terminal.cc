@@ -1,7 +1,5 @@
 #include "console/terminal/terminal.h"
 
-#include <langinfo.h>
-#include <locale.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -20,6 +18,7 @@
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
 #include "console/terminal/host_input.h"
+#include "console/terminal/locale_codeset.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal_caps.h"
@@ -49,20 +48,6 @@ struct HostState {
   bool Pacing = true;
 };
 HostState Host;
-
-// Looks at the locale only to learn its codeset, then puts LC_CTYPE back
-// so that character classes elsewhere stay those of the C locale.
-bool LocaleIsUtf8() {
-  static const bool utf8 = [] {
-    const char* previous = setlocale(LC_CTYPE, nullptr);
-    std::string keep = previous ? previous : "C";
-    setlocale(LC_CTYPE, "");
-    std::string codeset = nl_langinfo(CODESET);
-    setlocale(LC_CTYPE, keep.c_str());
-    return codeset == "UTF-8" || codeset == "utf8";
-  }();
-  return utf8;
-}
 
 // Output to the terminal, whole however slowly it reads.  A write that
 // fails means the terminal has gone (EIO after a hang-up): the run ends

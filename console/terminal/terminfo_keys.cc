@@ -1,15 +1,14 @@
 #include "console/terminal/terminfo_keys.h"
 
-#include <langinfo.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstring>
 #include <string>
 
 #include "console/pc/key_codes.h"
+#include "console/terminal/locale_codeset.h"
 
 namespace {
 
@@ -25,13 +24,6 @@ void AddCapability(KeyDecoder& decoder, const std::string& name,
                    std::string key) {
   if (const char* value = TerminfoString(name))
     AddKeySequence(decoder, value, std::move(key));
-}
-
-bool LocaleIsUtf8() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  return codeset != nullptr && (std::strcmp(codeset, "UTF-8") == 0 ||
-                                std::strcmp(codeset, "utf8") == 0);
 }
 
 }  // namespace
