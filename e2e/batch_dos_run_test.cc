@@ -38,13 +38,14 @@ bool DosboxInstalled() {
 // Runs C:\ACAD\DWGS\PRT.BAT in DOSBox with the drive as C:, the stand-ins
 // in C:\ and C:\ as the current folder; the exit status of DOSBox.
 int RunBatchInDosbox(const std::filesystem::path& drive) {
-  PutFile(drive / "ACAD.COM", AcadCom);
-  PutFile(drive / "STOP2.COM", Stop2Com);
+  WriteBytes(drive / "ACAD.COM", AcadCom);
+  WriteBytes(drive / "STOP2.COM", Stop2Com);
   ScratchFolder home = ScratchDrive({});
-  PutFile(home.Path / "dosbox.conf",
-          "[sdl]\noutput=surface\n[mixer]\nnosound=true\n"
-          "[speaker]\npcspeaker=false\n[autoexec]\nmount c \"" +
-              drive.string() + "\"\nc:\nCALL C:\\ACAD\\DWGS\\PRT.BAT\nexit\n");
+  WriteBytes(home.Path / "dosbox.conf",
+             "[sdl]\noutput=surface\n[mixer]\nnosound=true\n"
+             "[speaker]\npcspeaker=false\n[autoexec]\nmount c \"" +
+                 drive.string() +
+                 "\"\nc:\nCALL C:\\ACAD\\DWGS\\PRT.BAT\nexit\n");
   std::string status = RunCommand(
       "cd " + ShellQuote(home.Path.string()) +
       " && HOME=" + ShellQuote(home.Path.string()) +

@@ -96,10 +96,10 @@ TEST(BatchNames, RedirectionInTheListIsABadFileName) {
   const std::string oldBatch = "CLS\r\nACAD C:\\ACAD\\DWGS\\OLD RX-1\r\n";
   ScratchFolder drive = ScratchDrive({{"ACAD/DWGS/PRT.BAT", oldBatch}});
   std::filesystem::path shell = drive.Path / "fake-shell";
-  PutFile(shell,
-          "#!/bin/sh\n"
-          "printf 'PLAN1    DWG         1 12-22-26   3:15p\\r\\n"
-          "A>PLAN2  DWG         1 12-22-26   3:15p\\r\\n' > TMP\n");
+  WriteBytes(shell,
+             "#!/bin/sh\n"
+             "printf 'PLAN1    DWG         1 12-22-26   3:15p\\r\\n"
+             "A>PLAN2  DWG         1 12-22-26   3:15p\\r\\n' > TMP\n");
   chmod(shell.c_str(), 0755);
   TmuxRun run = StartOnDrive(drive.Path, {}, {{"COMSPEC", shell.string()}});
   ASSERT_TRUE(ReachEditor(run));

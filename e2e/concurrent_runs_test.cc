@@ -34,7 +34,7 @@ void MakeDrawings(const fs::path& drive, int k) {
   for (int i = 0; i < DrawingsEach; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "%c%04d.DWG", 'A' + k, i);
-    PutFile(drive / FolderName(k) / name, "");
+    WriteBytes(drive / FolderName(k) / name, "");
   }
 }
 

@@ -32,7 +32,7 @@ TEST(DrawingSearchRun, ScreenAndListFileOnTheDemoDrive) {
     SCOPED_TRACE(r.Row4);
     ScratchFolder scratch(MakeDemoCopy());
     const std::filesystem::path& drive = scratch.Path;
-    PutFile(drive / "TMP", "OLD      DWG      1  1-01-90\r\n");
+    WriteBytes(drive / "TMP", "OLD      DWG      1  1-01-90\r\n");
     TmuxRun run = StartOnDrive(drive, {"NOLIST"});
     ASSERT_TRUE(AnswerFolderQuestion(run, r.Answer));
     ASSERT_TRUE(WaitForErrorReport(run));

@@ -101,8 +101,8 @@ TEST(Fault, FullDiskKeepsTheEarlierBatchFileWhole) {
     fs::path Folder;
     ~Unmount() { umount2(Folder.c_str(), MNT_DETACH); }
   } unmount{folder};
-  PutFile(folder / "PLAN1.DWG", "");
-  PutFile(folder / "PRT.BAT", OldBatch);
+  WriteBytes(folder / "PLAN1.DWG", "");
+  WriteBytes(folder / "PRT.BAT", OldBatch);
   std::string filler(4096, 'x');
   FILE* fill = std::fopen((folder / "FILLER").c_str(), "wb");
   ASSERT_NE(fill, nullptr);

@@ -102,7 +102,7 @@ TEST(KeyFlood, APastedListArrivesWhole) {
     expected += std::string(name) + "\r\n";
   }
   const fs::path list = editor.Notes.Path / "names";
-  std::ofstream(list, std::ios::binary) << names;
+  WriteBytes(list, names);
   Tmux(editor.Run,
        "load-buffer " + ShellQuote(list.string()) + " \\; paste-buffer -p");
   ASSERT_TRUE(WaitForText(editor.Run, "PLAN0120"));
@@ -131,7 +131,7 @@ TEST(KeyFlood, ALongPasteAtAQuestionRingsTheBellOnlyNowAndThen) {
   WaitForQuiet(editor.Run, 200);
   RecordOutput(editor.Run, editor.Notes.Path / "output");
   const fs::path text = editor.Notes.Path / "text";
-  std::ofstream(text, std::ios::binary) << std::string(100000, 'A');
+  WriteBytes(text, std::string(100000, 'A'));
   Tmux(editor.Run,
        "load-buffer " + ShellQuote(text.string()) + " \\; paste-buffer -p");
   // 255 characters after the prompt's 40 on row 3: rows 4 and 5 full,

@@ -17,10 +17,8 @@ namespace {
 constexpr const char* ListName = "LIST.TXT";
 
 std::filesystem::path FolderWithList(const std::string& bytes) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "runplot-e2e-XXXXXX").string();
-  std::filesystem::path dir = mkdtemp(pattern.data());
-  std::ofstream(dir / ListName, std::ios::binary) << bytes;
+  std::filesystem::path dir = MakeScratchPath("runplot-e2e");
+  WriteBytes(dir / ListName, bytes);
   return dir;
 }
 

@@ -153,7 +153,7 @@ inline bool ProcessGone(int pid) {
 inline std::filesystem::path PutComspecScript(const HostPane& pane,
                                               const std::string& body) {
   const std::filesystem::path script = pane.Notes / "comspec";
-  PutFile(script, "#!/bin/sh\n" + body);
+  WriteBytes(script, "#!/bin/sh\n" + body);
   chmod(script.c_str(), 0755);
   return script;
 }

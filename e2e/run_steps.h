@@ -16,23 +16,12 @@
 #include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
 
-inline void PutFile(const std::filesystem::path& file, std::string_view bytes) {
-  std::filesystem::create_directories(file.parent_path());
-  if (FILE* out = std::fopen(file.c_str(), "wb")) {
-    std::fwrite(bytes.data(), 1, bytes.size(), out);
-    std::fclose(out);
-  }
-}
-
 // A scratch folder standing for drive C:, holding the files given as
 // (path below the drive, bytes); folders are created as needed.
 inline std::filesystem::path MakeDrive(
     std::initializer_list<std::pair<std::string, std::string>> files) {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "runplot-drive-XXXXXX")
-          .string();
-  std::filesystem::path drive = mkdtemp(pattern.data());
-  for (const auto& [path, bytes] : files) PutFile(drive / path, bytes);
+  std::filesystem::path drive = MakeScratchPath("runplot-drive");
+  for (const auto& [path, bytes] : files) WriteBytes(drive / path, bytes);
   return drive;
 }
 

@@ -88,13 +88,13 @@ TEST(ScreenWhileWorking, SearchLabelsShowWhileTheListingArrivesSlowly) {
   // 300 ms.
   const std::string line = "%-8s DWG         1 12-22-26   3:15p\\r\\n";
   fs::path shell = drive.Path / "quick-shell";
-  PutFile(shell,
-          "#!/bin/sh\n"
-          "for name in ALPHA BETA GAMMA DELTA; do\n"
-          "  printf '" +
-              line +
-              "' \"$name\"\n"
-              "done > TMP\n");
+  WriteBytes(shell,
+             "#!/bin/sh\n"
+             "for name in ALPHA BETA GAMMA DELTA; do\n"
+             "  printf '" +
+                 line +
+                 "' \"$name\"\n"
+                 "done > TMP\n");
   chmod(shell.c_str(), 0755);
   TmuxRun run = StartOnDrive(drive.Path, {},
                              {{"COMSPEC", shell.string()},
@@ -126,8 +126,8 @@ TEST(ScreenWhileWorking, TotalFoundCountsUpWhileTheListArrivesSlowly) {
                               {"RUNPLOT_SLOW_READ", "400,10"}});
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
   ASSERT_TRUE(WaitForEditor(run, 20000));
-  PutFile(drive.Path / "QUE",
-          "ONE     \r\nTWO     \r\nTHREE   \r\nFOUR    \r\n");
+  WriteBytes(drive.Path / "QUE",
+             "ONE     \r\nTWO     \r\nTHREE   \r\nFOUR    \r\n");
   SendKeys(run, {"F10"});
 
   std::vector<Screen> screens = ScreensUntil(run, ScreenMark::AnyKey);

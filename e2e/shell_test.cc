@@ -73,13 +73,13 @@ TEST(ShellRun, ComspecProgramRunsOnTheTerminalAndRawModeReturns) {
   ScratchFolder scratch = ScratchDrive({});
   const std::filesystem::path& drive = scratch.Path;
   std::filesystem::path shell = drive / "fake-shell";
-  PutFile(shell,
-          "#!/bin/sh\n"
-          "printf '%s\\n' \"$#\" \"$@\" > ARGS\n"
-          "stty -a > STTY\n"
-          "printf '\\033[2J\\033[HCHILD WAS HERE\\n'\n"
-          "printf 'FAKE     DWG         1 12-22-26   3:15p\\r\\n' > TMP\n"
-          "exit 4\n");
+  WriteBytes(shell,
+             "#!/bin/sh\n"
+             "printf '%s\\n' \"$#\" \"$@\" > ARGS\n"
+             "stty -a > STTY\n"
+             "printf '\\033[2J\\033[HCHILD WAS HERE\\n'\n"
+             "printf 'FAKE     DWG         1 12-22-26   3:15p\\r\\n' > TMP\n"
+             "exit 4\n");
   chmod(shell.c_str(), 0755);
 
   TmuxRun run = StartOnDrive(drive, {"NOLIST"}, {{"COMSPEC", shell.string()}});

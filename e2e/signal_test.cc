@@ -81,17 +81,18 @@ TEST(SignalInShell, TermEndsTheShellProgramAndItsChildren) {
   HostPaneGuard guard{pane};
   const fs::path script = pane.Notes / "slow-shell";
   const fs::path pids = pane.Notes / "pids";
-  PutFile(script,
-          "#!/bin/sh\n"
-          "sleep 60 &\n"
-          "echo $$ $! > " +
-              pids.string() +
-              ".tmp\n"
-              "mv " +
-              pids.string() + ".tmp " + pids.string() +
-              "\n"
-              "wait\n"
-              "printf 'PLAN1    DWG         1 12-22-26   3:15p\\r\\n' > TMP\n");
+  WriteBytes(
+      script,
+      "#!/bin/sh\n"
+      "sleep 60 &\n"
+      "echo $$ $! > " +
+          pids.string() +
+          ".tmp\n"
+          "mv " +
+          pids.string() + ".tmp " + pids.string() +
+          "\n"
+          "wait\n"
+          "printf 'PLAN1    DWG         1 12-22-26   3:15p\\r\\n' > TMP\n");
   chmod(script.c_str(), 0755);
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()));
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));

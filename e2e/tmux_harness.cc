@@ -61,9 +61,7 @@ std::string ShellQuote(std::string_view text) {
 }
 
 std::filesystem::path MakeDemoCopy() {
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "runplot-e2e-XXXXXX").string();
-  std::filesystem::path dir = mkdtemp(pattern.data());
+  std::filesystem::path dir = MakeScratchPath("runplot-e2e");
   std::filesystem::copy(
       std::filesystem::path(RUNPLOT_SOURCE_DIR) / "demo" / "C", dir,
       std::filesystem::copy_options::recursive);
@@ -77,10 +75,7 @@ TmuxRun StartRun(const RunOptions& options) {
   run.Socket = "runplot-e2e-" + std::to_string(getpid()) + "-" +
                std::to_string(++counter);
   if (options.WorkingDir.empty()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "runplot-e2e-XXXXXX")
-            .string();
-    run.Dir = mkdtemp(pattern.data());
+    run.Dir = MakeScratchPath("runplot-e2e");
     run.OwnsDir = true;
   } else {
     run.Dir = options.WorkingDir;
@@ -150,23 +145,6 @@ TmuxRun& TmuxRun::operator=(TmuxRun&& other) noexcept {
 }
 
 TmuxRun::~TmuxRun() { StopRun(*this); }
-
-ScratchFolder::ScratchFolder(ScratchFolder&& other) noexcept
-    : Path(std::exchange(other.Path, {})) {}
-
-ScratchFolder& ScratchFolder::operator=(ScratchFolder&& other) noexcept {
-  if (this != &other) {
-    ScratchFolder old(std::move(*this));
-    Path = std::exchange(other.Path, {});
-  }
-  return *this;
-}
-
-ScratchFolder::~ScratchFolder() {
-  if (Path.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(Path, ignored);
-}
 
 void SendKeys(const TmuxRun& run, std::initializer_list<std::string> keys) {
   std::string arguments = "send-keys";
@@ -290,11 +268,4 @@ std::string PaneSttyState(const TmuxRun& run) {
   std::string state = RunCommand("stty -g < " + ShellQuote(tty));
   state.erase(state.find_last_not_of("\n") + 1);
   return state;
-}
-
-std::string FileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "testutil/scratch_files.h"
+
 struct RunOptions {
   std::vector<std::string> Args;
   // Extra environment (name, value); LANG is C.UTF-8 unless given.
@@ -39,18 +41,6 @@ struct TmuxRun {
   TmuxRun(const TmuxRun&) = delete;
   TmuxRun& operator=(const TmuxRun&) = delete;
   ~TmuxRun();
-};
-
-// A scratch folder that the object removes when it ends.
-struct ScratchFolder {
-  std::filesystem::path Path;
-
-  explicit ScratchFolder(std::filesystem::path path) : Path(std::move(path)) {}
-  ScratchFolder(ScratchFolder&& other) noexcept;
-  ScratchFolder& operator=(ScratchFolder&& other) noexcept;
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  ~ScratchFolder();
 };
 
 // Whether the program has ended (its last screen and its terminal's
@@ -101,5 +91,3 @@ std::string PaneSttyState(const TmuxRun& run);
 // Runs a command and returns its standard output.
 std::string RunCommand(const std::string& command);
 std::string ShellQuote(std::string_view text);
-
-std::string FileBytes(const std::filesystem::path& path);

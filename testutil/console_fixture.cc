@@ -20,9 +20,7 @@ void ConsoleTest::SetUp() {
   unsetenv("COMSPEC");
   unsetenv("RUNPLOT_DRIVE_C");
   OldDirectory = std::filesystem::current_path();
-  std::string pattern =
-      (std::filesystem::temp_directory_path() / "runplot-test-XXXXXX").string();
-  Scratch = mkdtemp(pattern.data());
+  Scratch = MakeScratchPath("runplot-test");
   std::filesystem::current_path(Scratch);
 }
 
@@ -52,20 +50,4 @@ std::string ScreenLine(int row) {
 
 int CellAttribute(int row, int column) {
   return Screen.Cells[row - 1][column - 1].Attr;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ADD_FAILURE() << "cannot read " << path;
-    return {};
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "testutil/scratch_files.h"
+
 // Puts the console, keyboard, tones and run state in their start-up
 // state and runs the test in a fresh scratch folder as the current
 // directory (drive C: unless the test sets RUNPLOT_DRIVE_C).
@@ -31,7 +33,3 @@ void QueueTyping(std::string_view characters);
 std::string ScreenLine(int row);
 // The attribute of one cell.
 int CellAttribute(int row, int column);
-
-// Whole file as bytes; "" and a test failure when it cannot be read.
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
