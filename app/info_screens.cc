@@ -29,7 +29,7 @@ constexpr std::string_view AnyKeyLine = "Type Any Key To Continue...";
 
 // Prints one line from column 3 of its row with the cursor hidden.
 void PrintHidden(int row, std::string_view text) {
-  LocateCursor(row, 3, 0);
+  LocateCursor(row, 3, CursorHidden);
   WriteText(text, true);
 }
 

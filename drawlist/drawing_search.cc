@@ -19,7 +19,6 @@ constexpr int ListingChannel = 1;
 constexpr int ListChannel = 2;
 constexpr int TitleBars = 19;
 constexpr int ProgressRow = 6;
-constexpr int Hidden = 0;
 
 const char ListingFile[] = "tmp.";
 
@@ -41,7 +40,7 @@ void AskSearchDir() {
 }
 
 void ShowProgress(int column, const char* label) {
-  LocateCursor(ProgressRow, column, Hidden);
+  LocateCursor(ProgressRow, column, CursorHidden);
   WriteText(label, true);
 }
 

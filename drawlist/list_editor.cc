@@ -40,12 +40,12 @@ std::string UnshownText(size_t count) {
 }  // namespace
 
 void PlaceCursor() {
-  LocateCursor(Editor.CurRow, Editor.CurCol, 1, CursorTop,
+  LocateCursor(Editor.CurRow, Editor.CurCol, CursorShown, CursorTop,
                Editor.InsertMode ? InsertStop : OvertypeStop);
 }
 
 void ShowCursorShape() {
-  LocateCursor(std::nullopt, std::nullopt, 1, CursorTop,
+  LocateCursor(std::nullopt, std::nullopt, CursorShown, CursorTop,
                Editor.InsertMode ? InsertStop : OvertypeStop);
 }
 
@@ -94,18 +94,22 @@ void ShowKeyLegend() {
   SetColors(ListForeground, ListBackground);
 }
 
-void EditList() {
-  SetColors(ListForeground, ListBackground);
-  InitPool();
-  Editor.InsertMode = false;
-  ShowCursorShape();
-  LoadList();
+void ShowFirstScreen() {
   Editor.CurRow = 1;
   Editor.CurCol = 1;
   EndLineEdit();
   ComputeWindow();
   RedrawWindow();
   ShowKeyLegend();
+}
+
+void EditList() {
+  SetColors(ListForeground, ListBackground);
+  InitPool();
+  Editor.InsertMode = false;
+  ShowCursorShape();
+  LoadList();
+  ShowFirstScreen();
   while (HandleEditorKey(WaitKey())) {
   }
 }

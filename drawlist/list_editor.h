@@ -25,6 +25,10 @@ extern EditorState Editor;
 // program through EndProgram).
 void EditList();
 
+// The first screen on the loaded list: the cursor at row 1, column 1,
+// the window from the first line, the legend; the key loop starts next.
+void ShowFirstScreen();
+
 // The cursor at CurRow, CurCol, visible, in the shape of the mode.
 void PlaceCursor();
 // The cursor takes the shape of the current mode where it stands.

@@ -90,12 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Store.BufferHeld = false;
   Store.CurLine = 1;
   Editor.InsertMode = false;
-  Editor.CurRow = 1;
-  Editor.CurCol = 1;
-  EndLineEdit();
-  ComputeWindow();
-  RedrawWindow();
-  ShowKeyLegend();
+  ShowFirstScreen();
   // Then keys: byte 0 and the next byte make an extended key.
   for (size_t at = 1; at < size; ++at) {
     std::string key(1, static_cast<char>(data[at]));

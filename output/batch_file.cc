@@ -16,7 +16,6 @@ constexpr int BatchChannel = 1;
 constexpr int ListChannel = 2;
 constexpr int TitleBars = 29;
 constexpr int StatusColumn = 2;
-constexpr int Hidden = 0;
 
 // Two fields of 40 characters: ECHO drops "ECHO " when the batch runs,
 // which puts the box's right edge in the same column on every line.
@@ -31,7 +30,7 @@ const std::string BoxSide = std::string(1, Box::Vertical);
 const std::string BoxRightEdge = " " + BoxSide;
 
 void ShowStatusLine(int row, const std::string& text) {
-  LocateCursor(row, StatusColumn, Hidden);
+  LocateCursor(row, StatusColumn, CursorHidden);
   WriteText(text, true);
 }
 

@@ -60,6 +60,10 @@ void ClearScreen();
 void SetColors(int foreground, int background,
                CodeLocation where = CodeLocation::current());
 
+// LocateCursor's visible argument.
+constexpr int CursorHidden = 0;
+constexpr int CursorShown = 1;
+
 // Every argument may be left out; a left-out argument keeps its value.
 // Out-of-range values, and a stop without a start, are run-time error 5.
 void LocateCursor(std::optional<int> row, std::optional<int> column,
