@@ -19,10 +19,11 @@
 #include <vector>
 
 #include "bench/measure.h"
-#include "console/pc/cp437.h"
 #include "console/dos/dir_command.h"
+#include "console/pc/cp437.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
+#include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
 
 namespace fs = std::filesystem;
@@ -53,13 +54,8 @@ void AddRow(std::string scenario, std::string ours, std::string reference,
                   holds});
 }
 
-fs::path ScratchDir(const char* name) {
-  std::string pattern = (fs::temp_directory_path() / name).string() + "-XXXXXX";
-  return mkdtemp(pattern.data());
-}
-
 void Touch(const fs::path& path, const std::string& bytes = "AC1009\r\n") {
-  std::ofstream(path, std::ios::binary) << bytes;
+  WriteBytes(path, bytes);
 }
 
 void Sleep(double seconds) {
@@ -91,7 +87,8 @@ double IdleCpuMsPer10s(const TmuxRun& run, double seconds) {
 
 // Waits for the screen's text, then measures the CPU used while the
 // program waits there for a key.
-void AddWaitingRow(const TmuxRun& run, const char* screen, const char* text) {
+void AddWaitingRow(const TmuxRun& run, const char* screen,
+                   std::string_view text) {
   constexpr double Seconds = 5;
   constexpr double TargetMs = 1.0;
   std::string name = std::string("waiting: ") + screen;
@@ -108,11 +105,11 @@ void MeasureWaiting() {
   RunOptions options;
   options.WorkingDir = MakeDemoCopy();
   TmuxRun run = StartRun(options);
-  AddWaitingRow(run, "introduction", "Type Any Key To Continue");
+  AddWaitingRow(run, "introduction", ScreenMark::AnyKey);
   SendKeys(run, {"Space"});
   WaitForText(run, "Enter Path to Search");
   SendKeys(run, {"Enter"});
-  AddWaitingRow(run, "list editor", "SAVE AND EXIT");
+  AddWaitingRow(run, "list editor", ScreenMark::EditorLegend);
   fs::path dir = run.Dir;
   StopRun(run);
   fs::remove_all(dir);
@@ -236,7 +233,7 @@ struct Scenario {
 };
 
 void MeasureTerminalBytes() {
-  fs::path drive = ScratchDir("runplot-bench-drive");
+  fs::path drive = MakeScratchPath("runplot-bench-drive");
   fs::create_directories(drive / "ACAD" / "DWGS");
   for (int i = 1; i <= 60; ++i) {
     char name[16];
@@ -339,7 +336,7 @@ void MeasureTerminalBytes() {
 // --- 3. Search scaling -------------------------------------------------
 
 void MeasureSearch() {
-  fs::path root = ScratchDir("runplot-bench-search");
+  fs::path root = MakeScratchPath("runplot-bench-search");
   const int Sizes[] = {1000, 10000, 100000};
   double oursAt[3] = {}, oursPeak = 0, sortPeak = 0;
   for (int s = 0; s < 3; ++s) {
@@ -410,7 +407,7 @@ void MeasureSearch() {
 // record written, so a frame comes only when something new shows.
 void MeasureFramePacing() {
   constexpr int Files = 100000;
-  fs::path root = ScratchDir("runplot-bench-pacing");
+  fs::path root = MakeScratchPath("runplot-bench-pacing");
   fs::path folder = root / "F";
   fs::create_directories(folder);
   for (int i = 0; i < Files; ++i) {
@@ -523,17 +520,17 @@ void MeasureInputFlood() {
 
   // Up held at the top of the list for 5 s (each one refused with two
   // tones), then Esc: the time from the release to the program's end.
-  fs::path empty = ScratchDir("runplot-bench-held");
+  fs::path empty = MakeScratchPath("runplot-bench-held");
   fs::create_directories(empty / "ACAD" / "DWGS");
   RunOptions options;
   options.WorkingDir = empty;
   options.Env = {{"RUNPLOT_DRIVE_C", empty.string()}};
   TmuxRun run = StartRun(options);
-  WaitForText(run, "Type Any Key To Continue");
+  WaitForIntro(run);
   SendKeys(run, {"Space"});
-  WaitForText(run, "Enter Path to Search");
+  WaitForFolderQuestion(run);
   SendKeys(run, {"Enter"});
-  WaitForText(run, "SAVE AND EXIT");
+  WaitForEditor(run);
   using Clock = std::chrono::steady_clock;
   int held = 0;
   for (auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;

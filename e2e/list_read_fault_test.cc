@@ -58,7 +58,7 @@ TEST(ListReadFault, FailingOpenOrReadEndsTheRunAndLeavesTheFile) {
     ASSERT_TRUE(AnswerFolderQuestion(run, ""));
     ASSERT_TRUE(WaitForText(run, "Device I/O error in module"));
     for (const std::string& row : Capture(run))
-      EXPECT_EQ(row.find("SAVE AND EXIT"), std::string::npos) << row;
+      EXPECT_EQ(row.find(ScreenMark::EditorLegend), std::string::npos) << row;
     DismissErrorReport(run);
     EXPECT_EQ(WaitForExit(run), 57);
     EXPECT_EQ(FileBytes(drive.Path / "LIST.TXT"), c.List);

@@ -10,6 +10,16 @@
 
 #include "testutil/scratch_files.h"
 
+// The file's bytes; a file that cannot be read fails the test.
+inline std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ADD_FAILURE() << "cannot read " << path;
+    return {};
+  }
+  return FileBytes(path);
+}
+
 // Puts the console, keyboard, tones and run state in their start-up
 // state and runs the test in a fresh scratch folder as the current
 // directory (drive C: unless the test sets RUNPLOT_DRIVE_C).

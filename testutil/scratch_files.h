@@ -1,14 +1,15 @@
-// Scratch folders and the bytes of files, for the unit tests and the
-// end-to-end tests alike (header only: the end-to-end tests do not link
-// the program's code).
+// Scratch folders and the bytes of files, for the unit tests, the
+// end-to-end tests and the benchmarks alike (header only, and without
+// the test framework: the end-to-end tests and the benchmarks do not
+// link the program's code).
 #pragma once
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -43,28 +44,14 @@ inline std::filesystem::path MakeScratchPath(std::string_view prefix) {
   std::string pattern = (std::filesystem::temp_directory_path() /
                          (std::string(prefix) + "-XXXXXX"))
                             .string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    ADD_FAILURE() << "cannot make a folder like " << pattern;
-    return {};
-  }
+  if (mkdtemp(pattern.data()) == nullptr)
+    throw std::runtime_error("cannot make a folder like " + pattern);
   return pattern;
 }
 
 // The file's bytes; empty when it cannot be read (a missing file).
 inline std::string FileBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The file's bytes; a file that cannot be read fails the test.
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ADD_FAILURE() << "cannot read " << path;
-    return {};
-  }
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
