@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "bench/frame_sync.h"
-#include "console/terminal/frame_log.h"
 #include "console/pc/screen.h"
+#include "console/terminal/frame_log.h"
 #include "console/terminal/terminal.h"
 
 int main(int argc, char** argv) {

@@ -13,9 +13,9 @@
 #include "app/run_state.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
+#include "console/pc/tone.h"
 #include "console/run_error.h"
 #include "console/terminal/terminal.h"
-#include "console/pc/tone.h"
 #include "drawlist/drawing_search.h"
 
 int main(int argc, char** argv) {

@@ -1,3 +1,5 @@
+// console/: the DOS console, in three layers (pc/, dos/, terminal/).
+//
 // Raising a run-time error: the error numbers, the location of the
 // failing call, and the two ways a run unwinds to main.
 //

@@ -1,3 +1,5 @@
+// drawlist/: the drawing list: its search, its line store, its editor.
+//
 // The full-screen editor of the drawing list.
 //
 // The list's lines stand one per row in rows 1..24 from column 1, the

@@ -1,3 +1,5 @@
+// output/: the output files: the batch file and the plot script.
+//
 // The batch file stage: writes PRT.BAT into WorkDir from the list file.
 //
 // When run, the batch file clears the screen and then, for every drawing

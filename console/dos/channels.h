@@ -1,3 +1,5 @@
+// console/dos/: DOS on Linux: names, files, shell, DIR, SORT, text rules.
+//
 // Sequential text files by channel number, DOS style.
 //
 // Names are DOS paths (dos_path.h).  Lines end in CR LF on writing; on

@@ -1,3 +1,5 @@
+// console/pc/: the PC model: screen, keyboard, tones, line input.
+//
 // The 80 x 25 text screen model of a DOS PC in colour text mode.
 //
 // Everything here is memory only: the terminal layer (terminal.h,

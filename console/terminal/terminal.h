@@ -1,3 +1,5 @@
+// console/terminal/: the Linux terminal host: draws the model, reads keys.
+//
 // The host terminal: raw mode, terminfo, drawing the screen model, the
 // bell, and giving the terminal back on every way out.
 //
