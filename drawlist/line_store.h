@@ -8,6 +8,7 @@
 // and changes them only through the operations below.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,9 +22,9 @@ struct LineStore {
   // NextLine chains the list (0 after the last line) and, for free slots,
   // the free list; PrevLine (0 before the first line) is kept for listed
   // slots only.
-  std::string LineText[PoolSize + 1];
-  int16_t NextLine[PoolSize + 1] = {};
-  int16_t PrevLine[PoolSize + 1] = {};
+  std::array<std::string, PoolSize + 1> LineText;
+  std::array<int16_t, PoolSize + 1> NextLine = {};
+  std::array<int16_t, PoolSize + 1> PrevLine = {};
 
   int16_t FreeHead = 0;  // top of the free-list stack, 0 when exhausted
   int16_t CurLine = 1;   // always a slot of the list
@@ -41,7 +42,7 @@ struct LineStore {
   // lines follow the list, a blank line of the file stands between
   // records and is saved; only the blank lines the editor appended at
   // the end are not.
-  bool LineFromFile[PoolSize + 1] = {};
+  std::array<bool, PoolSize + 1> LineFromFile = {};
 };
 
 // The one line store, alive for the whole run; InitPool sets it up.
