@@ -44,13 +44,17 @@ void Collect(std::vector<DecodedKey>& into, std::vector<DecodedKey> keys) {
 }
 
 // Bytes taken in one read: the keys they make wait in the keyboard
-// buffer (or are dropped by it), so nothing larger is ever held.
-constexpr size_t ReadSize = 4096;
+// buffer (or are dropped by it), so nothing larger is ever held.  A
+// terminal's read takes a paste in few pieces; a pipe is read as keys
+// are needed, and a smaller read holds fewer keys at once.
+constexpr size_t TerminalReadSize = 4096;
+constexpr size_t PipeReadSize = 512;
 
 // Reads once from the input (which poll said is ready) and decodes.
 void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
-  char buffer[ReadSize];
-  ssize_t count = read(Input.Fd, buffer, sizeof buffer);
+  char buffer[TerminalReadSize];
+  ssize_t count = read(Input.Fd, buffer,
+                       Input.IsTerminal ? TerminalReadSize : PipeReadSize);
   if (count < 0) {
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
     Input.AtEnd = true;  // EIO: the terminal has gone

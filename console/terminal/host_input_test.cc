@@ -113,10 +113,10 @@ TEST_F(HostInputTest, APipeIsReadOnlyAsKeysAreNeeded) {
   Send(typed);
   EXPECT_EQ(PollKey(), "a");
   // One read's worth is waiting; the rest stays in the pipe.
-  EXPECT_LE(KeysWaiting(), 4096u);
+  EXPECT_LE(KeysWaiting(), 512u);
   int unread = 0;
   ASSERT_EQ(ioctl(Fds[0], FIONREAD, &unread), 0);
-  EXPECT_GE(unread, 60000 - 4096);
+  EXPECT_GE(unread, 60000 - 512);
   // Still, no key of a pipe is ever dropped.
   EndInput();
   std::string delivered = "a";
