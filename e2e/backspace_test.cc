@@ -60,7 +60,6 @@ TEST(Backspace, ShowKeysReportsBackspaceForDelAndCtrlH) {
 // "stty erase ^X": that byte is Backspace too.
 TEST(Backspace, TheTerminalsEraseCharacterIsBackspace) {
   HostPane pane = StartHostPane(MakeDrive({}));
-  HostPaneGuard guard{pane};
   WaitForQuiet(pane.Run, 200);
   RunProgramInPane(pane, "", "--show-keys", "stty erase ^X;");
   ASSERT_TRUE(WaitForText(pane.Run, "Esc twice ends"));

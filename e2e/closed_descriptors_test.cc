@@ -15,7 +15,6 @@ namespace {
 // wait ends the run with error 62 instead of waiting for good.
 TEST(ClosedDescriptors, ClosedInputEndsWithInputPastEndOfFile) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "<&-");
   EXPECT_EQ(PaneStatus(pane), 62);
   ExpectTerminalGivenBack(pane);
@@ -28,7 +27,6 @@ TEST(ClosedDescriptors, ClosedInputEndsWithInputPastEndOfFile) {
 // a whole scripted run are those of any other run.
 TEST(ClosedDescriptors, ClosedOutputRunsAsIntoAPipe) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", ">&-", "printf ' \\r\\033[21~ \\rN\\r' |");
   EXPECT_EQ(PaneStatus(pane), 0);
   ExpectTerminalGivenBack(pane);
@@ -49,7 +47,6 @@ TEST(ClosedDescriptors, ClosedOutputRunsAsIntoAPipe) {
 // Error output closed: the run is an ordinary terminal run.
 TEST(ClosedDescriptors, ClosedErrorOutputRunsNormally) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "2>&-");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForEditor(pane.Run));

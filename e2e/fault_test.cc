@@ -44,20 +44,9 @@ void ExpectReportedEnd(const HostPane& pane, const std::string& message,
   ExpectTerminalGivenBack(pane);
 }
 
-void ExpectFiles(const fs::path& drive,
-                 const std::map<std::string, std::string>& files) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : files) {
-    names.push_back(name);
-    EXPECT_EQ(FileBytes(drive / name), bytes) << name;
-  }
-  EXPECT_EQ(FilesBelow(drive), names);
-}
-
 TEST(Fault, ReadOnlyListFileStopsTheSearchAndStaysWhole) {
   HostPane pane =
       StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"QUE", OldList}}));
-  HostPaneGuard guard{pane};
   chmod((pane.Drive / "QUE").c_str(), 0444);
   RunProgramInPane(pane, "");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
@@ -73,7 +62,6 @@ TEST(Fault, ReadOnlyListFileStopsTheSearchAndStaysWhole) {
 TEST(Fault, ReadOnlyBatchFileStaysWhole) {
   HostPane pane = StartHostPane(MakeDrive(
       {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/PRT.BAT", OldBatch}}));
-  HostPaneGuard guard{pane};
   chmod((pane.Drive / "ACAD/DWGS/PRT.BAT").c_str(), 0444);
   RunProgramInPane(pane, "");
   ReachEditor(pane);
@@ -93,7 +81,6 @@ TEST(Fault, FullDiskKeepsTheEarlierBatchFileWhole) {
   fs::path folder = drive / "ACAD/DWGS";
   fs::create_directories(folder);
   HostPane pane = StartHostPane(drive);
-  HostPaneGuard guard{pane};
   if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
     GTEST_SKIP() << "cannot mount a small file system: "
                  << std::strerror(errno);
@@ -133,7 +120,6 @@ void OpenForNobody(const fs::path& path) {
 
 TEST(Fault, ReadOnlyDrawingsFolderGetsNoBatchFile) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   OpenForNobody(pane.Drive);
   if (IsSkipped()) return;
   ASSERT_EQ(chown(pane.Drive.c_str(), 65534, 65534), 0);
@@ -148,7 +134,6 @@ TEST(Fault, ReadOnlyDrawingsFolderGetsNoBatchFile) {
 // shows only as a listing file that is not found.
 TEST(Fault, CurrentDirectoryThatCannotBeWrittenStopsTheSearch) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   OpenForNobody(pane.Drive);
   if (IsSkipped()) return;
   RunProgramInPane(pane, "", "", Nobody);
@@ -164,7 +149,6 @@ TEST(Fault, ListFileDeletedBeforeTheBatchStage) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""},
                                            {"ACAD/DWGS/PRT.BAT", OldBatch},
                                            {"MYLIST", "PLAN1\r\n"}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "MYLIST");
   ReachEditor(pane);
   ASSERT_TRUE(fs::remove(pane.Drive / "QUE"));
@@ -177,7 +161,6 @@ TEST(Fault, ListFileDeletedBeforeTheBatchStage) {
 
 TEST(Fault, MissingListFileOnTheCommandLine) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "NOLIST");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ExpectReportedEnd(pane, "File not found", 53);

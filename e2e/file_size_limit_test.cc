@@ -24,7 +24,6 @@ TEST(FileSizeLimit, BatchFilePastTheLimitIsDiskFullAndTheOldOneStays) {
                                            {"ACAD/DWGS/PLAN5.DWG", ""},
                                            {"ACAD/DWGS/PLAN6.DWG", ""},
                                            {"ACAD/DWGS/PRT.BAT", OldBatch}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "", "ulimit -f 2;");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForEditor(pane.Run));

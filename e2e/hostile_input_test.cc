@@ -143,7 +143,6 @@ TEST_P(HostileListFile, ShowsGlyphsAndIsWrittenBackByTheRules) {
   const ListCase& c = GetParam();
   HostPane pane = StartHostPane(
       MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"MYLIST", c.Bytes}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "MYLIST");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForEditor(pane.Run, 20000));
@@ -203,7 +202,6 @@ INSTANTIATE_TEST_SUITE_P(
 // at the line input or in the editor, and the run goes on.
 TEST(HostileKeys, InvalidUtf8IsHarmless) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "");
   ASSERT_TRUE(WaitForIntro(pane.Run));
   SendKeys(pane.Run, {"Space"});
@@ -236,7 +234,6 @@ TEST(HostileKeys, InvalidUtf8IsHarmless) {
 TEST(HostileTerminal, ResizedToAlmostNothingAndBackRepaintsInFull) {
   HostPane pane = StartHostPane(
       MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/PLAN2.DWG", ""}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForEditor(pane.Run));

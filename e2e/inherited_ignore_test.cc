@@ -30,7 +30,6 @@ bool Ignores(unsigned long long mask, int signal) {
 
 TEST(InheritedIgnore, HangupIgnoredAtStartStaysIgnored) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   const fs::path status = pane.Notes / "comspec-status";
   const fs::path script = PutComspecScript(
       pane,

@@ -189,7 +189,6 @@ class EndlessPipedInput : public ::testing::TestWithParam<EndlessInput> {};
 // and a signal still ends it with the terminal given back.
 TEST_P(EndlessPipedInput, KeepsMemoryWhereItWas) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   // An AddressSanitizer build keeps freed memory aside for a while; a
   // small quarantine keeps the measure about the program's own.
   RunProgramInPane(pane, "ASAN_OPTIONS=quarantine_size_mb=1",

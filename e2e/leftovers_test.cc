@@ -42,7 +42,6 @@ void ReachPlotArea(const HostPane& pane) {
 
 TEST(Leftovers, NextRunRemovesTheTemporaryFileOfAKilledRun) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   const fs::path dwgs = pane.Drive / "ACAD/DWGS";
   RunProgramInPane(pane, "");
   ReachPlotArea(pane);
@@ -70,7 +69,6 @@ TEST(Leftovers, NextRunRemovesTheTemporaryFileOfAKilledRun) {
 // the live run's temporary file and its end are untouched.
 TEST(Leftovers, LiveRunsTemporaryFileStays) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   const fs::path dwgs = pane.Drive / "ACAD/DWGS";
   RunProgramInPane(pane, "");
   ReachPlotArea(pane);

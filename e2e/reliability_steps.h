@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -102,12 +103,6 @@ inline void StopHostPane(HostPane& pane) {
 
 inline HostPane::~HostPane() { StopHostPane(*this); }
 
-// Stops the pane and removes its folders however the test ends.
-struct HostPaneGuard {
-  HostPane& Pane;
-  ~HostPaneGuard() { StopHostPane(Pane); }
-};
-
 // Every file below the folder, as paths relative to it, sorted.
 inline std::vector<std::string> FilesBelow(
     const std::filesystem::path& folder) {
@@ -118,6 +113,18 @@ inline std::vector<std::string> FilesBelow(
       names.push_back(entry.path().lexically_relative(folder).string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// The drive holds exactly these files (paths relative to it), with
+// these bytes.
+inline void ExpectFiles(const std::filesystem::path& drive,
+                        const std::map<std::string, std::string>& files) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) {
+    names.push_back(name);
+    EXPECT_EQ(FileBytes(drive / name), bytes) << name;
+  }
+  EXPECT_EQ(FilesBelow(drive), names);
 }
 
 // Whether some row starts with the error report of the message.

@@ -33,7 +33,6 @@ class SignalInPlotSettings : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   HostPane pane = StartHostPane(MakeDrive(
       {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/RX-1.SCR", OldScript}}));
-  HostPaneGuard guard{pane};
   RunProgramInPane(pane, "", "", "ulimit -c 0;");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForEditor(pane.Run));
@@ -78,7 +77,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalInPlotSettings,
 // The shell program and what it started are ended with the program.
 TEST(SignalInShell, TermEndsTheShellProgramAndItsChildren) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   const fs::path script = pane.Notes / "slow-shell";
   const fs::path pids = pane.Notes / "pids";
   WriteBytes(

@@ -20,16 +20,6 @@ namespace {
 const std::string StaleListing = "OLDPLAN  DWG         0 12-01-25   9:00a\r\n";
 const std::string OldList = "MINE\r\n";
 
-void ExpectFiles(const fs::path& drive,
-                 const std::map<std::string, std::string>& files) {
-  std::vector<std::string> names;
-  for (const auto& [name, bytes] : files) {
-    names.push_back(name);
-    EXPECT_EQ(FileBytes(drive / name), bytes) << name;
-  }
-  EXPECT_EQ(FilesBelow(drive), names);
-}
-
 void ExpectAccessErrorAtTheSearch(const HostPane& pane) {
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForErrorReport(pane.Run));
@@ -43,7 +33,6 @@ void ExpectAccessErrorAtTheSearch(const HostPane& pane) {
 TEST(StaleListing, ReadOnlyListingStopsTheSearch) {
   HostPane pane = StartHostPane(MakeDrive(
       {{"ACAD/DWGS/PLAN1.DWG", ""}, {"TMP", StaleListing}, {"QUE", OldList}}));
-  HostPaneGuard guard{pane};
   chmod((pane.Drive / "TMP").c_str(), 0444);
   RunProgramInPane(pane, "");
   ExpectAccessErrorAtTheSearch(pane);
@@ -60,7 +49,6 @@ TEST(StaleListing, AnotherUsersListingStopsTheSearch) {
     GTEST_SKIP() << "setpriv and root are needed to run as an ordinary user";
   HostPane pane = StartHostPane(
       MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"TMP", StaleListing}}));
-  HostPaneGuard guard{pane};
   chmod(pane.Drive.c_str(), 01777);
   RunProgramInPane(pane, "", "",
                    "setpriv --reuid=65534 --regid=65534 --clear-groups");

@@ -52,6 +52,12 @@ Channel& OpenChannel(int channel) {
   return Channels[channel];
 }
 
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 std::string IdentityOf(const std::string& hostPath) {
   if (char* real = realpath(hostPath.c_str(), nullptr)) {
     std::string identity = real;
@@ -59,11 +65,9 @@ std::string IdentityOf(const std::string& hostPath) {
     return identity;
   }
   size_t slash = hostPath.rfind('/');
-  std::string folder =
-      slash == std::string::npos ? "." : hostPath.substr(0, slash);
   std::string name =
       slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-  if (char* real = realpath(folder.c_str(), nullptr)) {
+  if (char* real = realpath(FolderOf(hostPath).c_str(), nullptr)) {
     std::string identity = std::string(real) + "/" + name;
     std::free(real);
     return identity;
@@ -81,12 +85,6 @@ ResolvedPath PrepareOpen(std::string_view dosName, int channel) {
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(ErrorNumber::PathFileAccessError);
   return resolved;
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Holds the folder the name is in and, through a link, the folder of

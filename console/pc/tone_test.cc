@@ -1,5 +1,6 @@
 #include "console/pc/tone.h"
 
+#include "console/pc/screen.h"
 #include "console/run_error.h"
 #include "testutil/console_fixture.h"
 
@@ -32,4 +33,22 @@ TEST_F(ToneTest, OutOfRangeArgumentsAreError5) {
     }
     EXPECT_EQ(refused, c.Refused) << c.Frequency << " Hz, " << c.Ticks;
   }
+}
+
+// Without the test clock, bells are requests that wait for the host's
+// next frame: the refused key's beep and a BEL written on the screen,
+// in order, taken once.
+TEST_F(ToneTest, BellsWaitAsRequestsForTheHost) {
+  UseSimulatedToneClock(false);
+  Beep();
+  WriteText("\a", false);
+  std::vector<SoundRequest> sounds = TakeSoundRequests();
+  ASSERT_EQ(sounds.size(), 2u);
+  for (const SoundRequest& sound : sounds) {
+    EXPECT_EQ(sound.Frequency, 0);
+    EXPECT_EQ(sound.Milliseconds, 0);
+  }
+  EXPECT_TRUE(TakeSoundRequests().empty());
+  EXPECT_TRUE(ToneLog.empty());
+  EXPECT_EQ(ScreenLine(1), "") << "BEL sounds, it is not shown";
 }

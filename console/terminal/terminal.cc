@@ -308,7 +308,7 @@ void SuspendHost() {
 void ResumeHost() {
   if (!Host.Started || !Host.OutputIsTerminal) return;
   Host.ChildRunning = false;
-  WriteAll(STDOUT_FILENO, Host.Caps.AltScreenOff);
+  WriteTerminal(Host.Caps.AltScreenOff);
   EnterRawMode();
   ReadTerminalSize();
   ForgetShown();

@@ -49,9 +49,8 @@ std::string SlowScript(const fs::path& pids, const std::string& before) {
          ListingLine;
 }
 
-TEST(ComspecTerminal, ModesAndAlternateScreenAreUndoneAfterTheProgram) {
+TEST(HostProgram, ModesAndAlternateScreenAreUndoneAfterTheProgram) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   const fs::path script =
       PutComspecScript(pane,
                        "stty sane -icanon\n"
@@ -86,9 +85,8 @@ TEST(ComspecTerminal, ModesAndAlternateScreenAreUndoneAfterTheProgram) {
 
 // The COMSPEC program changed the modes and the screen: the signal gives
 // back the modes from before the run, and the normal screen.
-TEST(ComspecTerminal, SignalMeanwhileGivesBackTheUsersModes) {
+TEST(HostProgram, SignalMeanwhileGivesBackTheUsersModes) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   const fs::path pids = pane.Notes / "pids";
   const fs::path script =
       PutComspecScript(pane, SlowScript(pids, "stty raw -echo\ntput smcup\n"));
@@ -110,9 +108,8 @@ TEST(ComspecTerminal, SignalMeanwhileGivesBackTheUsersModes) {
 
 // Keys from a pipe: the program is not the terminal's reader, yet what
 // the COMSPEC program started ends with it.
-TEST(ComspecTerminal, TermInAPipedRunEndsTheProgramsChildren) {
+TEST(HostProgram, TermInAPipedRunEndsTheProgramsChildren) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
-  HostPaneGuard guard{pane};
   const fs::path pids = pane.Notes / "pids";
   const fs::path script = PutComspecScript(pane, SlowScript(pids, ""));
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()), "",
