@@ -29,6 +29,8 @@
 #include <ctime>
 
 #include "console/dos/dos_path.h"
+#include "console/dos/folder_examination.h"
+#include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
 #include "console/run_error.h"
@@ -96,7 +98,7 @@ char* PutTwoDigits(char* at, int value, char leadingZero) {
 // Formats by hand rather than with printf: a folder of 100,000 drawings
 // makes this the listing's inner loop.
 void AppendEntry(std::string& out, std::string_view dosName,
-                 const struct stat& info) {
+                 const EntryFacts& facts) {
   char line[64];
   std::memset(line, ' ', sizeof line);
   size_t point = dosName.find('.');
@@ -109,7 +111,7 @@ void AppendEntry(std::string& out, std::string_view dosName,
   std::memcpy(line + 9, extension.data(),
               std::min<size_t>(extension.size(), 3));
   char* at = line + 12;
-  if (S_ISDIR(info.st_mode)) {
+  if (facts.IsFolder) {
     // A fixed-width field of the line, not a C string.
     constexpr std::string_view Folder = "<DIR>";
     std::copy(Folder.begin(), Folder.end(), at + 1);
@@ -117,16 +119,14 @@ void AppendEntry(std::string& out, std::string_view dosName,
   } else {
     char digits[24];
     char* digitsEnd =
-        std::to_chars(digits, digits + sizeof digits,
-                      static_cast<unsigned long long>(info.st_size))
-            .ptr;
+        std::to_chars(digits, digits + sizeof digits, facts.Size).ptr;
     size_t count = static_cast<size_t>(digitsEnd - digits);
     size_t width = std::max<size_t>(count, SizeWidth);
     std::memcpy(at + width - count, digits, count);
     at += width;
   }
   struct tm when;
-  localtime_r(&info.st_mtime, &when);
+  localtime_r(&facts.Modified, &when);
   int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
   ++at;
   at = PutTwoDigits(at, when.tm_mon + 1, '0');
@@ -143,9 +143,34 @@ void AppendEntry(std::string& out, std::string_view dosName,
   out.append(LineEndText);
 }
 
-// Reads the folder in one pass and stats only the entries that match.
+// Whether an entry whose examination failed is left out of the listing:
+// one gone since the folder was read, a dangling link or a link loop,
+// one the user may not look at.  Any other failure (a failing disk, a
+// network folder gone) would make the listing silently short, and ends
+// the run instead.
+bool ExaminationSkipsEntry(int error) {
+  return error == ENOENT || error == EACCES || error == ELOOP;
+}
+
+// Appends the examined entry; returns how many entries that listed.
+long ListExamined(std::string& out, const ExaminedEntry& examined) {
+  if (examined.Error != 0) {
+    if (ExaminationSkipsEntry(examined.Error)) return 0;
+    RaiseError(ErrorNumberOfErrno(examined.Error));
+  }
+  AppendEntry(out, examined.DosName, examined.Facts);
+  return 1;
+}
+
+// Closes the folder however the listing ends.
+struct FolderReader {
+  DIR* Entries;
+  ~FolderReader() { closedir(Entries); }
+};
+
+// Reads the folder in one pass and examines only the entries that match.
 // Returns the number of entries listed, -1 when the folder cannot be
-// read.
+// opened; a read of it that fails part way ends the run.
 long ListEntries(const std::string& hostFolder, std::string_view pattern,
                  std::string& out, unsigned long long* bytesFree) {
   int folder = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -165,20 +190,29 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     CheckDescriptorsLeft(error);
     return -1;
   }
+  FolderReader reader{entries};
+  // Destroyed before the reader: its workers use the folder.
+  FolderExamination examination(folder, ExaminationModeFromEnvironment());
   long count = 0;
-  while (const struct dirent* entry = readdir(entries)) {
+  for (;;) {
     // A large or slow folder takes a while: the search's labels show.
     DrawIfDue();
+    errno = 0;
+    const struct dirent* entry = readdir(entries);
+    if (entry == nullptr) {
+      if (errno != 0) RaiseError(ErrorNumberOfErrno(errno));
+      break;
+    }
     std::string_view hostName = entry->d_name;
     if (hostName == "." || hostName == "..") continue;
     std::string dosName = DosNameOfHostEntry(hostName);
     if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
-    struct stat info;
-    if (fstatat(folder, entry->d_name, &info, 0) != 0) continue;
-    AppendEntry(out, dosName, info);
-    ++count;
+    examination.Add(entry->d_name, std::move(dosName));
+    while (const ExaminedEntry* examined = examination.NextReady())
+      count += ListExamined(out, *examined);
   }
-  closedir(entries);
+  while (const ExaminedEntry* examined = examination.NextWaiting())
+    count += ListExamined(out, *examined);
   return count;
 }
 
