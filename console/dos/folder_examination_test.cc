@@ -46,13 +46,30 @@ size_t ThreadsOfProcess() {
   return threads;
 }
 
+// A joined thread has ended, but the kernel may list it a moment longer.
+size_t ThreadsOnceSettled(size_t expected) {
+  size_t threads = ThreadsOfProcess();
+  for (int waited = 0; waited < 1000 && threads > expected; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    threads = ThreadsOfProcess();
+  }
+  return threads;
+}
+
 class ExaminationPoolTest : public ::testing::Test {
  protected:
-  void SetUp() override { ThreadsBefore = ThreadsOfProcess(); }
+  void SetUp() override {
+    // ThreadSanitizer starts a helper thread of its own with the first
+    // thread: counted before, not taken for a worker left behind.
+    std::thread([] {}).join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ThreadsBefore = ThreadsOfProcess();
+  }
   void TearDown() override {
     FailingEntry = -1;
     ExaminationUs = 0;
-    EXPECT_EQ(ThreadsOfProcess(), ThreadsBefore) << "a worker outlived it";
+    EXPECT_EQ(ThreadsOnceSettled(ThreadsBefore), ThreadsBefore)
+        << "a worker outlived it";
   }
   size_t ThreadsBefore = 0;
 };
