@@ -135,6 +135,17 @@ inline bool ShowsReport(const TmuxRun& run, const std::string& message) {
   return false;
 }
 
+// The report shows the message, a key ends it with the status, and the
+// terminal is as before.
+inline void ExpectReportedEnd(const HostPane& pane, const std::string& message,
+                              int status) {
+  ASSERT_TRUE(WaitForErrorReport(pane.Run));
+  EXPECT_TRUE(ShowsReport(pane.Run, message)) << message;
+  DismissErrorReport(pane.Run);
+  EXPECT_EQ(PaneStatus(pane), status);
+  ExpectTerminalGivenBack(pane);
+}
+
 // The program's process id under the pane's shell, 0 when none.
 inline int ProgramPid(const HostPane& pane) { return PanePid(pane.Run); }
 
