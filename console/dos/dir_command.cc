@@ -153,13 +153,18 @@ bool ExaminationSkipsEntry(int error) {
 }
 
 // Appends the examined entry; returns how many entries that listed.
-long ListExamined(std::string& out, const ExaminedEntry& examined) {
-  if (examined.Error != 0) {
-    if (ExaminationSkipsEntry(examined.Error)) return 0;
-    RaiseError(ErrorNumberOfErrno(examined.Error));
+long ListExamined(std::string& out, std::string_view dosName, int error,
+                  const EntryFacts& facts) {
+  if (error != 0) {
+    if (ExaminationSkipsEntry(error)) return 0;
+    RaiseError(ErrorNumberOfErrno(error));
   }
-  AppendEntry(out, examined.DosName, examined.Facts);
+  AppendEntry(out, dosName, facts);
   return 1;
+}
+
+long ListExamined(std::string& out, const ExaminedEntry& examined) {
+  return ListExamined(out, examined.DosName, examined.Error, examined.Facts);
 }
 
 // Closes the folder however the listing ends.
@@ -207,6 +212,12 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     if (hostName == "." || hostName == "..") continue;
     std::string dosName = DosNameOfHostEntry(hostName);
     if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
+    if (examination.ExaminesHere()) {
+      EntryFacts facts;
+      int error = examination.ExamineHere(entry->d_name, &facts);
+      count += ListExamined(out, dosName, error, facts);
+      continue;
+    }
     examination.Add(entry->d_name, std::move(dosName));
     while (const ExaminedEntry* examined = examination.NextReady())
       count += ListExamined(out, *examined);

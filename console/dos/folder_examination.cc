@@ -190,14 +190,12 @@ FolderExamination::FolderExamination(int folderFd, ExaminationMode mode,
 // The pool's destructor joins the workers.
 FolderExamination::~FolderExamination() = default;
 
-void FolderExamination::ExamineProbed(const char* hostName,
-                                      std::string dosName) {
-  Serial.DosName = std::move(dosName);
+int FolderExamination::ExamineProbed(const char* hostName,
+                                     EntryFacts* facts) {
   long start = MonotonicNs();
-  Serial.Error = Examine(FolderFd, hostName, &Serial.Facts);
+  int error = Examine(FolderFd, hostName, facts);
   ProbeTimes[Probed++] = MonotonicNs() - start;
-  SerialWaiting = true;
-  if (Probed < ProbedEntries) return;
+  if (Probed < ProbedEntries) return error;
   // The median, so that one examination delayed by the scheduler does
   // not start the pool for a fast disk, nor one cached entry keep a slow
   // one serial.
@@ -207,39 +205,19 @@ void FolderExamination::ExamineProbed(const char* hostName,
   Mode = ProbeTimes[ProbedEntries / 2] >= SlowExaminationNs
              ? ExaminationMode::Parallel
              : ExaminationMode::Serial;
+  return error;
 }
 
 void FolderExamination::Add(const char* hostName, std::string dosName) {
-  switch (Mode) {
-    case ExaminationMode::Automatic:
-      ExamineProbed(hostName, std::move(dosName));
-      return;
-    case ExaminationMode::Serial:
-      Serial.DosName = std::move(dosName);
-      Serial.Error = Examine(FolderFd, hostName, &Serial.Facts);
-      SerialWaiting = true;
-      return;
-    case ExaminationMode::Parallel:
-      if (Pool == nullptr)
-        Pool = std::make_unique<ExaminationPool>(FolderFd, Examine);
-      Pool->Add(hostName, std::move(dosName));
-      return;
-  }
+  if (Pool == nullptr)
+    Pool = std::make_unique<ExaminationPool>(FolderFd, Examine);
+  Pool->Add(hostName, std::move(dosName));
 }
 
 const ExaminedEntry* FolderExamination::NextReady() {
-  // The last probed entry may still wait when the pool has just started.
-  if (SerialWaiting) {
-    SerialWaiting = false;
-    return &Serial;
-  }
   return Pool ? Pool->NextReady() : nullptr;
 }
 
 const ExaminedEntry* FolderExamination::NextWaiting() {
-  if (SerialWaiting) {
-    SerialWaiting = false;
-    return &Serial;
-  }
   return Pool ? Pool->NextWaiting() : nullptr;
 }

@@ -48,12 +48,12 @@ ExaminationMode ExaminationModeFromEnvironment();
 
 // How many entries are examined one by one and timed before the pool may
 // start, and the median time per examination above which it starts.
-constexpr size_t ProbedEntries = 16;
+constexpr size_t ProbedEntries = 8;
 constexpr long SlowExaminationNs = 100'000;
 // The most worker threads, sized for the network's latency.
 constexpr size_t ExaminationThreads = 16;
 
-// One examined entry.
+// One entry examined by the pool.
 struct ExaminedEntry {
   std::string DosName;
   int Error = 0;  // errno of a failed examination, 0 when it succeeded
@@ -74,32 +74,42 @@ class FolderExamination {
   FolderExamination(const FolderExamination&) = delete;
   FolderExamination& operator=(const FolderExamination&) = delete;
 
-  // The next entry of the folder; hostName is its name on the host.
-  // Examined at once on the serial path, so take the result with
-  // NextReady before adding the next one.
+  // Whether the next entry is examined here, at once, with ExamineHere
+  // (a folder that answers quickly, or the first entries, which are
+  // timed); otherwise it goes to the pool with Add.
+  bool ExaminesHere() const { return Mode != ExaminationMode::Parallel; }
+
+  // Examines the entry hostName of the folder in this thread: 0 with the
+  // facts, or the errno of the failure.
+  int ExamineHere(const char* hostName, EntryFacts* facts) {
+    if (Mode == ExaminationMode::Serial)
+      return Examine(FolderFd, hostName, facts);
+    return ExamineProbed(hostName, facts);
+  }
+
+  // Hands the next entry to the pool.
   void Add(const char* hostName, std::string dosName);
 
-  // The next entry in order if it has been examined, without waiting;
-  // nullptr when it has not.  Valid until the next call on the object.
+  // The next entry the pool has examined, in the order of Add, without
+  // waiting; nullptr when it is not done yet.  Valid until the next call
+  // on the object.
   const ExaminedEntry* NextReady();
 
-  // After the last Add: the next entry in order, waiting for it and
-  // drawing the screen when a frame is due meanwhile; nullptr once
-  // every entry has been handed back.  Valid until the next call.
+  // After the last entry: the next one the pool examines, in the order
+  // of Add, waiting for it and drawing the screen when a frame is due
+  // meanwhile; nullptr once every entry has been handed back.  Valid
+  // until the next call.
   const ExaminedEntry* NextWaiting();
 
   // Whether the pool was started (for tests and benchmarks).
   bool Parallel() const { return Pool != nullptr; }
 
  private:
-  void ExamineProbed(const char* hostName, std::string dosName);
+  int ExamineProbed(const char* hostName, EntryFacts* facts);
 
   int FolderFd;
   ExaminationMode Mode;
   ExamineFunction Examine;
-  // The serial path's one entry, waiting for NextReady.
-  ExaminedEntry Serial;
-  bool SerialWaiting = false;
   // Times of the probed examinations, ns.
   long ProbeTimes[ProbedEntries] = {};
   size_t Probed = 0;

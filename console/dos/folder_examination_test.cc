@@ -93,6 +93,12 @@ Handed ExamineNumbers(FolderExamination& examination, int count) {
     return entry->Error == 0;
   };
   for (int i = 0; i < count; ++i) {
+    if (examination.ExaminesHere()) {
+      ExaminedEntry here{std::to_string(i), 0, {}};
+      here.Error = examination.ExamineHere(here.DosName.c_str(), &here.Facts);
+      if (!take(&here)) return handed;
+      continue;
+    }
     examination.Add(std::to_string(i).c_str(), std::to_string(i));
     while (const ExaminedEntry* entry = examination.NextReady())
       if (!take(entry)) return handed;
@@ -187,6 +193,7 @@ TEST_F(ExaminationPoolTest, WorkersBlockAsynchronousSignals) {
     }
   };
   FolderExamination examination(-1, ExaminationMode::Parallel, Mask::Examine);
+  ASSERT_FALSE(examination.ExaminesHere());
   examination.Add("x", "X");
   const ExaminedEntry* entry = examination.NextWaiting();
   ASSERT_NE(entry, nullptr);
