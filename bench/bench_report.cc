@@ -517,8 +517,8 @@ void MeasureExaminationThreshold() {
     fs::create_directories(work);
     std::vector<double> parallel, serial;
     for (int run = 0; run < 7; ++run)
-      for (auto [path, times] : {std::pair{"parallel", &parallel},
-                                 std::pair{"serial", &serial}}) {
+      for (auto [path, times] :
+           {std::pair{"parallel", &parallel}, std::pair{"serial", &serial}}) {
         ChildCommand probe = SearchProbe(folder, work);
         probe.SetEnv = {std::string("RUNPLOT_EXAMINE=") + path};
         times->push_back(RunMeasured(probe).WallSeconds);

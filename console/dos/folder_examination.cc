@@ -82,8 +82,7 @@ struct ExaminationPool {
       std::lock_guard<std::mutex> hold(Lock);
       Slots.push_back({hostName, {std::move(dosName), 0, {}}, false});
       ++Added;
-      if (Workers.size() < ExaminationThreads &&
-          Workers.size() < Added - Taken)
+      if (Workers.size() < ExaminationThreads && Workers.size() < Added - Taken)
         StartWorker();
       // Without a worker (none could be started) the entry is examined
       // here, as on the serial path.
@@ -174,9 +173,9 @@ struct ExaminationPool {
   std::condition_variable EntryDone;    // for the calling thread
   // Entries not yet handed back; the front one's index is HandedBack.
   std::deque<Slot> Slots;
-  size_t Added = 0;       // entries added so far
-  size_t Taken = 0;       // entries a worker has taken
-  size_t HandedBack = 0;  // entries handed back
+  size_t Added = 0;            // entries added so far
+  size_t Taken = 0;            // entries a worker has taken
+  size_t HandedBack = 0;       // entries handed back
   size_t Wanted = NoneWanted;  // the index the calling thread waits for
   bool Stopping = false;
   ExaminedEntry Handed;
@@ -190,8 +189,7 @@ FolderExamination::FolderExamination(int folderFd, ExaminationMode mode,
 // The pool's destructor joins the workers.
 FolderExamination::~FolderExamination() = default;
 
-int FolderExamination::ExamineProbed(const char* hostName,
-                                     EntryFacts* facts) {
+int FolderExamination::ExamineProbed(const char* hostName, EntryFacts* facts) {
   long start = MonotonicNs();
   int error = Examine(FolderFd, hostName, facts);
   ProbeTimes[Probed++] = MonotonicNs() - start;

@@ -86,10 +86,9 @@ Handed ExamineNumbers(FolderExamination& examination, int count) {
   auto take = [&](const ExaminedEntry* entry) {
     handed.Names.push_back(entry->DosName);
     handed.Errors.push_back(entry->Error);
-    EXPECT_EQ(entry->Error != 0 || entry->Facts.Size ==
-                                       std::stoull(entry->DosName),
-              true)
-        << entry->DosName;
+    if (entry->Error == 0) {
+      EXPECT_EQ(entry->Facts.Size, std::stoull(entry->DosName));
+    }
     return entry->Error == 0;
   };
   for (int i = 0; i < count; ++i) {
@@ -116,8 +115,7 @@ std::vector<std::string> Numbers(int count) {
 
 TEST_F(ExaminationPoolTest, HandsEntriesBackInTheirOrder) {
   ExaminationUs = 200;
-  FolderExamination examination(-1, ExaminationMode::Parallel,
-                                ExamineNumbered);
+  FolderExamination examination(-1, ExaminationMode::Parallel, ExamineNumbered);
   Handed handed = ExamineNumbers(examination, 300);
   EXPECT_TRUE(examination.Parallel());
   EXPECT_EQ(handed.Names, Numbers(300));
@@ -132,9 +130,9 @@ struct ChoiceCase {
   bool Parallel;
 };
 
-class ExaminationChoiceTest
-    : public ExaminationPoolTest,
-      public ::testing::WithParamInterface<ChoiceCase> {};
+class ExaminationChoiceTest : public ExaminationPoolTest,
+                              public ::testing::WithParamInterface<ChoiceCase> {
+};
 
 TEST_P(ExaminationChoiceTest, StartsThePoolOnlyForSlowFolders) {
   const ChoiceCase& choice = GetParam();
@@ -286,7 +284,8 @@ TEST_P(ListingPathsTest, SerialAndParallelListingsAreTheSame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ListingPathsTest,
-                         ::testing::Values(0, 1, static_cast<int>(ProbedEntries),
+                         ::testing::Values(0, 1,
+                                           static_cast<int>(ProbedEntries),
                                            5000));
 
 }  // namespace
