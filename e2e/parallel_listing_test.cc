@@ -1,6 +1,6 @@
 // The search of a slow network folder, whose entries are examined side
-// by side: a failed examination ends the run with its error and leaves
-// the list file alone on either path, and a signal during the listing
+// by side: a failed examination or folder read ends the run with its
+// error and leaves the list file alone, and a signal during the listing
 // gives the terminal back and leaves no thread and no file behind.
 
 #include <gtest/gtest.h>
@@ -70,6 +70,19 @@ TEST_P(ExaminationFault, EndsTheRunAndLeavesTheListFile) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ExaminationFault,
                          ::testing::Values("serial", "parallel"));
+
+// The folder's read fails part way while the workers examine what came
+// before: the same end, with every worker stopped first.
+TEST(FolderReadFault, EndsTheParallelListing) {
+  const std::map<std::string, std::string> files = DrawingsFolder(300);
+  HostPane pane = StartOnFolder(files);
+  RunProgramInPane(pane, ShimSettings("RUNPLOT_FOLDER_READ_FAULT=150 "
+                                      "RUNPLOT_EXAMINATION_DELAY_US=2000 "
+                                      "RUNPLOT_EXAMINE=parallel"));
+  ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
+  ExpectReportedEnd(pane, "Device I/O error", 57);
+  ExpectFiles(pane.Drive, files);
+}
 
 // An entry gone between the folder read and its examination is left
 // out, as DOS would never have seen it; the run goes on.
