@@ -14,6 +14,7 @@
 #include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
 #include "console/dos/host_errors.h"
+#include "console/dos/link_destination.h"
 #include "console/dos/output_replacement.h"
 #include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
@@ -36,6 +37,7 @@ struct Channel {
   size_t Next = 0;
   bool Ended = false;
   int InputFd = -1;
+  int Slot = 0;  // the channel's number, for output_replacement.h
   PendingOutput Output_;
 };
 
@@ -112,10 +114,7 @@ void CheckNotShared(const std::string& identity, bool forOutput) {
 // Writes the bytes or raises the error of the host's refusal.
 void WriteBuffer(Channel& file, std::string_view bytes) {
   PendingOutput& output = file.Output_;
-  if (output.EmptyFirst) {
-    if (ftruncate(output.Fd, 0) != 0) RaiseError(ErrorNumberOfErrno(errno));
-    output.EmptyFirst = false;
-  }
+  if (int error = PrepareWrite(file.Slot, output)) RaiseError(error);
   // Every system call on a file may block (a network folder, a FIFO):
   // the screen gets its chance to catch up before each.
   DrawIfDue();
@@ -202,22 +201,35 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   file.InputFd = fd;
 }
 
-void OpenOutput(std::string_view dosName, int channel, CodeLocation where) {
+void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
+                CodeLocation where) {
   CallerScope caller(where);
   DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
+  if (LinkLeadsOutOfTheDrives(hostPath))
+    RaiseError(ErrorNumber::PathFileAccessError);
   std::string identity = IdentityOf(hostPath);
   CheckNotShared(identity, true);
   HoldFoldersOf(resolved, identity);
   PendingOutput output;
-  if (int error = BeginOutput(hostPath, channel, output)) RaiseError(error);
+  if (int error = BeginOutput(hostPath, channel, onFailure, output))
+    RaiseError(error);
   Channel& file = Channels[channel];
   file = Channel{};
   file.Open = true;
   file.Output = true;
   file.Identity = identity;
+  file.Slot = channel;
   file.Output_ = output;
+}
+
+void DiscardOutput(int channel, CodeLocation where) {
+  CallerScope caller(where);
+  Channel& file = OpenChannel(channel);
+  if (!file.Output) RaiseError(ErrorNumber::BadFileMode);
+  AbandonOutput(channel, file.Output_, OnFailure::KeepOld);
+  Forget(channel);
 }
 
 std::string ReadFileLine(int channel, CodeLocation where) {
@@ -301,7 +313,7 @@ void DiscardUnfinishedOutput() {
     Channel& file = Channels[channel];
     if (!file.Open) continue;
     if (file.Output) {
-      AbandonOutput(channel, file.Output_);
+      AbandonOutput(channel, file.Output_, file.Output_.Failure);
     } else {
       close(file.InputFd);
     }
@@ -370,21 +382,60 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   if (readOnly) RaiseError(ErrorNumber::PathFileAccessError);
 }
 
+namespace {
+
+// The entries of the folder whose names are the DOS name in any letter
+// case.  A folder that cannot be read, or whose reading fails part way,
+// raises its error: a stale file it did not see would be read later.
+std::vector<std::string> EntriesNamed(const std::string& folder,
+                                      std::string_view dosName) {
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) RaiseError(ErrorNumberOfErrno(errno));
+  std::string wanted = UpperCase(dosName);
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = readdir(entries);
+    if (entry == nullptr) break;
+    if (UpperCase(DosTextFromHost(entry->d_name)) == wanted)
+      names.emplace_back(entry->d_name);
+  }
+  int error = errno;
+  closedir(entries);
+  if (error != 0) RaiseError(ErrorNumberOfErrno(error));
+  return names;
+}
+
+// Whether the stale entry may go: an ordinary file with its owner's
+// write permission, or a link (to such a file, or to nothing).
+void CheckStaleEntry(const std::string& hostPath) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;  // a link to nothing
+    RaiseError(ErrorNumberOfErrno(errno));
+  }
+  if (!S_ISREG(info.st_mode) || IsReadOnly(info))
+    RaiseError(ErrorNumber::PathFileAccessError);
+}
+
+}  // namespace
+
 void RemoveStaleFile(std::string_view dosName) {
   if (dosName.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(ErrorNumber::PathFileAccessError);
   if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
-  if (resolved.HostEntry.empty()) return;
-  // A link to nothing holds no data, but whatever wrote the file next
-  // would create it wherever the link points.
-  std::string hostPath = HostPathOf(resolved);
-  struct stat info;
-  if (stat(hostPath.c_str(), &info) != 0 && errno == ENOENT) {
+  // Every letter case, not only the entry the name resolves to: what a
+  // command writes next may land in another one, and a stale one left
+  // would be read in its place.  All are looked at before any goes.
+  std::vector<std::string> stale =
+      EntriesNamed(resolved.HostFolder, resolved.LastName);
+  for (const std::string& name : stale)
+    CheckStaleEntry(resolved.HostFolder + "/" + name);
+  for (const std::string& name : stale) {
+    std::string hostPath = resolved.HostFolder + "/" + name;
     if (unlink(hostPath.c_str()) != 0 && errno != ENOENT)
       RaiseError(ErrorNumberOfErrno(errno));
-    return;
   }
-  DeleteFiles(dosName);
 }

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/dos/output_replacement.h"
 #include "console/run_error.h"
 
 constexpr int MaxChannel = 255;
@@ -30,8 +31,21 @@ constexpr int MaxLineLength = 32767;
 
 void OpenInput(std::string_view dosName, int channel,
                CodeLocation where = CodeLocation::current());
+// A failure of the run once the output is open (a full disk, a failed
+// read of another file) leaves the old file whole, or, with
+// OnFailure::LeaveEmpty, an empty file: for an output whose old contents
+// would mislead once a new one was begun.  A link leading out of every
+// drive's folder is 75 (link_destination.h).  Where the folder takes no
+// new file the output is written in place only with LeaveEmpty, and is
+// 75 otherwise (output_replacement.h).
 void OpenOutput(std::string_view dosName, int channel,
+                OnFailure onFailure = OnFailure::KeepOld,
                 CodeLocation where = CodeLocation::current());
+
+// Closes an output channel without finishing it: its file stays as it
+// was, unless it is written in place and was touched already, when it
+// is left empty.
+void DiscardOutput(int channel, CodeLocation where = CodeLocation::current());
 
 // The next line without its line end; error 62 when no data is left.
 std::string ReadFileLine(int channel,
@@ -66,10 +80,11 @@ void CloseAll(CodeLocation where = CodeLocation::current());
 void DeleteFiles(std::string_view dosPattern,
                  CodeLocation where = CodeLocation::current());
 
-// Deletes the file (or a link to nothing of that name) if it exists, so
+// Deletes every file of the name in its folder, in any letter case, so
 // that nothing an earlier run left can pass for what a command writes
-// next; a file that cannot be deleted
-// (read-only, not an ordinary file) is error 75, no file is no error.
+// next.  A link goes itself, whatever it leads to (an ordinary file, or
+// nothing).  When one of them cannot be deleted (read-only, not an
+// ordinary file) none is, and the error is 75; no file is no error.
 void RemoveStaleFile(std::string_view dosName);
 
 // For the error report and for signals: forgets every open channel and

@@ -29,6 +29,7 @@
 #include <ctime>
 
 #include "console/dos/dos_path.h"
+#include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
 #include "console/run_error.h"
@@ -143,9 +144,27 @@ void AppendEntry(std::string& out, std::string_view dosName,
   out.append(LineEndText);
 }
 
+// The next entry of the folder, or null at its end or, with errno set,
+// on a failed read: errno is cleared first, as readdir leaves it alone
+// at the end.
+const struct dirent* NextEntry(DIR* entries) {
+  errno = 0;
+  return readdir(entries);
+}
+
+}  // namespace
+
+bool ExaminationSkipsEntry(int error) {
+  return error == ENOENT || error == EACCES || error == ELOOP;
+}
+
+namespace {
+
 // Reads the folder in one pass and stats only the entries that match.
 // Returns the number of entries listed, -1 when the folder cannot be
-// read.
+// opened.  A read that fails part way, or an entry that cannot be
+// examined for any reason but those ExaminationSkipsEntry names, raises
+// its error: a listing cut short would pass for a smaller folder.
 long ListEntries(const std::string& hostFolder, std::string_view pattern,
                  std::string& out, unsigned long long* bytesFree) {
   int folder = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -166,7 +185,7 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     return -1;
   }
   long count = 0;
-  while (const struct dirent* entry = readdir(entries)) {
+  while (const struct dirent* entry = NextEntry(entries)) {
     // A large or slow folder takes a while: the search's labels show.
     DrawIfDue();
     std::string_view hostName = entry->d_name;
@@ -174,11 +193,18 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     std::string dosName = DosNameOfHostEntry(hostName);
     if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
     struct stat info;
-    if (fstatat(folder, entry->d_name, &info, 0) != 0) continue;
+    if (fstatat(folder, entry->d_name, &info, 0) != 0) {
+      int error = errno;
+      if (ExaminationSkipsEntry(error)) continue;
+      closedir(entries);
+      RaiseError(ErrorNumberOfErrno(error));
+    }
     AppendEntry(out, dosName, info);
     ++count;
   }
-  closedir(entries);
+  int readError = errno;
+  if (closedir(entries) != 0 && readError == 0) readError = errno;
+  if (readError != 0) RaiseError(ErrorNumberOfErrno(readError));
   return count;
 }
 

@@ -92,6 +92,14 @@ std::string RealFolder(const std::string& folder) {
   return path;
 }
 
+// Whether the path is the folder or lies below it; both have their links
+// resolved, the folder without a trailing "/".
+bool LiesInFolder(const std::string& path, const std::string& folder) {
+  return folder == "/" || path == folder ||
+         (path.size() > folder.size() && path.starts_with(folder) &&
+          path[folder.size()] == '/');
+}
+
 CurrentFolder FindCurrentFolder() {
   std::string here = CurrentDirectory();
   for (char drive : std::string_view("CABDEFGHIJKLMNOPQRSTUVWXYZ")) {
@@ -99,10 +107,7 @@ CurrentFolder FindCurrentFolder() {
     if (root.empty()) continue;
     std::string real = RealFolder(root);
     if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
-    bool inside = real == "/" || here == real ||
-                  (here.size() > real.size() && here.starts_with(real) &&
-                   here[real.size()] == '/');
-    if (!inside) continue;
+    if (!LiesInFolder(here, real)) continue;
     CurrentFolder current;
     current.Drive = drive;
     current.Root = root;
@@ -333,4 +338,16 @@ std::string DosTextFromHost(std::string_view hostName) {
   std::string text;
   Cp437FromHostText(hostName, text);
   return text;
+}
+
+bool LiesInDosFolders(const std::string& realPath) {
+  if (LiesInFolder(realPath, RealFolder(CurrentDirectory()))) return true;
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    std::string root = DriveRoot(drive);
+    if (root.empty()) continue;
+    std::string real = RealFolder(root);
+    if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
+    if (LiesInFolder(realPath, real)) return true;
+  }
+  return false;
 }
