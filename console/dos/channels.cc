@@ -37,6 +37,11 @@ struct Channel {
   size_t Next = 0;
   bool Ended = false;
   int InputFd = -1;
+  // Input: the file offset just past what has been read into Buffer, and
+  // of Buffer's first byte; and where lines end (ChooseLineEnds).
+  off_t ReadTotal = 0;
+  off_t BufferStart = 0;
+  char LineEnd = '\r';
   int Slot = 0;  // the channel's number, for output_replacement.h
   PendingOutput Output_;
 };
@@ -141,6 +146,8 @@ bool ByteWaiting(Channel& file) {
     }
     file.Buffer.resize(static_cast<size_t>(got));
     file.Next = 0;
+    file.BufferStart = file.ReadTotal;
+    file.ReadTotal += got;
     size_t end = file.Buffer.find(EndOfData);
     if (end != std::string::npos) file.Buffer.resize(end);
     if (got == 0 || end != std::string::npos) file.Ended = true;
@@ -166,16 +173,51 @@ std::string TakeLine(Channel& file, char lineEnd) {
   return line;
 }
 
-// Reads the rest of the data up to its end into the buffer, so that it
-// can be looked at as a whole before its lines are taken.
-void BufferTheRest(Channel& file) {
-  std::string rest;
-  while (ByteWaiting(file)) {
-    rest.append(file.Buffer, file.Next);
-    file.Next = file.Buffer.size();
+// Whether a CR stands between the next byte and the end of the data.
+// The file is looked through in large reads, none of it kept, and read
+// on afterwards from where it was.
+bool CrLeft(Channel& file) {
+  if (file.Buffer.find('\r', file.Next) != std::string::npos) return true;
+  if (file.Ended) return false;
+  constexpr size_t ScanSize = 64 * 1024;
+  std::string chunk(ScanSize, '\0');
+  bool found = false;
+  for (;;) {
+    DrawIfDue();
+    ssize_t got;
+    do {
+      got = read(file.InputFd, chunk.data(), ScanSize);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) RaiseError(ErrorNumberOfErrno(errno));
+    if (got == 0) break;
+    std::string_view bytes(chunk.data(), static_cast<size_t>(got));
+    bytes = bytes.substr(0, bytes.find(EndOfData));
+    if (bytes.find('\r') != std::string_view::npos) {
+      found = true;
+      break;
+    }
+    if (bytes.size() < static_cast<size_t>(got)) break;
   }
-  file.Buffer = std::move(rest);
-  file.Next = 0;
+  if (lseek(file.InputFd, file.ReadTotal, SEEK_SET) < 0)
+    RaiseError(ErrorNumberOfErrno(errno));
+  return found;
+}
+
+struct FileStamp {
+  dev_t Device;
+  ino_t Inode;
+  off_t Size;
+  struct timespec Modified;
+};
+
+FileStamp StampOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+bool SameStamp(const FileStamp& a, const FileStamp& b) {
+  return a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
+         a.Modified.tv_sec == b.Modified.tv_sec &&
+         a.Modified.tv_nsec == b.Modified.tv_nsec;
 }
 
 void Forget(int channel) { Channels[channel] = Channel{}; }
@@ -237,22 +279,87 @@ std::string ReadFileLine(int channel, CodeLocation where) {
   Channel& file = OpenChannel(channel);
   if (file.Output || !ByteWaiting(file))
     RaiseError(ErrorNumber::InputPastEndOfFile);
-  return TakeLine(file, '\r');
+  return TakeLine(file, file.LineEnd);
+}
+
+void ChooseLineEnds(int channel, LineEnds ends, CodeLocation where) {
+  CallerScope caller(where);
+  Channel& file = OpenChannel(channel);
+  if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
+  // Reading the next byte first makes the buffer hold what the look
+  // starts from, or shows that nothing is left.
+  file.LineEnd =
+      ends == LineEnds::LfWhenNoCr && ByteWaiting(file) && !CrLeft(file) ? '\n'
+                                                                         : '\r';
 }
 
 std::vector<std::string> ReadAllLines(int channel, LineEnds ends,
                                       CodeLocation where) {
   CallerScope caller(where);
+  ChooseLineEnds(channel, ends);
+  Channel& file = OpenChannel(channel);
+  std::vector<std::string> lines;
+  while (ByteWaiting(file)) lines.push_back(TakeLine(file, file.LineEnd));
+  return lines;
+}
+
+LinesLeft CountLinesLeft(int channel, CodeLocation where) {
+  CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
-  BufferTheRest(file);
-  char lineEnd = '\r';
-  if (ends == LineEnds::LfWhenNoCr &&
-      file.Buffer.find('\r', file.Next) == std::string::npos)
-    lineEnd = '\n';
-  std::vector<std::string> lines;
-  while (ByteWaiting(file)) lines.push_back(TakeLine(file, lineEnd));
-  return lines;
+  LinesLeft left;
+  if (!ByteWaiting(file)) return left;
+  struct stat info;
+  if (fstat(file.InputFd, &info) != 0) RaiseError(ErrorNumberOfErrno(errno));
+  left.HostFile = file.Identity;
+  left.Offset = file.BufferStart + static_cast<off_t>(file.Next);
+  left.LineEnd = file.LineEnd;
+  FileStamp stamp = StampOf(info);
+  left.Device = stamp.Device;
+  left.Inode = stamp.Inode;
+  left.Size = stamp.Size;
+  left.Modified = stamp.Modified;
+  while (ByteWaiting(file)) {
+    TakeLine(file, file.LineEnd);
+    ++left.Count;
+  }
+  return left;
+}
+
+void ReopenLinesLeft(const LinesLeft& lines, int channel, CodeLocation where) {
+  CallerScope caller(where);
+  CheckNumber(channel);
+  if (Channels[channel].Open) RaiseError(ErrorNumber::FileAlreadyOpen);
+  int error = 0;
+  int fd = OpenRegularFile(lines.HostFile, O_RDONLY, &error);
+  // Gone or replaced since: the lines are no longer there to copy.
+  if (fd < 0 && error == ErrorNumber::FileNotFound)
+    RaiseError(ErrorNumber::PermissionDenied);
+  if (fd < 0) RaiseError(error);
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    int failure = errno;
+    close(fd);
+    RaiseError(ErrorNumberOfErrno(failure));
+  }
+  FileStamp then = {lines.Device, lines.Inode, lines.Size, lines.Modified};
+  if (!SameStamp(StampOf(info), then)) {
+    close(fd);
+    RaiseError(ErrorNumber::PermissionDenied);
+  }
+  if (lseek(fd, lines.Offset, SEEK_SET) < 0) {
+    int failure = errno;
+    close(fd);
+    RaiseError(ErrorNumberOfErrno(failure));
+  }
+  Channel& file = Channels[channel];
+  file = Channel{};
+  file.Open = true;
+  file.Identity = lines.HostFile;
+  file.InputFd = fd;
+  file.ReadTotal = lines.Offset;
+  file.BufferStart = lines.Offset;
+  file.LineEnd = lines.LineEnd;
 }
 
 bool AtEndOfFile(int channel, CodeLocation where) {

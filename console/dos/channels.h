@@ -15,6 +15,9 @@
 // 70 when another run holds it.
 #pragma once
 
+#include <sys/types.h>
+#include <time.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -52,16 +55,49 @@ std::string ReadFileLine(int channel,
                          CodeLocation where = CodeLocation::current());
 bool AtEndOfFile(int channel, CodeLocation where = CodeLocation::current());
 
-// How ReadAllLines ends lines: as ReadFileLine does, or, for a text
-// written on a host that ends lines with LF alone, at LF when the data
-// holds no CR at all.  NUL, byte 26 and the longest line keep their
-// rules either way.
+// How an input channel's lines end: as DOS ends them (above), or, for a
+// text written on a host that ends lines with LF alone, at LF when the
+// data left holds no CR at all.  NUL, byte 26 and the longest line keep
+// their rules either way.
 enum class LineEnds { Dos, LfWhenNoCr };
+
+// Sets how the lines that ReadFileLine reads from here on end.  Looking
+// for a CR reads the file up to the first one (all of it when there is
+// none) without keeping it.
+void ChooseLineEnds(int channel, LineEnds ends,
+                    CodeLocation where = CodeLocation::current());
 
 // Every line left on an input channel, read once; the channel is then at
 // its end.  A read that fails raises its error, never a shorter list.
 std::vector<std::string> ReadAllLines(
     int channel, LineEnds ends, CodeLocation where = CodeLocation::current());
+
+// The lines left on an input channel, counted but not kept: where they
+// start in their file, and what tells that file from any other.
+struct LinesLeft {
+  size_t Count = 0;
+  std::string HostFile;  // links followed
+  off_t Offset = 0;      // of the first of them
+  char LineEnd = '\r';
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  struct timespec Modified = {};
+};
+
+// Counts the lines left on the input channel, reading to the end of its
+// data; the channel is then at its end.  A read that fails raises its
+// error.
+LinesLeft CountLinesLeft(int channel,
+                         CodeLocation where = CodeLocation::current());
+
+// Opens the input channel on those lines again, for ReadFileLine, even
+// while an output that will replace their file is open.  Error 70 when
+// the file is not the one they were counted in any more (gone, or
+// another inode, size or modification time): another program changed
+// it, and what it holds now is not what was counted.
+void ReopenLinesLeft(const LinesLeft& lines, int channel,
+                     CodeLocation where = CodeLocation::current());
 
 void WriteFileText(int channel, std::string_view text, bool lineEnd,
                    CodeLocation where = CodeLocation::current());
