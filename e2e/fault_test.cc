@@ -265,6 +265,21 @@ TEST(Fault, ListFileDeletedBeforeTheBatchStage) {
                            {"MYLIST", "PLAN1\r\n"}});
 }
 
+// A read of the list that fails at the batch stage (the third read of
+// QUE: the editor's load took two) leaves the batch file it began empty.
+TEST(Fault, ListReadFailingAtTheBatchStageLeavesAnEmptyBatchFile) {
+  HostPane pane = StartHostPane(MakeDrive(
+      {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/PRT.BAT", OldBatch}}));
+  RunProgramInPane(pane, std::string("LD_PRELOAD=") + RUNPLOT_FAULT_SHIM +
+                             " RUNPLOT_FAULT_FILE=QUE RUNPLOT_FAULT_READ=3");
+  ReachEditor(pane);
+  SendKeys(pane.Run, {"F10"});
+  ExpectReportedEnd(pane, "Device I/O error", 57);
+  ExpectFiles(pane.Drive, {{"ACAD/DWGS/PLAN1.DWG", ""},
+                           {"ACAD/DWGS/PRT.BAT", ""},
+                           {"QUE", "PLAN1\r\n"}});
+}
+
 TEST(Fault, MissingListFileOnTheCommandLine) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
   RunProgramInPane(pane, "", "NOLIST");

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 
 #include "console/dos/dos_path.h"
 
@@ -46,8 +47,14 @@ std::string LinkDestination(const std::string& hostPath) {
     char target[PATH_MAX];
     ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
     if (length < 0) return {};
-    std::string next(target, static_cast<size_t>(length));
-    path = next.starts_with('/') ? next : FolderPart(path) + "/" + next;
+    std::string_view next(target, static_cast<size_t>(length));
+    if (next.starts_with('/')) {
+      path = next;
+    } else {
+      path = FolderPart(path);
+      path += '/';
+      path += next;
+    }
   }
   errno = ELOOP;
   return {};
