@@ -84,6 +84,10 @@ Redirection OpenRedirection(std::string_view dosName) {
 // its error: 61 for a full disk, 57 for a device error.
 void FinishRedirection(const Redirection& file, bool written) {
   int failure = written ? 0 : errno;
+  // Emptied first, in case the name is a link that removing leaves.
+  if (failure != 0 && ftruncate(file.Fd, 0) != 0) {
+    // Removing it below is what counts.
+  }
   if (close(file.Fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (failure == 0) return;
   unlink(file.HostPath.c_str());

@@ -71,15 +71,9 @@ std::string IdentityOf(const std::string& hostPath) {
     std::free(real);
     return identity;
   }
-  size_t slash = hostPath.rfind('/');
-  std::string name =
-      slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-  if (char* real = realpath(FolderOf(hostPath).c_str(), nullptr)) {
-    std::string identity = std::string(real) + "/" + name;
-    std::free(real);
-    return identity;
-  }
-  return hostPath;
+  // Not there yet, perhaps behind a link: where writing it would land.
+  std::string destination = LinkDestination(hostPath);
+  return destination.empty() ? hostPath : destination;
 }
 
 // The host file a channel is to open, after the checks every open

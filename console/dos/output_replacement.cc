@@ -226,6 +226,10 @@ int FinishOutput(int slot, PendingOutput& output) {
     if (rename(TempPaths[slot], output.Target.c_str()) != 0) {
       error = ErrorNumberOfErrno(errno);
       unlink(TempPaths[slot]);
+      if (output.Failure == OnFailure::LeaveEmpty &&
+          truncate(output.Target.c_str(), 0) != 0) {
+        // Nothing more can be done for it.
+      }
     }
     ForgetTemp(slot);
   }
