@@ -202,6 +202,25 @@ TEST_F(BuiltinShellTest, RedirectionThroughALinkOnlyIntoTheDrives) {
             std::string::npos);
 }
 
+// An entry that cannot be examined because it leads nowhere (a link to
+// nothing, links in a loop) is left out, as DOS could not list it; the
+// rest of the folder is listed and nothing is raised.
+TEST_F(BuiltinShellTest, EntriesLeadingNowhereAreLeftOut) {
+  std::filesystem::create_symlink(Drawings / "NOWHERE", Drawings / "GONE.DWG");
+  std::filesystem::create_symlink(Drawings / "LOOP2.DWG",
+                                  Drawings / "LOOP1.DWG");
+  std::filesystem::create_symlink(Drawings / "LOOP1.DWG",
+                                  Drawings / "LOOP2.DWG");
+  EXPECT_EQ(ErrorOf([] {
+              RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG | SORT > tmp.");
+            }),
+            0);
+  const std::string listing = ReadBytes(Scratch / "TMP");
+  EXPECT_NE(listing.find("        5 File(s) "), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("GONE"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("LOOP"), std::string::npos) << listing;
+}
+
 TEST_F(BuiltinShellTest, WithoutRedirectionOutputIsReturned) {
   std::string output = RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\A.DWG | SORT");
   EXPECT_NE(output.find("A        DWG         1 12-22-26   3:15p\r\n"),
