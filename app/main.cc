@@ -10,6 +10,7 @@
 #include "app/main_sequence.h"
 #include "app/program_info.h"
 #include "console/dos/environment.h"
+#include "console/retry_interrupted.h"
 #include "console/run_report.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/show_keys.h"
@@ -24,9 +25,11 @@ namespace {
 void OpenClosedStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    int opened = RetryInterrupted([&] {
+      return open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    });
     if (opened >= 0 && opened != fd) {
-      dup2(opened, fd);
+      RetryInterrupted([&] { return dup2(opened, fd); });
       close(opened);
     }
   }

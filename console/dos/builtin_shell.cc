@@ -12,6 +12,7 @@
 #include "console/dos/file_holds.h"
 #include "console/dos/regular_file.h"
 #include "console/dos/sort_command.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 #include "console/write_all.h"
 
@@ -56,7 +57,7 @@ int OpenRedirection(std::string_view dosName) {
   int error = 0;
   int file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, &error);
   if (error == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);
-  if (file >= 0 && ftruncate(file, 0) != 0) {
+  if (file >= 0 && RetryInterrupted([&] { return ftruncate(file, 0); }) != 0) {
     close(file);
     return -1;
   }

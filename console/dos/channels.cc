@@ -18,6 +18,7 @@
 #include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 #include "console/write_all.h"
 
@@ -113,7 +114,8 @@ void CheckNotShared(const std::string& identity, bool forOutput) {
 void WriteBuffer(Channel& file, std::string_view bytes) {
   PendingOutput& output = file.Output_;
   if (output.EmptyFirst) {
-    if (ftruncate(output.Fd, 0) != 0) RaiseError(ErrorNumberOfErrno(errno));
+    if (RetryInterrupted([&] { return ftruncate(output.Fd, 0); }) != 0)
+      RaiseError(ErrorNumberOfErrno(errno));
     output.EmptyFirst = false;
   }
   // Every system call on a file may block (a network folder, a FIFO):
@@ -129,10 +131,8 @@ bool ByteWaiting(Channel& file) {
     if (file.Ended) return false;
     DrawIfDue();
     file.Buffer.resize(BufferSize);
-    ssize_t got;
-    do {
-      got = read(file.InputFd, file.Buffer.data(), BufferSize);
-    } while (got < 0 && errno == EINTR);
+    ssize_t got = RetryInterrupted(
+        [&] { return read(file.InputFd, file.Buffer.data(), BufferSize); });
     if (got < 0) {
       int error = errno;
       file.Buffer.clear();
@@ -318,7 +318,7 @@ bool IsReadOnly(const struct stat& info) {
 }
 
 void DeleteOne(const std::string& hostPath) {
-  if (unlink(hostPath.c_str()) != 0) {
+  if (RetryInterrupted([&] { return unlink(hostPath.c_str()); }) != 0) {
     RaiseError(errno == ENOENT ? ErrorNumber::FileNotFound
                                : ErrorNumberOfErrno(errno));
   }
@@ -345,7 +345,8 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
     DeleteOne(hostPath);
     return;
   }
-  DIR* entries = opendir(resolved.HostFolder.c_str());
+  DIR* entries =
+      RetryInterrupted([&] { return opendir(resolved.HostFolder.c_str()); });
   if (entries == nullptr)
     RaiseError(errno == ENOENT ? ErrorNumber::PathNotFound
                                : ErrorNumberOfErrno(errno));
@@ -382,7 +383,8 @@ void RemoveStaleFile(std::string_view dosName) {
   std::string hostPath = HostPathOf(resolved);
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0 && errno == ENOENT) {
-    if (unlink(hostPath.c_str()) != 0 && errno != ENOENT)
+    if (RetryInterrupted([&] { return unlink(hostPath.c_str()); }) != 0 &&
+        errno != ENOENT)
       RaiseError(ErrorNumberOfErrno(errno));
     return;
   }

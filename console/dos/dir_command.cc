@@ -31,6 +31,7 @@
 #include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 namespace {
@@ -148,7 +149,9 @@ void AppendEntry(std::string& out, std::string_view dosName,
 // read.
 long ListEntries(const std::string& hostFolder, std::string_view pattern,
                  std::string& out, unsigned long long* bytesFree) {
-  int folder = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder = RetryInterrupted([&] {
+    return open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  });
   if (folder < 0) {
     CheckDescriptorsLeft(errno);
     return -1;

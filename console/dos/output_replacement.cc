@@ -15,6 +15,7 @@
 #include "console/dos/file_holds.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/regular_file.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 namespace {
@@ -57,7 +58,7 @@ bool IsOwnTemp(const std::string& folder, const std::string& name) {
 // run is writing one there, so every such file is a leftover.
 void RemoveLeftovers(const std::string& folder) {
   if (!HoldsFolder(folder)) return;
-  DIR* entries = opendir(folder.c_str());
+  DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) return;
   int folderFd = dirfd(entries);
   while (const struct dirent* entry = readdir(entries)) {
@@ -68,7 +69,7 @@ void RemoveLeftovers(const std::string& folder) {
     if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
       continue;
-    unlinkat(folderFd, entry->d_name, 0);
+    RetryInterrupted([&] { return unlinkat(folderFd, entry->d_name, 0); });
   }
   closedir(entries);
 }
@@ -85,8 +86,10 @@ int CreateBeside(const std::string& target, int slot) {
   sigset_t all, previous;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &previous);
-  std::memcpy(TempPaths[slot], pattern.c_str(), pattern.size() + 1);
-  int fd = mkostemp(TempPaths[slot], O_CLOEXEC);
+  int fd = RetryInterrupted([&] {
+    std::memcpy(TempPaths[slot], pattern.c_str(), pattern.size() + 1);
+    return mkostemp(TempPaths[slot], O_CLOEXEC);
+  });
   int error = errno;
   TempRecorded[slot] = fd >= 0;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -169,12 +172,15 @@ int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
 
 int FinishOutput(int slot, PendingOutput& output) {
   int error = 0;
-  if (output.EmptyFirst && ftruncate(output.Fd, 0) != 0) {
+  if (output.EmptyFirst &&
+      RetryInterrupted([&] { return ftruncate(output.Fd, 0); }) != 0) {
     error = ErrorNumberOfErrno(errno);
   }
   // The data must be on disk before the name points at it, or a crash
   // could leave an empty file where the old one was.
-  if (output.Beside && error == 0 && fsync(output.Fd) != 0 && errno != EINVAL) {
+  if (output.Beside && error == 0 &&
+      RetryInterrupted([&] { return fsync(output.Fd); }) != 0 &&
+      errno != EINVAL) {
     error = ErrorNumberOfErrno(errno);
   }
   if (close(output.Fd) != 0 && error == 0 && errno != EINTR) {
@@ -182,10 +188,12 @@ int FinishOutput(int slot, PendingOutput& output) {
   }
   output.Fd = -1;
   if (output.Beside) {
-    if (error == 0 && rename(TempPaths[slot], output.Target.c_str()) != 0) {
+    if (error == 0 && RetryInterrupted([&] {
+                        return rename(TempPaths[slot], output.Target.c_str());
+                      }) != 0) {
       error = ErrorNumberOfErrno(errno);
     }
-    if (error != 0) unlink(TempPaths[slot]);
+    if (error != 0) RetryInterrupted([&] { return unlink(TempPaths[slot]); });
     ForgetTemp(slot);
   }
   return error;
@@ -195,13 +203,14 @@ void AbandonOutput(int slot, PendingOutput& output) {
   if (output.Fd >= 0) close(output.Fd);
   output.Fd = -1;
   if (output.Beside && TempRecorded[slot]) {
-    unlink(TempPaths[slot]);
+    RetryInterrupted([&] { return unlink(TempPaths[slot]); });
     ForgetTemp(slot);
   }
 }
 
 void AbandonOutputsFromSignal() {
   for (int slot = 0; slot < Slots; ++slot) {
-    if (TempRecorded[slot]) unlink(TempPaths[slot]);
+    if (TempRecorded[slot])
+      RetryInterrupted([&] { return unlink(TempPaths[slot]); });
   }
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "console/dos/channels.h"
+#include "console/retry_interrupted.h"
 #include "console/terminal/terminal.h"
 #include "console/write_all.h"
 
@@ -229,7 +230,9 @@ void RestoreTerminalFromSignal() {
   const RestoreRecord& record = Records[active];
   if (record.OutputFd >= 0)
     WriteAll(record.OutputFd, std::string_view(record.Bytes, record.Length));
-  if (record.TtyFd >= 0) tcsetattr(record.TtyFd, TCSANOW, &record.Saved);
+  if (record.TtyFd >= 0)
+    RetryInterrupted(
+        [&] { return tcsetattr(record.TtyFd, TCSANOW, &record.Saved); });
 }
 
 int SignalWakeFd() { return WakePipe[0]; }
@@ -239,7 +242,9 @@ PendingSignals TakePendingSignals() {
   if (WakePipe[0] < 0) return pending;
   char reasons[64];
   ssize_t n;
-  while ((n = read(WakePipe[0], reasons, sizeof reasons)) > 0) {
+  while ((n = RetryInterrupted([&] {
+            return read(WakePipe[0], reasons, sizeof reasons);
+          })) > 0) {
     for (ssize_t i = 0; i < n; ++i) {
       if (reasons[i] == 'C') pending.Continued = true;
       if (reasons[i] == 'W') pending.Resized = true;

@@ -15,6 +15,7 @@
 #include "console/pc/cp437.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
+#include "console/retry_interrupted.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
 #include "console/terminal/host_input.h"
@@ -159,7 +160,9 @@ bool EnterRawMode() {
   raw.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(Host.TtyFd, TCSADRAIN, &raw) != 0) return false;
+  if (RetryInterrupted(
+          [&] { return tcsetattr(Host.TtyFd, TCSADRAIN, &raw); }) != 0)
+    return false;
   Host.Raw = true;
   // Bracketed paste only for the program's own keys from the terminal.
   bool paste = Host.Started && Host.InputIsTerminal;
@@ -173,7 +176,8 @@ void LeaveRawMode() {
   if (!Host.Raw) return;
   if (Host.CapsLoaded && isatty(STDOUT_FILENO))
     WriteTerminal(Host.Caps.KeypadOff + Host.Caps.PasteOff);
-  tcsetattr(Host.TtyFd, TCSADRAIN, &Host.Saved);
+  RetryInterrupted(
+      [&] { return tcsetattr(Host.TtyFd, TCSADRAIN, &Host.Saved); });
   Host.Raw = false;
   UpdateSignalRestore();
 }
