@@ -1,16 +1,22 @@
 #include "console/run_report.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/dos/channels.h"
+#include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
+#include "console/pc/cp437.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
+#include "console/terminal/locale_codeset.h"
 #include "console/terminal/terminal.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -109,4 +115,45 @@ int ReportRunError(const RunTimeError& error) {
     LineEnd();
   }
   return error.Code == ErrorNumber::Break ? 130 : error.Code;
+}
+
+std::string ErrorWhereLine(const RunTimeError& error, bool utf8) {
+  std::string line = "runplot: ";
+  line += ErrorMessage(error.Code);
+  line += " (" + std::to_string(error.Code) + ")";
+  const FileNames& file = error.File;
+  if (!file.Dos.empty()) {
+    line += ": ";
+    if (utf8) {
+      line += Cp437ToUtf8(file.Dos);
+    } else {
+      for (char c : file.Dos) line += Cp437ToAscii(static_cast<uint8_t>(c));
+    }
+  }
+  if (!file.Dos.empty() && !file.Host.empty()) {
+    line += " is ";
+    for (char c : file.Host) {
+      auto code = static_cast<unsigned char>(c);
+      line += code < 32 || code == 127 || (!utf8 && code > 127) ? '?' : c;
+    }
+  }
+  return line + "\n";
+}
+
+void ReportErrorWhere(const RunTimeError& error) {
+  if (error.Code == ErrorNumber::Break) return;
+  WriteAll(STDERR_FILENO, ErrorWhereLine(error, LocaleIsUtf8()));
+}
+
+int ReportLostScreen(int hostErrno, int status) {
+  int code = ErrorNumberOfErrno(hostErrno) == ErrorNumber::DiskFull
+                 ? ErrorNumber::DiskFull
+                 : ErrorNumber::DeviceIoError;
+  std::string line = "runplot: ";
+  line += ErrorMessage(code);
+  line +=
+      " (" + std::to_string(code) + "): the last screen, on standard output: ";
+  line += std::strerror(hostErrno);
+  WriteAll(STDERR_FILENO, line + "\n");
+  return status != 0 ? status : code;
 }

@@ -150,3 +150,37 @@ TEST_F(RunErrorTest, AddressIsTheCallersStatementWhateverFails) {
   // Outside any operation, a raise keeps its own place.
   EXPECT_STREQ(Caught(5).Where.file_name(), __FILE__);
 }
+
+TEST(ErrorWhereLineTest, NamesTheFileSafelyForTheLocale) {
+  struct Case {
+    const char* Name;
+    RunTimeError Error;
+    bool Utf8;
+    std::string Line;
+  };
+  const Case cases[] = {
+      {"both names",
+       {76, {}, {"C:\\NOWHERE\\PRT.BAT", "/d/NOWHERE/PRT.BAT"}},
+       true,
+       "runplot: Path not found (76): C:\\NOWHERE\\PRT.BAT is "
+       "/d/NOWHERE/PRT.BAT\n"},
+      {"no file", {62, {}, {}}, true, "runplot: Input past end of file (62)\n"},
+      {"no host folder",
+       {76, {}, {"Q:\\X", ""}},
+       true,
+       "runplot: Path not found (76): Q:\\X\n"},
+      {"code page 437 as UTF-8, controls in the host path",
+       {53, {}, {"C:\\\x82T\xC9.\x1b", "/d/\xc3\xa9t\x1b[2J\x7f"}},
+       true,
+       "runplot: File not found (53): C:\\\xC3\xA9T\xE2\x95\x94.\xE2\x86\x90 "
+       "is /d/\xc3\xa9t?[2J?\n"},
+      {"ASCII",
+       {53, {}, {"C:\\\x82T.\x1b", "/d/\xc3\xa9t\x9b"}},
+       false,
+       "runplot: File not found (53): C:\\eT.< is /d/??t?\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ErrorWhereLine(c.Error, c.Utf8), c.Line);
+  }
+}

@@ -18,8 +18,8 @@
 namespace {
 
 ScratchFolder TwoDrawingDrive() {
-  return ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", "x"},
-                       {"ACAD/DWGS/ABCDEFGH.DWG", "x"}});
+  return ScratchDrive(
+      {{"ACAD/DWGS/PLAN1.DWG", "x"}, {"ACAD/DWGS/ABCDEFGH.DWG", "x"}});
 }
 
 std::string Preloaded(const std::string& settings) {
@@ -39,9 +39,9 @@ TEST(CallFault, AnInterruptedCallIsMadeAgain) {
   const std::map<std::string, std::string> expected = FilesOf(reference.Path);
   ASSERT_EQ(expected.size(), 5u);
 
-  for (const char* fault : {"rename:EINTR:1", "rename:EINTR:2",
-                            "rename:EINTR:3", "fsync:EINTR:1", "fsync:EINTR:3",
-                            "unlink:EINTR:1", "flock:EINTR:1"}) {
+  for (const char* fault :
+       {"rename:EINTR:1", "rename:EINTR:2", "rename:EINTR:3", "fsync:EINTR:1",
+        "fsync:EINTR:3", "unlink:EINTR:1", "flock:EINTR:1"}) {
     SCOPED_TRACE(fault);
     ScratchFolder drive = TwoDrawingDrive();
     ScriptedOutcome outcome =
@@ -59,11 +59,11 @@ TEST(CallFault, EachOutputIsSyncedBeforeItsRename) {
   ScratchFolder drive = TwoDrawingDrive();
   ScratchFolder notes = ScratchDrive({});
   const std::filesystem::path log = notes.Path / "calls";
-  ASSERT_EQ(RunScripted(drive.Path, WholeRunKeys,
-                        Preloaded("RUNPLOT_CALL_LOG=" +
-                                  ShellQuote(log.string())))
-                .Status,
-            0);
+  ASSERT_EQ(
+      RunScripted(drive.Path, WholeRunKeys,
+                  Preloaded("RUNPLOT_CALL_LOG=" + ShellQuote(log.string())))
+          .Status,
+      0);
   std::istringstream lines(FileBytes(log));
   std::vector<std::string> synced, renamedTo;
   std::string call, from, to;
@@ -96,12 +96,13 @@ TEST(CallFault, AFailedFinishLeavesTheOldFileAndNoTemporary) {
                         {"rename:EIO:4", 57}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Fault);
-    ScratchFolder drive = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", "x"},
-                                        {"ACAD/DWGS/PRT.BAT", "old batch\r\n"},
-                                        {"ACAD/DWGS/RX-1.SCR", "old script\r\n"}});
-    ScriptedOutcome outcome = RunScripted(
-        drive.Path, WholeRunKeys,
-        Preloaded(std::string("RUNPLOT_CALL_FAULT=") + c.Fault));
+    ScratchFolder drive =
+        ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", "x"},
+                      {"ACAD/DWGS/PRT.BAT", "old batch\r\n"},
+                      {"ACAD/DWGS/RX-1.SCR", "old script\r\n"}});
+    ScriptedOutcome outcome =
+        RunScripted(drive.Path, WholeRunKeys,
+                    Preloaded(std::string("RUNPLOT_CALL_FAULT=") + c.Fault));
     EXPECT_EQ(outcome.Status, c.Status) << outcome.Report;
     std::map<std::string, std::string> files = FilesOf(drive.Path);
     for (const auto& [name, bytes] : files)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/dos/dos_path.h"
+#include "console/dos/file_names.h"
 #include "console/dos/file_holds.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/output_replacement.h"
@@ -31,6 +32,7 @@ struct Channel {
   bool Open = false;
   bool Output = false;
   std::string Identity;  // the host file, links followed
+  FileNames Names;       // for the error report
   std::string Buffer;
   // Input: the next byte of Buffer, and whether the data ended (the
   // physical end or a byte 26) within what Buffer holds.
@@ -185,6 +187,7 @@ void Forget(int channel) { Channels[channel] = Channel{}; }
 
 void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosName));
   DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
@@ -199,11 +202,13 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   file = Channel{};
   file.Open = true;
   file.Identity = identity;
+  file.Names = NamesOfResolved(resolved, dosName);
   file.InputFd = fd;
 }
 
 void OpenOutput(std::string_view dosName, int channel, CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosName));
   DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
@@ -217,12 +222,14 @@ void OpenOutput(std::string_view dosName, int channel, CodeLocation where) {
   file.Open = true;
   file.Output = true;
   file.Identity = identity;
+  file.Names = NamesOfResolved(resolved, dosName);
   file.Output_ = output;
 }
 
 std::string ReadFileLine(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (file.Output || !ByteWaiting(file))
     RaiseError(ErrorNumber::InputPastEndOfFile);
   return TakeLine(file, '\r');
@@ -232,6 +239,7 @@ std::vector<std::string> ReadAllLines(int channel, LineEnds ends,
                                       CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
   BufferTheRest(file);
   char lineEnd = '\r';
@@ -246,6 +254,7 @@ std::vector<std::string> ReadAllLines(int channel, LineEnds ends,
 bool AtEndOfFile(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (file.Output) RaiseError(ErrorNumber::BadFileMode);
   return !ByteWaiting(file);
 }
@@ -254,6 +263,7 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd,
                    CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (!file.Output) RaiseError(ErrorNumber::BadFileMode);
   file.Buffer += text;
   if (lineEnd) file.Buffer += "\r\n";
@@ -276,6 +286,7 @@ void CloseChannel(int channel, CodeLocation where) {
   if (channel < 1 || channel > MaxChannel || !Channels[channel].Open) return;
   DrawIfDue();
   Channel& file = Channels[channel];
+  FileScope concerned(file.Names);
   if (!file.Output) {
     close(file.InputFd);
     Forget(channel);
@@ -328,6 +339,7 @@ void DeleteOne(const std::string& hostPath) {
 
 void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosPattern));
   DrawIfDue();
   if (dosPattern.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
@@ -372,6 +384,7 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
 }
 
 void RemoveStaleFile(std::string_view dosName) {
+  FileScope concerned(NamesOfDosFile(dosName));
   if (dosName.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error != 0) RaiseError(resolved.Error);

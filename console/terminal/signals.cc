@@ -76,9 +76,9 @@ void EndShellChild() {
   }
 }
 
-// Ends the process by the signal's default action: the parent sees the
-// signal, and a core-dumping one dumps.
-[[noreturn]] void EndBySignal(int signal) {
+}  // namespace
+
+void EndBySignal(int signal) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -91,6 +91,8 @@ void EndShellChild() {
   _exit(128 + signal);  // only if the default action did not end us
 }
 
+namespace {
+
 void OnEndingSignal(int signal) {
   if (!Ending) {
     Ending = 1;
@@ -98,10 +100,6 @@ void OnEndingSignal(int signal) {
     EndShellChild();
     RestoreTerminalFromSignal();
   }
-  // SIGINT is Ctrl+C, which at a question ends the program with *Break*
-  // and status 130: from outside it ends the same way, and the user's
-  // shell goes on with its command list as after *Break*.
-  if (signal == SIGINT) _exit(128 + SIGINT);
   EndBySignal(signal);
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -212,13 +213,14 @@ int StartHost() {
   if (Host.OutputIsTerminal) EnterRawMode();
   UpdateSignalRestore();
   AttachHostInput(STDIN_FILENO, Host.InputIsTerminal);
-  std::atexit(StopHost);
+  std::atexit([] { StopHost(); });
   return 0;
 }
 
-void StopHost() {
-  if (!Host.Started) return;
+int StopHost() {
+  if (!Host.Started) return 0;
   Host.Stopping = true;
+  int screenError = 0;
   if (Host.OutputIsTerminal) {
     DrawScreen();
     WriteTerminal(RestoreBytes(true));
@@ -226,12 +228,14 @@ void StopHost() {
     Host.Shown->StyleChanged = false;
     LeaveRawMode();
   } else {
-    WriteAll(STDOUT_FILENO, PlainScreenText(Screen, Host.Utf8));
+    if (!WriteAll(STDOUT_FILENO, PlainScreenText(Screen, Host.Utf8)))
+      screenError = errno;
   }
   ClearSignalRestore();
   DetachHostInput();
   Host.Started = false;
   Host.Stopping = false;
+  return screenError;
 }
 
 namespace {
