@@ -70,9 +70,12 @@ std::string_view ErrorMessage(int code) {
 }
 
 std::string CodeAddress(const CodeLocation& where) {
+  return CodeAddress(where.file_name(), where.line());
+}
+
+std::string CodeAddress(std::string_view file, unsigned line) {
   // The file's own name and the line, not the build's folders, so that
   // an address stays the same wherever the program was built.
-  std::string_view file = where.file_name();
   size_t slash = file.rfind('/');
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
   uint32_t hash = 2166136261u;
@@ -81,7 +84,7 @@ std::string CodeAddress(const CodeLocation& where) {
     hash *= 16777619u;
   };
   for (char c : file) mix(static_cast<unsigned char>(c));
-  for (uint32_t line = where.line(); line != 0; line >>= 8) mix(line & 0xFF);
+  for (uint32_t rest = line; rest != 0; rest >>= 8) mix(rest & 0xFF);
   char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", hash >> 16, hash & 0xFFFF);
   return text;

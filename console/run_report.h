@@ -21,6 +21,8 @@ std::string_view ErrorMessage(int code);
 // The code location shown in the report: two groups of four upper-case
 // hexadecimal digits joined by ":", stable for the same call site.
 std::string CodeAddress(const CodeLocation& where);
+// The same for a source file's path and a line.
+std::string CodeAddress(std::string_view file, unsigned line);
 
 // Writes the report at the cursor, closes every channel, discards
 // unfinished output files, waits for a key unless input or output is

@@ -184,3 +184,24 @@ TEST(ErrorWhereLineTest, NamesTheFileSafelyForTheLocale) {
     EXPECT_EQ(ErrorWhereLine(c.Error, c.Utf8), c.Line);
   }
 }
+
+// An address depends only on the file's own name and the line, by a
+// fixed rule: the same program built anywhere, at any time, reports the
+// same address for the same statement.
+TEST(CodeAddressTest, FixedForTheFileNameAndLine) {
+  struct Case {
+    const char* File;
+    unsigned Line;
+    const char* Address;
+  };
+  const Case cases[] = {
+      {"output/batch_file.cc", 93, "FF2B:6EF5"},
+      {"/build/elsewhere/output/batch_file.cc", 93, "FF2B:6EF5"},
+      {"drawlist/drawing_search.cc", 49, "0158:337D"},
+      {"drawlist/drawing_search.cc", 300, "0DE0:7E95"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    EXPECT_EQ(CodeAddress(c.File, c.Line), c.Address);
+  }
+}
