@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -63,17 +64,32 @@ TEST(HostProgramJobs, CtrlZStopsBothAndTheyGoOnTogether) {
 
 // Started with SIGCHLD ignored and standard error closed, runplot still
 // waits for the program, which gets SIGCHLD at its default and
-// /dev/null as its standard error.
+// /dev/null as its standard error.  The program is an awk script, since
+// sh sets SIGCHLD itself.
 TEST(HostProgramJobs, TheProgramStartsWithDefaultChildSignalAndAnErrorOutput) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));
   const fs::path seen = pane.Notes / "seen";
-  const fs::path script = PutComspecScript(
-      pane,
-      "sleep 0.5\n(grep SigIgn /proc/$$/status; readlink /proc/$$/fd/2)"
-      " > " +
-          seen.string() + "\n" + ListingLine);
+  const fs::path script = pane.Notes / "comspec";
+  WriteBytes(script,
+             "#!/usr/bin/awk -f\n"
+             "BEGIN {\n"
+             "  while ((getline line < \"/proc/self/status\") > 0)\n"
+             "    if (line ~ /^SigIgn/) print line > \"" +
+                 seen.string() +
+                 ".tmp\"\n"
+                 "  close(\"" +
+                 seen.string() +
+                 ".tmp\")\n"
+                 "  system(\"sleep 0.5; readlink /proc/$PPID/fd/2 >> " +
+                 seen.string() + ".tmp; mv " + seen.string() + ".tmp " +
+                 seen.string() +
+                 "; printf 'PLAN1    DWG         1 12-22-26   3:15p\\\\r\\\\n' "
+                 "> TMP\")\n"
+                 "  exit\n"
+                 "}\n");
+  chmod(script.c_str(), 0755);
   RunProgramInPane(pane, "COMSPEC=" + ShellQuote(script.string()), "2>&-",
-                   "perl -e '$SIG{CHLD} = \"IGNORE\"; exec @ARGV' --");
+                   "env --ignore-signal=CHLD");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForEditor(pane.Run));
   EXPECT_EQ(RowOf(Capture(pane.Run), 1).rfind("PLAN1", 0), 0u);
