@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "console/dos/dos_path.h"
-#include "console/dos/file_names.h"
 #include "console/dos/file_holds.h"
+#include "console/dos/file_names.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/output_replacement.h"
 #include "console/dos/regular_file.h"

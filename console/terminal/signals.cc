@@ -238,7 +238,7 @@ int SignalWakeFd() { return WakePipe[0]; }
 PendingSignals TakePendingSignals() {
   PendingSignals pending;
   if (WakePipe[0] < 0) return pending;
-  char reasons[64];
+  char reasons[64] = {};
   ssize_t n;
   while ((n = RetryInterrupted([&] {
             return read(WakePipe[0], reasons, sizeof reasons);
