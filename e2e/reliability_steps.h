@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -67,6 +68,18 @@ inline void RunProgramInPane(const HostPane& pane,
                          "stty -g > " + notes + "/after; mv " + notes +
                          "/status.tmp " + notes + "/status");
   SendKeys(pane.Run, {"Enter"});
+}
+
+// A prefix for RunProgramInPane that runs the program under a wrapper:
+// it records the raw wait status in the notes ("wait", the signal number
+// for a program that a signal ended) and exits with the status a shell
+// shows.  An interactive shell stops its command list after a program
+// that SIGINT ended, so without it the notes of such a run would never
+// be written.  RecordedProgramPid finds the program under it.
+inline std::string WaitStatusRecorder(const HostPane& pane) {
+  return "W=" + ShellQuote((pane.Notes / "wait").string()) +
+         " perl -e 'system @ARGV; open my $f, \">\", $ENV{W}; print $f $?; "
+         "exit($? & 127 ? 128 + ($? & 127) : $? >> 8)' --";
 }
 
 inline std::string NoteLine(const HostPane& pane, const char* name) {
@@ -137,6 +150,13 @@ inline bool ShowsReport(const TmuxRun& run, const std::string& message) {
 
 // The program's process id under the pane's shell, 0 when none.
 inline int ProgramPid(const HostPane& pane) { return PanePid(pane.Run); }
+
+// The program's process id under WaitStatusRecorder, 0 when none.
+inline int RecordedProgramPid(const HostPane& pane) {
+  return std::atoi(
+      RunCommand("pgrep -P " + std::to_string(ProgramPid(pane)) + " | head -1")
+          .c_str());
+}
 
 // The process's one-letter state from /proc ('T' when stopped, '?' when
 // gone).

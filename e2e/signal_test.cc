@@ -33,7 +33,7 @@ class SignalInPlotSettings : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   HostPane pane = StartHostPane(MakeDrive(
       {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/RX-1.SCR", OldScript}}));
-  RunProgramInPane(pane, "", "", "ulimit -c 0;");
+  RunProgramInPane(pane, "", "", "ulimit -c 0; " + WaitStatusRecorder(pane));
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForEditor(pane.Run));
   SendKeys(pane.Run, {"F10"});
@@ -42,9 +42,12 @@ TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   ASSERT_TRUE(WaitForPlotAreaQuestion(pane.Run));
   WaitForQuiet(pane.Run, 200);
   const std::string batch = FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT");
-  ASSERT_EQ(kill(ProgramPid(pane), GetParam().Signal), 0);
+  int program = RecordedProgramPid(pane);
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, GetParam().Signal), 0);
 
   EXPECT_EQ(PaneStatus(pane), GetParam().Status);
+  EXPECT_EQ(NoteLine(pane, "wait"), std::to_string(GetParam().Signal));
   ExpectTerminalGivenBack(pane);
   EXPECT_EQ(
       FilesBelow(pane.Drive),
@@ -55,9 +58,10 @@ TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   EXPECT_EQ(FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT"), batch);
 }
 
-// Every signal whose default action ends the process; the core-dumping
-// ones (QUIT, ILL, TRAP, ABRT, BUS, FPE, SEGV, XCPU, SYS) still end by
-// their signal, which the shell reports as 128 + N as well.
+// Every signal whose default action ends the process, SIGINT included;
+// the core-dumping ones (QUIT, ILL, TRAP, ABRT, BUS, FPE, SEGV, XCPU,
+// SYS) still end by their signal, which the shell reports as 128 + N as
+// well.
 std::vector<SignalCase> EveryEndingSignal() {
   std::vector<SignalCase> cases;
   for (int signal : {SIGHUP,  SIGINT,    SIGQUIT,  SIGILL,    SIGTRAP, SIGABRT,

@@ -11,10 +11,12 @@
 #include "console/dos/dir_command.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
+#include "console/dos/file_names.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/link_destination.h"
 #include "console/dos/regular_file.h"
 #include "console/dos/sort_command.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 #include "console/write_all.h"
 
@@ -70,7 +72,7 @@ Redirection OpenRedirection(std::string_view dosName) {
   int file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, &error);
   if (error == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);
   if (file < 0) return {};
-  if (ftruncate(file, 0) != 0) {
+  if (RetryInterrupted([&] { return ftruncate(file, 0); }) != 0) {
     int failure = errno;
     close(file);
     RaiseError(ErrorNumberOfErrno(failure));
@@ -85,12 +87,13 @@ Redirection OpenRedirection(std::string_view dosName) {
 void FinishRedirection(const Redirection& file, bool written) {
   int failure = written ? 0 : errno;
   // Emptied first, in case the name is a link that removing leaves.
-  if (failure != 0 && ftruncate(file.Fd, 0) != 0) {
+  if (failure != 0 &&
+      RetryInterrupted([&] { return ftruncate(file.Fd, 0); }) != 0) {
     // Removing it below is what counts.
   }
   if (close(file.Fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (failure == 0) return;
-  unlink(file.HostPath.c_str());
+  RetryInterrupted([&] { return unlink(file.HostPath.c_str()); });
   RaiseError(ErrorNumberOfErrno(failure));
 }
 
@@ -102,6 +105,7 @@ std::string RunBuiltinCommand(std::string_view commandLine) {
   if (parts.Piped && parts.Redirected && IsPlainSort(parts.Second)) {
     // Sorted straight into the file: a listing of a large folder is then
     // held once, not twice.
+    FileScope concerned(NamesOfDosFile(parts.Target));
     Redirection file = OpenRedirection(parts.Target);
     if (file.Fd < 0) return {};
     FinishRedirection(file, WriteSortedText(file.Fd, output));
@@ -109,6 +113,7 @@ std::string RunBuiltinCommand(std::string_view commandLine) {
   }
   if (parts.Piped) output = RunCommand(parts.Second, output);
   if (!parts.Redirected) return output;
+  FileScope concerned(NamesOfDosFile(parts.Target));
   Redirection file = OpenRedirection(parts.Target);
   if (file.Fd < 0) return {};
   FinishRedirection(file, WriteAll(file.Fd, output));

@@ -13,12 +13,14 @@
 
 #include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
+#include "console/dos/file_names.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/link_destination.h"
 #include "console/dos/output_replacement.h"
 #include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 #include "console/write_all.h"
 
@@ -31,6 +33,7 @@ struct Channel {
   bool Open = false;
   bool Output = false;
   std::string Identity;  // the host file, links followed
+  FileNames Names;       // for the error report
   std::string Buffer;
   // Input: the next byte of Buffer, and whether the data ended (the
   // physical end or a byte 26) within what Buffer holds.
@@ -127,10 +130,8 @@ bool ByteWaiting(Channel& file) {
     if (file.Ended) return false;
     DrawIfDue();
     file.Buffer.resize(BufferSize);
-    ssize_t got;
-    do {
-      got = read(file.InputFd, file.Buffer.data(), BufferSize);
-    } while (got < 0 && errno == EINTR);
+    ssize_t got = RetryInterrupted(
+        [&] { return read(file.InputFd, file.Buffer.data(), BufferSize); });
     if (got < 0) {
       int error = errno;
       file.Buffer.clear();
@@ -220,6 +221,7 @@ void Forget(int channel) { Channels[channel] = Channel{}; }
 
 void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosName));
   DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
@@ -234,12 +236,14 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   file = Channel{};
   file.Open = true;
   file.Identity = identity;
+  file.Names = NamesOfResolved(resolved, dosName);
   file.InputFd = fd;
 }
 
 void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
                 CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosName));
   DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
@@ -257,6 +261,7 @@ void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
   file.Output = true;
   file.Identity = identity;
   file.Slot = channel;
+  file.Names = NamesOfResolved(resolved, dosName);
   file.Output_ = output;
 }
 
@@ -271,6 +276,7 @@ void DiscardOutput(int channel, CodeLocation where) {
 std::string ReadFileLine(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (file.Output || !ByteWaiting(file))
     RaiseError(ErrorNumber::InputPastEndOfFile);
   return TakeLine(file, file.LineEnd);
@@ -300,6 +306,7 @@ std::vector<std::string> ReadAllLines(int channel, LineEnds ends,
 LinesLeft CountLinesLeft(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
   LinesLeft left;
   if (!ByteWaiting(file)) return left;
@@ -359,6 +366,7 @@ void ReopenLinesLeft(const LinesLeft& lines, int channel, CodeLocation where) {
 bool AtEndOfFile(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (file.Output) RaiseError(ErrorNumber::BadFileMode);
   return !ByteWaiting(file);
 }
@@ -367,6 +375,7 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd,
                    CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (!file.Output) RaiseError(ErrorNumber::BadFileMode);
   file.Buffer += text;
   if (lineEnd) file.Buffer += "\r\n";
@@ -389,6 +398,7 @@ void CloseChannel(int channel, CodeLocation where) {
   if (channel < 1 || channel > MaxChannel || !Channels[channel].Open) return;
   DrawIfDue();
   Channel& file = Channels[channel];
+  FileScope concerned(file.Names);
   if (!file.Output) {
     close(file.InputFd);
     Forget(channel);
@@ -431,7 +441,7 @@ bool IsReadOnly(const struct stat& info) {
 }
 
 void DeleteOne(const std::string& hostPath) {
-  if (unlink(hostPath.c_str()) != 0) {
+  if (RetryInterrupted([&] { return unlink(hostPath.c_str()); }) != 0) {
     RaiseError(errno == ENOENT ? ErrorNumber::FileNotFound
                                : ErrorNumberOfErrno(errno));
   }
@@ -441,6 +451,7 @@ void DeleteOne(const std::string& hostPath) {
 
 void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosPattern));
   DrawIfDue();
   if (dosPattern.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
@@ -458,7 +469,8 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
     DeleteOne(hostPath);
     return;
   }
-  DIR* entries = opendir(resolved.HostFolder.c_str());
+  DIR* entries =
+      RetryInterrupted([&] { return opendir(resolved.HostFolder.c_str()); });
   if (entries == nullptr)
     RaiseError(errno == ENOENT ? ErrorNumber::PathNotFound
                                : ErrorNumberOfErrno(errno));
@@ -522,6 +534,7 @@ void CheckStaleEntry(const std::string& hostPath) {
 }  // namespace
 
 void RemoveStaleFile(std::string_view dosName) {
+  FileScope concerned(NamesOfDosFile(dosName));
   if (dosName.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error != 0) RaiseError(resolved.Error);
@@ -536,7 +549,8 @@ void RemoveStaleFile(std::string_view dosName) {
     CheckStaleEntry(resolved.HostFolder + "/" + name);
   for (const std::string& name : stale) {
     std::string hostPath = resolved.HostFolder + "/" + name;
-    if (unlink(hostPath.c_str()) != 0 && errno != ENOENT)
+    if (RetryInterrupted([&] { return unlink(hostPath.c_str()); }) != 0 &&
+        errno != ENOENT)
       RaiseError(ErrorNumberOfErrno(errno));
   }
 }

@@ -32,6 +32,7 @@
 #include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 namespace {
@@ -146,10 +147,13 @@ void AppendEntry(std::string& out, std::string_view dosName,
 
 // The next entry of the folder, or null at its end or, with errno set,
 // on a failed read: errno is cleared first, as readdir leaves it alone
-// at the end.
+// at the end.  An interrupted read is made again: readdir keeps its
+// place until a read succeeds.
 const struct dirent* NextEntry(DIR* entries) {
-  errno = 0;
-  return readdir(entries);
+  return RetryInterrupted([&] {
+    errno = 0;
+    return readdir(entries);
+  });
 }
 
 }  // namespace
@@ -167,7 +171,9 @@ namespace {
 // its error: a listing cut short would pass for a smaller folder.
 long ListEntries(const std::string& hostFolder, std::string_view pattern,
                  std::string& out, unsigned long long* bytesFree) {
-  int folder = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder = RetryInterrupted([&] {
+    return open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  });
   if (folder < 0) {
     CheckDescriptorsLeft(errno);
     return -1;
@@ -193,7 +199,9 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     std::string dosName = DosNameOfHostEntry(hostName);
     if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
     struct stat info;
-    if (fstatat(folder, entry->d_name, &info, 0) != 0) {
+    if (RetryInterrupted([&] {
+          return fstatat(folder, entry->d_name, &info, 0);
+        }) != 0) {
       int error = errno;
       if (ExaminationSkipsEntry(error)) continue;
       closedir(entries);
@@ -203,7 +211,8 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     ++count;
   }
   int readError = errno;
-  if (closedir(entries) != 0 && readError == 0) readError = errno;
+  if (closedir(entries) != 0 && readError == 0 && errno != EINTR)
+    readError = errno;
   if (readError != 0) RaiseError(ErrorNumberOfErrno(readError));
   return count;
 }

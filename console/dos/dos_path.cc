@@ -10,6 +10,7 @@
 
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 namespace {
@@ -150,7 +151,7 @@ std::string MatchEntry(const std::string& folder, const std::string& dosName,
   std::string exact = HostNameFromDos(dosName);
   struct stat info;
   if (lstat(JoinHost(folder, exact).c_str(), &info) == 0) return exact;
-  DIR* entries = opendir(folder.c_str());
+  DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) {
     *outOfFiles = errno == EMFILE || errno == ENFILE;
     return {};

@@ -16,6 +16,7 @@
 #include "console/dos/host_errors.h"
 #include "console/dos/link_destination.h"
 #include "console/dos/regular_file.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool IsOwnTemp(const std::string& folder, const std::string& name) {
 // run is writing one there, so every such file is a leftover.
 void RemoveLeftovers(const std::string& folder) {
   if (!HoldsFolder(folder)) return;
-  DIR* entries = opendir(folder.c_str());
+  DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) return;
   int folderFd = dirfd(entries);
   while (const struct dirent* entry = readdir(entries)) {
@@ -73,7 +74,7 @@ void RemoveLeftovers(const std::string& folder) {
     if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
       continue;
-    unlinkat(folderFd, entry->d_name, 0);
+    RetryInterrupted([&] { return unlinkat(folderFd, entry->d_name, 0); });
   }
   closedir(entries);
 }
@@ -90,8 +91,10 @@ int CreateBeside(const std::string& target, int slot) {
   sigset_t all, previous;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &previous);
-  std::memcpy(TempPaths[slot], pattern.c_str(), pattern.size() + 1);
-  int fd = mkostemp(TempPaths[slot], O_CLOEXEC);
+  int fd = RetryInterrupted([&] {
+    std::memcpy(TempPaths[slot], pattern.c_str(), pattern.size() + 1);
+    return mkostemp(TempPaths[slot], O_CLOEXEC);
+  });
   int error = errno;
   TempRecorded[slot] = fd >= 0;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -106,7 +109,7 @@ void ForgetInPlace(int slot) { InPlaceRecorded[slot] = 0; }
 // Best effort on the way out of a failure, when there is nothing left to
 // report a second failure to.  Async-signal-safe.
 void EmptyFile(int fd) {
-  if (ftruncate(fd, 0) != 0) return;
+  if (RetryInterrupted([&] { return ftruncate(fd, 0); }) != 0) return;
 }
 
 // A new file beside target, to be renamed onto it.
@@ -128,9 +131,11 @@ int BesideTarget(const std::string& target, int slot, mode_t mode,
 // Empties the temporary file and puts it in the target's place: the
 // target is then empty, its old contents gone as the failure requires.
 void ReplaceWithEmpty(int slot, const PendingOutput& output) {
-  if (truncate(TempPaths[slot], 0) != 0 ||
-      rename(TempPaths[slot], output.Target.c_str()) != 0)
-    unlink(TempPaths[slot]);
+  if (RetryInterrupted([&] { return truncate(TempPaths[slot], 0); }) != 0 ||
+      RetryInterrupted([&] {
+        return rename(TempPaths[slot], output.Target.c_str());
+      }) != 0)
+    RetryInterrupted([&] { return unlink(TempPaths[slot]); });
 }
 
 }  // namespace
@@ -202,7 +207,8 @@ int PrepareWrite(int slot, PendingOutput& output) {
   InPlaceFd[slot] = output.Fd;
   InPlaceRecorded[slot] = 1;
   output.EmptyFirst = false;
-  if (ftruncate(output.Fd, 0) != 0) return ErrorNumberOfErrno(errno);
+  if (RetryInterrupted([&] { return ftruncate(output.Fd, 0); }) != 0)
+    return ErrorNumberOfErrno(errno);
   return 0;
 }
 
@@ -210,7 +216,9 @@ int FinishOutput(int slot, PendingOutput& output) {
   int error = PrepareWrite(slot, output);
   // The data must be on disk before the name points at it, or a crash
   // could leave an empty file where the old one was.
-  if (output.Beside && error == 0 && fsync(output.Fd) != 0 && errno != EINVAL) {
+  if (output.Beside && error == 0 &&
+      RetryInterrupted([&] { return fsync(output.Fd); }) != 0 &&
+      errno != EINVAL) {
     error = ErrorNumberOfErrno(errno);
   }
   if (close(output.Fd) != 0 && error == 0 && errno != EINTR) {
@@ -223,11 +231,14 @@ int FinishOutput(int slot, PendingOutput& output) {
   }
   ForgetInPlace(slot);
   if (output.Beside) {
-    if (rename(TempPaths[slot], output.Target.c_str()) != 0) {
+    if (RetryInterrupted([&] {
+          return rename(TempPaths[slot], output.Target.c_str());
+        }) != 0) {
       error = ErrorNumberOfErrno(errno);
-      unlink(TempPaths[slot]);
+      RetryInterrupted([&] { return unlink(TempPaths[slot]); });
       if (output.Failure == OnFailure::LeaveEmpty &&
-          truncate(output.Target.c_str(), 0) != 0) {
+          RetryInterrupted(
+              [&] { return truncate(output.Target.c_str(), 0); }) != 0) {
         // Nothing more can be done for it.
       }
     }
@@ -242,7 +253,8 @@ void AbandonOutput(int slot, PendingOutput& output, OnFailure leaves) {
     if (!output.Beside && (empty || !output.EmptyFirst)) EmptyFile(output.Fd);
     close(output.Fd);
   } else if (!output.Beside && (empty || !output.EmptyFirst) &&
-             truncate(output.Target.c_str(), 0) != 0) {
+             RetryInterrupted(
+                 [&] { return truncate(output.Target.c_str(), 0); }) != 0) {
     // Nothing more can be done for it.
   }
   output.Fd = -1;
@@ -251,7 +263,7 @@ void AbandonOutput(int slot, PendingOutput& output, OnFailure leaves) {
     if (empty) {
       ReplaceWithEmpty(slot, output);
     } else {
-      unlink(TempPaths[slot]);
+      RetryInterrupted([&] { return unlink(TempPaths[slot]); });
     }
     ForgetTemp(slot);
   }
@@ -259,7 +271,8 @@ void AbandonOutput(int slot, PendingOutput& output, OnFailure leaves) {
 
 void AbandonOutputsFromSignal() {
   for (int slot = 0; slot < Slots; ++slot) {
-    if (TempRecorded[slot]) unlink(TempPaths[slot]);
+    if (TempRecorded[slot])
+      RetryInterrupted([&] { return unlink(TempPaths[slot]); });
     if (InPlaceRecorded[slot]) EmptyFile(InPlaceFd[slot]);
   }
 }
