@@ -1,18 +1,22 @@
 // runplot: prepares an unattended plotting run of CAD drawings.
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "app/main_sequence.h"
 #include "app/program_info.h"
 #include "console/dos/environment.h"
+#include "console/retry_interrupted.h"
 #include "console/run_report.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/show_keys.h"
+#include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
 
 namespace {
@@ -24,16 +28,23 @@ namespace {
 void OpenClosedStandardDescriptors() {
   for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
-    int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    int opened = RetryInterrupted([&] {
+      return open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    });
     if (opened >= 0 && opened != fd) {
-      dup2(opened, fd);
+      RetryInterrupted([&] { return dup2(opened, fd); });
       close(opened);
     }
   }
 }
 
+struct RunOutcome {
+  int Status = 0;
+  std::optional<RunTimeError> Error;  // the run-time error it ended with
+};
+
 // Runs the stages and turns every way out of them into an exit status.
-int RunProgram() {
+RunOutcome RunProgram() {
   try {
     try {
       RunMainSequence();
@@ -41,11 +52,11 @@ int RunProgram() {
       RaiseError(ErrorNumber::OutOfMemory);
     }
   } catch (const ProgramEnd& end) {
-    return end.Status;
+    return {end.Status, std::nullopt};
   } catch (const RunTimeError& error) {
-    return ReportRunError(error);
+    return {ReportRunError(error), error};
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -67,8 +78,17 @@ int main(int argc, char** argv) {
   }
   SetCommandArguments(argc, argv);
   if (int status = StartHost()) return status;
-  int status = RunProgram();
+  RunOutcome outcome = RunProgram();
   RecordFrame();
-  StopHost();
-  return status;
+  int screenError = StopHost();
+  // With the terminal given back, standard error says where the run
+  // failed and whether its last screen was lost.
+  if (outcome.Error) ReportErrorWhere(*outcome.Error);
+  if (screenError != 0)
+    outcome.Status = ReportLostScreen(screenError, outcome.Status);
+  // Ctrl+C at a question ends the program as the signal would, so that
+  // the user's shell stops its command list too.
+  if (outcome.Error && outcome.Error->Code == ErrorNumber::Break)
+    EndBySignal(SIGINT);
+  return outcome.Status;
 }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -584,10 +585,28 @@ void MeasureInputFlood() {
   zeros.Argv.insert(zeros.Argv.begin(), {"timeout", "-s", "TERM", "2"});
   for (int run = 0; run < 3; ++run)
     endless.push_back(static_cast<double>(RunMeasured(zeros).PeakKilobytes));
+  // A command-tail list of 600 names and then a 1 GiB hole: the pool
+  // takes 499 lines, the rest (the hole's NULs one empty line) are
+  // counted at the load and copied from the file at the save.
+  std::vector<double> sparse;
+  std::ofstream(keys, std::ios::binary) << " \r\033[21~ \rN\r";
+  ChildCommand longList = ScriptedRun(drive, keys);
+  longList.Argv.push_back("LIST.TXT");
+  for (int run = 0; run < 3; ++run) {
+    std::string names;
+    for (int n = 1; n <= 600; ++n) names += "D" + std::to_string(n) + "\r\n";
+    WriteBytes(drive / "LIST.TXT", names);
+    fs::resize_file(drive / "LIST.TXT",
+                    (std::uintmax_t{1} << 30) + names.size());
+    ChildUsage usage = RunMeasured(longList);
+    sparse.push_back(
+        usage.Status == 0 ? static_cast<double>(usage.PeakKilobytes) : 1e12);
+  }
   double base = Median(ordinary);
   for (auto [name, peaks] :
        {std::pair{"flood: 16 MiB piped answer", Median(typed)},
-        std::pair{"flood: /dev/zero for 2 s", Median(endless)}}) {
+        std::pair{"flood: /dev/zero for 2 s", Median(endless)},
+        std::pair{"flood: 1 GiB sparse list file", Median(sparse)}}) {
     AddRow(name, Format("%.0f KiB peak", peaks),
            Format("%.0f KiB scripted run", base), peaks / base,
            "<= 1.25x scripted run", peaks <= 1.25 * base);

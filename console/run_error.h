@@ -9,6 +9,7 @@
 // every layer can raise.
 #pragma once
 
+#include <string>
 #include <version>
 
 #if defined(__cpp_lib_source_location)
@@ -55,9 +56,20 @@ constexpr int PathNotFound = 76;
 constexpr int Break = 0;
 }  // namespace ErrorNumber
 
+// A file as the user named it and as the host has it: the full DOS name
+// (code page 437) and the host path that stands for it, empty when the
+// name leads to no host folder.
+struct FileNames {
+  std::string Dos;
+  std::string Host;
+};
+
 struct RunTimeError {
   int Code;
   CodeLocation Where;
+  // The file the error concerns (FileScope below); empty names for an
+  // error that concerns no file.
+  FileNames File = {};
 };
 
 struct ProgramEnd {
@@ -87,4 +99,16 @@ struct CallerScope {
   CallerScope& operator=(const CallerScope&) = delete;
 
   bool Outermost;
+};
+
+// The file the console is working on: errors raised while a FileScope
+// is open carry its names, so that the report can say where.  The
+// innermost scope names the file.
+struct FileScope {
+  explicit FileScope(FileNames names);
+  ~FileScope();
+  FileScope(const FileScope&) = delete;
+  FileScope& operator=(const FileScope&) = delete;
+
+  FileNames Outer;
 };

@@ -1,16 +1,22 @@
 #include "console/run_report.h"
 
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "console/dos/channels.h"
+#include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
+#include "console/pc/cp437.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
+#include "console/terminal/locale_codeset.h"
 #include "console/terminal/terminal.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -64,9 +70,12 @@ std::string_view ErrorMessage(int code) {
 }
 
 std::string CodeAddress(const CodeLocation& where) {
+  return CodeAddress(where.file_name(), where.line());
+}
+
+std::string CodeAddress(std::string_view file, unsigned line) {
   // The file's own name and the line, not the build's folders, so that
   // an address stays the same wherever the program was built.
-  std::string_view file = where.file_name();
   size_t slash = file.rfind('/');
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
   uint32_t hash = 2166136261u;
@@ -75,7 +84,7 @@ std::string CodeAddress(const CodeLocation& where) {
     hash *= 16777619u;
   };
   for (char c : file) mix(static_cast<unsigned char>(c));
-  for (uint32_t line = where.line(); line != 0; line >>= 8) mix(line & 0xFF);
+  for (uint32_t rest = line; rest != 0; rest >>= 8) mix(rest & 0xFF);
   char text[16];
   std::snprintf(text, sizeof text, "%04X:%04X", hash >> 16, hash & 0xFFFF);
   return text;
@@ -109,4 +118,45 @@ int ReportRunError(const RunTimeError& error) {
     LineEnd();
   }
   return error.Code == ErrorNumber::Break ? 130 : error.Code;
+}
+
+std::string ErrorWhereLine(const RunTimeError& error, bool utf8) {
+  std::string line = "runplot: ";
+  line += ErrorMessage(error.Code);
+  line += " (" + std::to_string(error.Code) + ")";
+  const FileNames& file = error.File;
+  if (!file.Dos.empty()) {
+    line += ": ";
+    if (utf8) {
+      line += Cp437ToUtf8(file.Dos);
+    } else {
+      for (char c : file.Dos) line += Cp437ToAscii(static_cast<uint8_t>(c));
+    }
+  }
+  if (!file.Dos.empty() && !file.Host.empty()) {
+    line += " is ";
+    for (char c : file.Host) {
+      auto code = static_cast<unsigned char>(c);
+      line += code < 32 || code == 127 || (!utf8 && code > 127) ? '?' : c;
+    }
+  }
+  return line + "\n";
+}
+
+void ReportErrorWhere(const RunTimeError& error) {
+  if (error.Code == ErrorNumber::Break) return;
+  WriteAll(STDERR_FILENO, ErrorWhereLine(error, LocaleIsUtf8()));
+}
+
+int ReportLostScreen(int hostErrno, int status) {
+  int code = ErrorNumberOfErrno(hostErrno) == ErrorNumber::DiskFull
+                 ? ErrorNumber::DiskFull
+                 : ErrorNumber::DeviceIoError;
+  std::string line = "runplot: ";
+  line += ErrorMessage(code);
+  line +=
+      " (" + std::to_string(code) + "): the last screen, on standard output: ";
+  line += std::strerror(hostErrno);
+  WriteAll(STDERR_FILENO, line + "\n");
+  return status != 0 ? status : code;
 }

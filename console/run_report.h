@@ -21,9 +21,29 @@ std::string_view ErrorMessage(int code);
 // The code location shown in the report: two groups of four upper-case
 // hexadecimal digits joined by ":", stable for the same call site.
 std::string CodeAddress(const CodeLocation& where);
+// The same for a source file's path and a line.
+std::string CodeAddress(std::string_view file, unsigned line);
 
 // Writes the report at the cursor, closes every channel, discards
 // unfinished output files, waits for a key unless input or output is
 // redirected, and returns the exit status to end with (the error number,
 // 130 for "*Break*").
 int ReportRunError(const RunTimeError& error);
+
+// The line for standard error that says what a run-time error concerns,
+// once the terminal is given back: "runplot: Path not found (76):
+// C:\NOWHERE\DWGS\PRT.BAT is /home/u/dos/NOWHERE/DWGS/PRT.BAT", without
+// the names for an error that concerns no file, without " is ..." for
+// a name that leads to no host folder.  The DOS name is shown as UTF-8
+// when utf8 is set, else in ASCII; a control byte of the host path (and
+// without utf8 any byte above 127) is shown as "?".
+std::string ErrorWhereLine(const RunTimeError& error, bool utf8);
+
+// Writes that line to standard error; nothing for "*Break*".
+void ReportErrorWhere(const RunTimeError& error);
+
+// The last screen could not be written to standard output (errno
+// hostErrno): says so on standard error and returns the status to end
+// with, which is status when the run had already failed, else 61 for a
+// full disk and 57 for any other failure.
+int ReportLostScreen(int hostErrno, int status);

@@ -150,3 +150,58 @@ TEST_F(RunErrorTest, AddressIsTheCallersStatementWhateverFails) {
   // Outside any operation, a raise keeps its own place.
   EXPECT_STREQ(Caught(5).Where.file_name(), __FILE__);
 }
+
+TEST(ErrorWhereLineTest, NamesTheFileSafelyForTheLocale) {
+  struct Case {
+    const char* Name;
+    RunTimeError Error;
+    bool Utf8;
+    std::string Line;
+  };
+  const Case cases[] = {
+      {"both names",
+       {76, {}, {"C:\\NOWHERE\\PRT.BAT", "/d/NOWHERE/PRT.BAT"}},
+       true,
+       "runplot: Path not found (76): C:\\NOWHERE\\PRT.BAT is "
+       "/d/NOWHERE/PRT.BAT\n"},
+      {"no file", {62, {}, {}}, true, "runplot: Input past end of file (62)\n"},
+      {"no host folder",
+       {76, {}, {"Q:\\X", ""}},
+       true,
+       "runplot: Path not found (76): Q:\\X\n"},
+      {"code page 437 as UTF-8, controls in the host path",
+       {53, {}, {"C:\\\x82T\xC9.\x1b", "/d/\xc3\xa9t\x1b[2J\x7f"}},
+       true,
+       "runplot: File not found (53): C:\\\xC3\xA9T\xE2\x95\x94.\xE2\x86\x90 "
+       "is /d/\xc3\xa9t?[2J?\n"},
+      {"ASCII",
+       {53, {}, {"C:\\\x82T.\x1b", "/d/\xc3\xa9t\x9b"}},
+       false,
+       "runplot: File not found (53): C:\\eT.< is /d/??t?\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    EXPECT_EQ(ErrorWhereLine(c.Error, c.Utf8), c.Line);
+  }
+}
+
+// An address depends only on the file's own name and the line, by a
+// fixed rule: the same program built anywhere, at any time, reports the
+// same address for the same statement.
+TEST(CodeAddressTest, FixedForTheFileNameAndLine) {
+  struct Case {
+    const char* File;
+    unsigned Line;
+    const char* Address;
+  };
+  const Case cases[] = {
+      {"output/batch_file.cc", 93, "FF2B:6EF5"},
+      {"/build/elsewhere/output/batch_file.cc", 93, "FF2B:6EF5"},
+      {"drawlist/drawing_search.cc", 49, "0158:337D"},
+      {"drawlist/drawing_search.cc", 300, "0DE0:7E95"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.File);
+    EXPECT_EQ(CodeAddress(c.File, c.Line), c.Address);
+  }
+}

@@ -5,9 +5,12 @@
 
 #include <cerrno>
 
+#include "console/retry_interrupted.h"
+
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
+    ssize_t written =
+        RetryInterrupted([&] { return write(fd, bytes.data(), bytes.size()); });
     if (written > 0) {
       bytes.remove_prefix(static_cast<size_t>(written));
       continue;
@@ -16,13 +19,10 @@ bool WriteAll(int fd, std::string_view bytes) {
       errno = EIO;  // nothing taken and no reason given: treat as gone
       return false;
     }
-    if (errno == EINTR) continue;
     if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
     // An error or hang-up shows in poll() and then in the next write.
     pollfd out{fd, POLLOUT, 0};
-    while (poll(&out, 1, -1) < 0) {
-      if (errno != EINTR) return false;
-    }
+    if (RetryInterrupted([&] { return poll(&out, 1, -1); }) < 0) return false;
   }
   return true;
 }

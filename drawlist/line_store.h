@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "console/dos/channels.h"
+
 constexpr int LineWidth = 8;
 constexpr int PoolSize = 500;
 inline const std::string BlankLine(LineWidth, ' ');
@@ -32,10 +34,11 @@ struct LineStore {
   bool BufferHeld = false;  // EditBuffer holds changes not yet in LineText
   std::string EditFile;
 
-  // Lines of the file beyond what the pool holds, exactly as read.  They
-  // are not shown or edited; saving writes them back after the list, so
-  // a long file is never cut short.
-  std::vector<std::string> UnshownLines;
+  // Lines of the file beyond what the pool holds: counted, not held.
+  // They are not shown or edited; saving copies them from the file after
+  // the list, exactly as read, so a long file is never cut short (error
+  // 70 when the file changed meanwhile).
+  LinesLeft UnshownLines;
 
   // Per slot: the line came from the file (as loaded, perhaps edited
   // since) rather than being appended by the editor.  Where unshown
@@ -54,7 +57,7 @@ void InitPool();
 
 // Reads EditFile (the command tail, else ListFile) into the pool: every
 // line cut or filled to LineWidth, then one blank line to type into.
-// At most PoolSize - 1 lines go into the pool; the rest are kept in
+// At most PoolSize - 1 lines go into the pool; the rest are counted in
 // UnshownLines.  A file holding no CR at all is read with LF line ends.
 // The current line becomes slot 1.
 void LoadList();

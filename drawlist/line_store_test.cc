@@ -1,7 +1,12 @@
 #include "drawlist/line_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -11,6 +16,7 @@
 #include "console/dos/environment.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
+#include "testutil/error_capture.h"
 #include "testutil/list_file_fixture.h"
 
 namespace {
@@ -180,7 +186,7 @@ TEST_F(LineStoreTest, LoadCutsAndFillsLinesAndAppendsABlankLine) {
   EXPECT_EQ(CheckedList(),
             (std::vector<std::string>{"ABCDEFGH", "ABC     ", BlankLine,
                                       "PLAN1   ", BlankLine}));
-  EXPECT_TRUE(Store.UnshownLines.empty());
+  EXPECT_EQ(Store.UnshownLines.Count, 0u);
 }
 
 TEST_F(LineStoreTest, EmptyFileLoadsAsOneBlankLine) {
@@ -218,7 +224,7 @@ TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
   EXPECT_EQ(texts[499], BlankLine);
   EXPECT_EQ(Store.FreeHead, 0);
   EXPECT_TRUE(ToneLog.empty());
-  EXPECT_EQ(Store.UnshownLines.size(), 101u);
+  EXPECT_EQ(Store.UnshownLines.Count, 101u);
 
   while (Store.NextLine[Store.CurLine] != 0) AdvanceLine();
   int16_t last = Store.CurLine;
@@ -260,6 +266,58 @@ TEST_F(LineStoreTest, AppendedBlankLinesBeforeTheUnshownLinesAreNotSaved) {
     DeleteLine();
   SaveList();
   EXPECT_EQ(ReadBytes("QUE"), after);
+}
+
+// The lines past the pool are copied from the file as it is saved: a
+// file that another program changed meanwhile (its size, or only its
+// time) is error 70, and stays as that program left it.
+TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
+  struct Case {
+    const char* Name;
+    std::string File;
+    std::string Saved;  // empty: the file changed before the save
+    std::function<void()> Meanwhile;
+  };
+  const std::string crLf = NumberedLines(600, "\r\n");
+  const std::string lf = NumberedLines(600, "\n");
+  const Case cases[] = {
+      {"unchanged", crLf, crLf, [] {}},
+      {"LF line ends", lf, crLf, [] {}},
+      {"grown", crLf, "",
+       [] { WriteBytes("QUE", NumberedLines(601, "\r\n")); }},
+      {"touched", crLf, "",
+       [] {
+         struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
+         ASSERT_EQ(utimensat(AT_FDCWD, "QUE", times, 0), 0);
+       }},
+      {"replaced", crLf, "",
+       [] {
+         WriteBytes("QUE.NEW", NumberedLines(600, "\r\n"));
+         ASSERT_EQ(std::rename("QUE.NEW", "QUE"), 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    InitPool();
+    State.DrawingCount = 0;
+    WriteBytes("QUE", c.File);
+    LoadList();
+    EXPECT_EQ(Store.UnshownLines.Count, 101u);
+    c.Meanwhile();
+    const std::string before = ReadBytes("QUE");
+    if (c.Saved.empty()) {
+      EXPECT_EQ(ErrorOf([] { SaveList(); }), 70);
+      DiscardUnfinishedOutput();
+      EXPECT_EQ(ReadBytes("QUE"), before);
+    } else {
+      SaveList();
+      EXPECT_EQ(ReadBytes("QUE"), c.Saved);
+      EXPECT_EQ(State.DrawingCount, 600);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Scratch),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
 }
 
 TEST_F(LineStoreTest, LinesEndedByLfAloneLoadAsLines) {

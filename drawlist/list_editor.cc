@@ -86,9 +86,9 @@ void ShowKeyLegend() {
     LocateCursor(legendRow++, LegendColumn);
     WriteText(text, true);
   }
-  if (!Store.UnshownLines.empty()) {
+  if (Store.UnshownLines.Count != 0) {
     LocateCursor(UnshownRow, LegendColumn);
-    WriteText(UnshownText(Store.UnshownLines.size()), true);
+    WriteText(UnshownText(Store.UnshownLines.Count), true);
   }
   LocateCursor(row, column, 1);
   SetColors(ListForeground, ListBackground);

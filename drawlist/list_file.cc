@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int ListChannel = 1;
+// The lines past the pool, read again from the file as it is saved.
+constexpr int UnshownChannel = 2;
 
 std::string FileToEdit() {
   std::string tail = CommandTail();
@@ -32,19 +34,16 @@ void LoadList() {
   Store.EditFile = FileToEdit();
   OpenInput(Store.EditFile, ListChannel);
   // A list written on Linux ends its lines with LF alone.
-  std::vector<std::string> lines =
-      ReadAllLines(ListChannel, LineEnds::LfWhenNoCr);
-  CloseChannel(ListChannel);
-
-  size_t loaded = 0;
-  while (Store.FreeHead != 0 && loaded < lines.size()) {
-    Store.EditBuffer = FitText(lines[loaded++], LineWidth);
+  ChooseLineEnds(ListChannel, LineEnds::LfWhenNoCr);
+  while (Store.FreeHead != 0 && !AtEndOfFile(ListChannel)) {
+    Store.EditBuffer = FitText(ReadFileLine(ListChannel), LineWidth);
     Store.BufferHeld = true;
     Store.LineFromFile[Store.CurLine] = true;
     AdvanceLine();
   }
-  Store.UnshownLines.assign(lines.begin() + static_cast<long>(loaded),
-                            lines.end());
+  // However long the file, only the pool's lines are held.
+  Store.UnshownLines = CountLinesLeft(ListChannel);
+  CloseChannel(ListChannel);
   Store.BufferHeld = false;
   Store.CurLine = 1;
 }
@@ -56,7 +55,7 @@ void SaveList() {
   while (Store.PrevLine[first] != 0) first = Store.PrevLine[first];
   int16_t last = Store.CurLine;
   while (Store.NextLine[last] != 0) last = Store.NextLine[last];
-  if (Store.UnshownLines.empty()) {
+  if (Store.UnshownLines.Count == 0) {
     while (last != first && Store.LineText[last] == BlankLine)
       last = Store.PrevLine[last];
   } else {
@@ -71,6 +70,11 @@ void SaveList() {
     WriteListLine(TrimmedLine(Store.LineText[line]));
     if (line == last) break;
   }
-  for (const std::string& kept : Store.UnshownLines) WriteListLine(kept);
+  if (Store.UnshownLines.Count != 0) {
+    ReopenLinesLeft(Store.UnshownLines, UnshownChannel);
+    while (!AtEndOfFile(UnshownChannel))
+      WriteListLine(ReadFileLine(UnshownChannel));
+    CloseChannel(UnshownChannel);
+  }
   CloseChannel(ListChannel);
 }

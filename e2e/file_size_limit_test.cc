@@ -1,6 +1,7 @@
 // A write past the file-size limit (ulimit -f) is a write the disk cannot
-// hold: the run ends with "Disk full" and the earlier batch file stays
-// whole, rather than the process being killed by SIGXFSZ.
+// hold: the run ends with "Disk full" and the batch file it began is
+// left empty (never cut short, never the earlier one), rather than the
+// process being killed by SIGXFSZ.
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 
 const std::string OldBatch = "old batch\r\n";
 
-TEST(FileSizeLimit, BatchFilePastTheLimitIsDiskFullAndTheOldOneStays) {
+TEST(FileSizeLimit, BatchFilePastTheLimitIsDiskFullAndLeftEmpty) {
   // Six drawings make a batch file of about 1700 bytes; the listing and
   // the list file stay below the 1024 bytes that two of sh's 512-byte
   // blocks allow.
@@ -34,7 +35,7 @@ TEST(FileSizeLimit, BatchFilePastTheLimitIsDiskFullAndTheOldOneStays) {
 
   EXPECT_EQ(PaneStatus(pane), 61);
   ExpectTerminalGivenBack(pane);
-  EXPECT_EQ(FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT"), OldBatch);
+  EXPECT_EQ(FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT"), "");
   EXPECT_EQ(
       FilesBelow(pane.Drive),
       (std::vector<std::string>{"ACAD/DWGS/PLAN1.DWG", "ACAD/DWGS/PLAN2.DWG",

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -67,6 +69,18 @@ inline void RunProgramInPane(const HostPane& pane,
                          "stty -g > " + notes + "/after; mv " + notes +
                          "/status.tmp " + notes + "/status");
   SendKeys(pane.Run, {"Enter"});
+}
+
+// A prefix for RunProgramInPane that runs the program under a wrapper:
+// it records the raw wait status in the notes ("wait", the signal number
+// for a program that a signal ended) and exits with the status a shell
+// shows.  An interactive shell stops its command list after a program
+// that SIGINT ended, so without it the notes of such a run would never
+// be written.  RecordedProgramPid finds the program under it.
+inline std::string WaitStatusRecorder(const HostPane& pane) {
+  return "W=" + ShellQuote((pane.Notes / "wait").string()) +
+         " perl -e 'system @ARGV; open my $f, \">\", $ENV{W}; print $f $?; "
+         "exit($? & 127 ? 128 + ($? & 127) : $? >> 8)' --";
 }
 
 inline std::string NoteLine(const HostPane& pane, const char* name) {
@@ -135,6 +149,23 @@ inline bool ShowsReport(const TmuxRun& run, const std::string& message) {
   return false;
 }
 
+// Puts the drawings D0000001 .. DNNNNNNN in the drive's ACAD/DWGS, empty
+// files, and the list of an earlier run; returns the files as
+// ExpectFiles wants them.
+inline std::map<std::string, std::string> DrawingFiles(
+    const std::filesystem::path& drive, int count, const std::string& list) {
+  std::map<std::string, std::string> files;
+  for (int n = 1; n <= count; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ACAD/DWGS/D%07d.DWG", n);
+    WriteBytes(drive / name, "");
+    files[name] = "";
+  }
+  WriteBytes(drive / "QUE", list);
+  files["QUE"] = list;
+  return files;
+}
+
 // The report shows the message, a key ends it with the status, and the
 // terminal is as before.
 inline void ExpectReportedEnd(const HostPane& pane, const std::string& message,
@@ -148,6 +179,13 @@ inline void ExpectReportedEnd(const HostPane& pane, const std::string& message,
 
 // The program's process id under the pane's shell, 0 when none.
 inline int ProgramPid(const HostPane& pane) { return PanePid(pane.Run); }
+
+// The program's process id under WaitStatusRecorder, 0 when none.
+inline int RecordedProgramPid(const HostPane& pane) {
+  return std::atoi(
+      RunCommand("pgrep -P " + std::to_string(ProgramPid(pane)) + " | head -1")
+          .c_str());
+}
 
 // The process's one-letter state from /proc ('T' when stopped, '?' when
 // gone).
@@ -165,6 +203,18 @@ inline bool ProcessGone(int pid) {
     RunCommand("sleep 0.05");
   }
   return false;
+}
+
+// The number of threads of a live process, 0 once it has gone.
+inline int ThreadsOf(int pid) {
+  std::error_code error;
+  int threads = 0;
+  for (std::filesystem::directory_iterator task(
+           "/proc/" + std::to_string(pid) + "/task", error);
+       !error && task != std::filesystem::directory_iterator();
+       task.increment(error))
+    ++threads;
+  return threads;
 }
 
 // An executable sh script in the pane's notes folder, to run as COMSPEC.

@@ -33,7 +33,7 @@ class SignalInPlotSettings : public ::testing::TestWithParam<SignalCase> {};
 TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   HostPane pane = StartHostPane(MakeDrive(
       {{"ACAD/DWGS/PLAN1.DWG", ""}, {"ACAD/DWGS/RX-1.SCR", OldScript}}));
-  RunProgramInPane(pane, "", "", "ulimit -c 0;");
+  RunProgramInPane(pane, "", "", "ulimit -c 0; " + WaitStatusRecorder(pane));
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForEditor(pane.Run));
   SendKeys(pane.Run, {"F10"});
@@ -42,9 +42,12 @@ TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   ASSERT_TRUE(WaitForPlotAreaQuestion(pane.Run));
   WaitForQuiet(pane.Run, 200);
   const std::string batch = FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT");
-  ASSERT_EQ(kill(ProgramPid(pane), GetParam().Signal), 0);
+  int program = RecordedProgramPid(pane);
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, GetParam().Signal), 0);
 
   EXPECT_EQ(PaneStatus(pane), GetParam().Status);
+  EXPECT_EQ(NoteLine(pane, "wait"), std::to_string(GetParam().Signal));
   ExpectTerminalGivenBack(pane);
   EXPECT_EQ(
       FilesBelow(pane.Drive),
@@ -55,9 +58,10 @@ TEST_P(SignalInPlotSettings, LeavesTheEarlierScriptWhole) {
   EXPECT_EQ(FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT"), batch);
 }
 
-// Every signal whose default action ends the process; the core-dumping
-// ones (QUIT, ILL, TRAP, ABRT, BUS, FPE, SEGV, XCPU, SYS) still end by
-// their signal, which the shell reports as 128 + N as well.
+// Every signal whose default action ends the process, SIGINT included;
+// the core-dumping ones (QUIT, ILL, TRAP, ABRT, BUS, FPE, SEGV, XCPU,
+// SYS) still end by their signal, which the shell reports as 128 + N as
+// well.
 std::vector<SignalCase> EveryEndingSignal() {
   std::vector<SignalCase> cases;
   for (int signal : {SIGHUP,  SIGINT,    SIGQUIT,  SIGILL,    SIGTRAP, SIGABRT,
@@ -73,6 +77,34 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalInPlotSettings,
                          [](const auto& info) {
                            return std::to_string(info.param.Signal);
                          });
+
+// SIGTERM while worker threads examine a slow folder's entries: the
+// terminal comes back, the status says the signal, the process and
+// every thread of it are gone, and neither a listing nor a new list file
+// is left.
+TEST(SignalInListing, TermDuringAParallelListingLeavesNothing) {
+  HostPane pane = StartHostPane(MakeDrive({}));
+  const auto files = DrawingFiles(pane.Drive, 2000, "OLDPLAN\r\n");
+  // 2,000 entries of 5 ms: over half a second even side by side.
+  RunProgramInPane(pane, "LD_PRELOAD=" + ShellQuote(RUNPLOT_FAULT_SHIM) +
+                             " RUNPLOT_SLOW_STAT=5000");
+  ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
+  const int pid = ProgramPid(pane);
+  ASSERT_GT(pid, 0);
+  int threads = 0;
+  for (int waited = 0; waited < 5000 && threads < 2; waited += 10) {
+    RunCommand("sleep 0.01");
+    threads = ThreadsOf(pid);
+  }
+  ASSERT_GE(threads, 2) << "the listing did not go parallel";
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+
+  EXPECT_EQ(PaneStatus(pane), 143);
+  ExpectTerminalGivenBack(pane);
+  EXPECT_TRUE(ProcessGone(pid));
+  EXPECT_EQ(ThreadsOf(pid), 0);
+  ExpectFiles(pane.Drive, files);
+}
 
 // The shell program and what it started are ended with the program.
 TEST(SignalInShell, TermEndsTheShellProgramAndItsChildren) {

@@ -127,8 +127,10 @@ TEST_P(SignalEnd, GivesTheTerminalBackWithItsStatus) {
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, SignalEnd,
+    // SIGINT ends the shell's command list with the program, so its
+    // status is recorded through a wrapper, in exit_report_test.cc.
     ::testing::Values(EndingSignal{SIGTERM, 143}, EndingSignal{SIGHUP, 129},
-                      EndingSignal{SIGINT, 130}, EndingSignal{SIGQUIT, 131},
+                      EndingSignal{SIGQUIT, 131},
                       // crash signals take their default action again
                       EndingSignal{SIGSEGV, 128 + SIGSEGV},
                       EndingSignal{SIGABRT, 128 + SIGABRT}),

@@ -54,9 +54,13 @@ std::string BatchText(std::string_view text) {
 // In a batch line DOS takes these for redirections and a pipe: a ">" in
 // a drawing's name would overwrite a file when the batch runs.  No DOS
 // name holds them, so a list or folder that does is a bad file name.
+// The batch file begun is then dropped, the old one kept: the list is at
+// fault, not the batch file.
 void CheckBatchName(std::string_view text) {
-  if (text.find_first_of("<>|") != std::string_view::npos)
+  if (text.find_first_of("<>|") != std::string_view::npos) {
+    DiscardOutput(BatchChannel);
     RaiseError(ErrorNumber::BadFileName);
+  }
 }
 
 // The fields are filled as DOS shows the line, with one "%" each; the
@@ -90,7 +94,9 @@ void WriteBatchFile() {
   ShowStatusLine(3, " Location = " + State.SearchDir);
   ShowStatusLine(4, " Extension = " + State.DrawingExt);
 
-  OpenOutput(State.WorkDir + "\\PRT.BAT", BatchChannel);
+  // Once begun, a batch file that fails is left empty, never as the old
+  // one: a user who missed the report would plot the previous job again.
+  OpenOutput(State.WorkDir + "\\PRT.BAT", BatchChannel, OnFailure::LeaveEmpty);
   OpenInput(State.ListFile, ListChannel);
   WriteFileText(BatchChannel, "CLS", true);
   while (!AtEndOfFile(ListChannel)) {

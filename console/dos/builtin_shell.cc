@@ -5,13 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 #include "console/dos/command_line.h"
 #include "console/dos/dir_command.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
+#include "console/dos/file_names.h"
+#include "console/dos/host_errors.h"
+#include "console/dos/link_destination.h"
 #include "console/dos/regular_file.h"
 #include "console/dos/sort_command.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 #include "console/write_all.h"
 
@@ -32,35 +37,64 @@ std::string RunCommand(std::string_view command, const std::string& input) {
   return BadCommand;
 }
 
+// A redirection's open file, with its path for removing what a failed
+// write leaves.
+struct Redirection {
+  int Fd = -1;
+  std::string HostPath;
+};
+
 // An existing file of the name in any letter case is replaced in place;
-// a new one gets the upper-case name.  -1 when it may not or cannot be
-// written: a read-only file (no owner write permission, whoever runs the
-// program), anything but an ordinary file, or a folder another run
-// holds.  Without a free descriptor the interpreter cannot work at all,
-// and the run ends with error 67 rather than with a listing that merely
-// seems to be missing.
-int OpenRedirection(std::string_view dosName) {
-  if (dosName.empty()) return -1;
+// a new one gets the upper-case name.  Fd -1 when it may not or cannot
+// be written: a read-only file (no owner write permission, whoever runs
+// the program), anything but an ordinary file, or a folder another run
+// holds.  Raised instead: no free descriptor (67), since then the
+// interpreter cannot work at all; a link leading out of every drive's
+// folder (75), never written through; and a file that cannot be emptied
+// (its error), which would otherwise be read as this command's output.
+Redirection OpenRedirection(std::string_view dosName) {
+  if (dosName.empty()) return {};
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error == ErrorNumber::TooManyFiles)
     RaiseError(ErrorNumber::TooManyFiles);
-  if (resolved.Error != 0 || resolved.LastName.empty()) return -1;
+  if (resolved.Error != 0 || resolved.LastName.empty()) return {};
   int held = HoldFolder(resolved.HostFolder);
   if (held == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);
-  if (held != 0) return -1;
+  if (held != 0) return {};
   std::string hostPath = HostPathOf(resolved);
+  if (LinkLeadsOutOfTheDrives(hostPath))
+    RaiseError(ErrorNumber::PathFileAccessError);
   struct stat info;
   if (stat(hostPath.c_str(), &info) == 0 &&
       (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0))
-    return -1;
+    return {};
   int error = 0;
   int file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, &error);
   if (error == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);
-  if (file >= 0 && ftruncate(file, 0) != 0) {
+  if (file < 0) return {};
+  if (RetryInterrupted([&] { return ftruncate(file, 0); }) != 0) {
+    int failure = errno;
     close(file);
-    return -1;
+    RaiseError(ErrorNumberOfErrno(failure));
   }
-  return file;
+  return {file, hostPath};
+}
+
+// Closes the redirection's file once its output is written (written
+// false, errno set, when a write failed).  A failure of either removes
+// the file, so that no cut-short listing is left to be read, and raises
+// its error: 61 for a full disk, 57 for a device error.
+void FinishRedirection(const Redirection& file, bool written) {
+  int failure = written ? 0 : errno;
+  // Emptied first, in case the name is a link that removing leaves.
+  if (failure != 0 &&
+      RetryInterrupted([&] { return ftruncate(file.Fd, 0); }) != 0) {
+    // Removing it below is what counts.
+  }
+  if (close(file.Fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
+  if (failure == 0) return;
+  RetryInterrupted([&] { return unlink(file.HostPath.c_str()); });
+  RaiseError(ErrorNumberOfErrno(failure));
 }
 
 }  // namespace
@@ -71,17 +105,17 @@ std::string RunBuiltinCommand(std::string_view commandLine) {
   if (parts.Piped && parts.Redirected && IsPlainSort(parts.Second)) {
     // Sorted straight into the file: a listing of a large folder is then
     // held once, not twice.
-    int file = OpenRedirection(parts.Target);
-    if (file < 0) return {};
-    WriteSortedText(file, output);
-    close(file);
+    FileScope concerned(NamesOfDosFile(parts.Target));
+    Redirection file = OpenRedirection(parts.Target);
+    if (file.Fd < 0) return {};
+    FinishRedirection(file, WriteSortedText(file.Fd, output));
     return {};
   }
   if (parts.Piped) output = RunCommand(parts.Second, output);
   if (!parts.Redirected) return output;
-  int file = OpenRedirection(parts.Target);
-  if (file < 0) return {};
-  WriteAll(file, output);
-  close(file);
+  FileScope concerned(NamesOfDosFile(parts.Target));
+  Redirection file = OpenRedirection(parts.Target);
+  if (file.Fd < 0) return {};
+  FinishRedirection(file, WriteAll(file.Fd, output));
   return {};
 }

@@ -8,6 +8,7 @@
 
 #include "testutil/console_fixture.h"
 #include "testutil/dos_folder.h"
+#include "testutil/error_capture.h"
 #include "testutil/other_run.h"
 
 namespace {
@@ -183,6 +184,41 @@ TEST_F(BuiltinShellTest, RedirectionLeavesAloneWhatItMayNotWrite) {
   ASSERT_GT(other.Pid, 0);
   EXPECT_EQ(RunBuiltinCommand(line + "HELD\\TMP."), "");
   EXPECT_FALSE(std::filesystem::exists(Scratch / "held" / "TMP"));
+}
+
+// A link as the target is written through when it leads into a drive's
+// folder; one that leads out of every drive's folder is 75, and what it
+// leads to stays as it was.
+TEST_F(BuiltinShellTest, RedirectionThroughALinkOnlyIntoTheDrives) {
+  const std::string line = "DIR C:\\ACAD\\DWGS\\*.DWG | SORT > ";
+  ScratchFolder outside(MakeScratchPath("runplot-outside"));
+  WriteBytes(outside.Path / "ELSEWHERE", "outside");
+  std::filesystem::create_symlink(outside.Path / "ELSEWHERE", Scratch / "OUT");
+  EXPECT_EQ(ErrorOf([&] { RunBuiltinCommand(line + "out"); }), 75);
+  EXPECT_EQ(ReadBytes(outside.Path / "ELSEWHERE"), "outside");
+  std::filesystem::create_symlink(Drawings / "LISTING", Scratch / "IN");
+  RunBuiltinCommand(line + "in");
+  EXPECT_NE(ReadBytes(Drawings / "LISTING").find("PLAN1    DWG"),
+            std::string::npos);
+}
+
+// An entry that cannot be examined because it leads nowhere (a link to
+// nothing, links in a loop) is left out, as DOS could not list it; the
+// rest of the folder is listed and nothing is raised.
+TEST_F(BuiltinShellTest, EntriesLeadingNowhereAreLeftOut) {
+  std::filesystem::create_symlink(Drawings / "NOWHERE", Drawings / "GONE.DWG");
+  std::filesystem::create_symlink(Drawings / "LOOP2.DWG",
+                                  Drawings / "LOOP1.DWG");
+  std::filesystem::create_symlink(Drawings / "LOOP1.DWG",
+                                  Drawings / "LOOP2.DWG");
+  EXPECT_EQ(ErrorOf([] {
+              RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG | SORT > tmp.");
+            }),
+            0);
+  const std::string listing = ReadBytes(Scratch / "TMP");
+  EXPECT_NE(listing.find("        5 File(s) "), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("GONE"), std::string::npos) << listing;
+  EXPECT_EQ(listing.find("LOOP"), std::string::npos) << listing;
 }
 
 TEST_F(BuiltinShellTest, WithoutRedirectionOutputIsReturned) {

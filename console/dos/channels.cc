@@ -13,11 +13,14 @@
 
 #include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
+#include "console/dos/file_names.h"
 #include "console/dos/host_errors.h"
+#include "console/dos/link_destination.h"
 #include "console/dos/output_replacement.h"
 #include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 #include "console/write_all.h"
 
@@ -30,12 +33,19 @@ struct Channel {
   bool Open = false;
   bool Output = false;
   std::string Identity;  // the host file, links followed
+  FileNames Names;       // for the error report
   std::string Buffer;
   // Input: the next byte of Buffer, and whether the data ended (the
   // physical end or a byte 26) within what Buffer holds.
   size_t Next = 0;
   bool Ended = false;
   int InputFd = -1;
+  // Input: the file offset just past what has been read into Buffer, and
+  // of Buffer's first byte; and where lines end (ChooseLineEnds).
+  off_t ReadTotal = 0;
+  off_t BufferStart = 0;
+  char LineEnd = '\r';
+  int Slot = 0;  // the channel's number, for output_replacement.h
   PendingOutput Output_;
 };
 
@@ -64,15 +74,9 @@ std::string IdentityOf(const std::string& hostPath) {
     std::free(real);
     return identity;
   }
-  size_t slash = hostPath.rfind('/');
-  std::string name =
-      slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-  if (char* real = realpath(FolderOf(hostPath).c_str(), nullptr)) {
-    std::string identity = std::string(real) + "/" + name;
-    std::free(real);
-    return identity;
-  }
-  return hostPath;
+  // Not there yet, perhaps behind a link: where writing it would land.
+  std::string destination = LinkDestination(hostPath);
+  return destination.empty() ? hostPath : destination;
 }
 
 // The host file a channel is to open, after the checks every open
@@ -112,10 +116,7 @@ void CheckNotShared(const std::string& identity, bool forOutput) {
 // Writes the bytes or raises the error of the host's refusal.
 void WriteBuffer(Channel& file, std::string_view bytes) {
   PendingOutput& output = file.Output_;
-  if (output.EmptyFirst) {
-    if (ftruncate(output.Fd, 0) != 0) RaiseError(ErrorNumberOfErrno(errno));
-    output.EmptyFirst = false;
-  }
+  if (int error = PrepareWrite(file.Slot, output)) RaiseError(error);
   // Every system call on a file may block (a network folder, a FIFO):
   // the screen gets its chance to catch up before each.
   DrawIfDue();
@@ -129,10 +130,8 @@ bool ByteWaiting(Channel& file) {
     if (file.Ended) return false;
     DrawIfDue();
     file.Buffer.resize(BufferSize);
-    ssize_t got;
-    do {
-      got = read(file.InputFd, file.Buffer.data(), BufferSize);
-    } while (got < 0 && errno == EINTR);
+    ssize_t got = RetryInterrupted(
+        [&] { return read(file.InputFd, file.Buffer.data(), BufferSize); });
     if (got < 0) {
       int error = errno;
       file.Buffer.clear();
@@ -142,6 +141,8 @@ bool ByteWaiting(Channel& file) {
     }
     file.Buffer.resize(static_cast<size_t>(got));
     file.Next = 0;
+    file.BufferStart = file.ReadTotal;
+    file.ReadTotal += got;
     size_t end = file.Buffer.find(EndOfData);
     if (end != std::string::npos) file.Buffer.resize(end);
     if (got == 0 || end != std::string::npos) file.Ended = true;
@@ -167,16 +168,51 @@ std::string TakeLine(Channel& file, char lineEnd) {
   return line;
 }
 
-// Reads the rest of the data up to its end into the buffer, so that it
-// can be looked at as a whole before its lines are taken.
-void BufferTheRest(Channel& file) {
-  std::string rest;
-  while (ByteWaiting(file)) {
-    rest.append(file.Buffer, file.Next);
-    file.Next = file.Buffer.size();
+// Whether a CR stands between the next byte and the end of the data.
+// The file is looked through in large reads, none of it kept, and read
+// on afterwards from where it was.
+bool CrLeft(Channel& file) {
+  if (file.Buffer.find('\r', file.Next) != std::string::npos) return true;
+  if (file.Ended) return false;
+  constexpr size_t ScanSize = 64 * 1024;
+  std::string chunk(ScanSize, '\0');
+  bool found = false;
+  for (;;) {
+    DrawIfDue();
+    ssize_t got;
+    do {
+      got = read(file.InputFd, chunk.data(), ScanSize);
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) RaiseError(ErrorNumberOfErrno(errno));
+    if (got == 0) break;
+    std::string_view bytes(chunk.data(), static_cast<size_t>(got));
+    bytes = bytes.substr(0, bytes.find(EndOfData));
+    if (bytes.find('\r') != std::string_view::npos) {
+      found = true;
+      break;
+    }
+    if (bytes.size() < static_cast<size_t>(got)) break;
   }
-  file.Buffer = std::move(rest);
-  file.Next = 0;
+  if (lseek(file.InputFd, file.ReadTotal, SEEK_SET) < 0)
+    RaiseError(ErrorNumberOfErrno(errno));
+  return found;
+}
+
+struct FileStamp {
+  dev_t Device;
+  ino_t Inode;
+  off_t Size;
+  struct timespec Modified;
+};
+
+FileStamp StampOf(const struct stat& info) {
+  return {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+}
+
+bool SameStamp(const FileStamp& a, const FileStamp& b) {
+  return a.Device == b.Device && a.Inode == b.Inode && a.Size == b.Size &&
+         a.Modified.tv_sec == b.Modified.tv_sec &&
+         a.Modified.tv_nsec == b.Modified.tv_nsec;
 }
 
 void Forget(int channel) { Channels[channel] = Channel{}; }
@@ -185,6 +221,7 @@ void Forget(int channel) { Channels[channel] = Channel{}; }
 
 void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosName));
   DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
@@ -199,53 +236,137 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   file = Channel{};
   file.Open = true;
   file.Identity = identity;
+  file.Names = NamesOfResolved(resolved, dosName);
   file.InputFd = fd;
 }
 
-void OpenOutput(std::string_view dosName, int channel, CodeLocation where) {
+void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
+                CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosName));
   DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
+  if (LinkLeadsOutOfTheDrives(hostPath))
+    RaiseError(ErrorNumber::PathFileAccessError);
   std::string identity = IdentityOf(hostPath);
   CheckNotShared(identity, true);
   HoldFoldersOf(resolved, identity);
   PendingOutput output;
-  if (int error = BeginOutput(hostPath, channel, output)) RaiseError(error);
+  if (int error = BeginOutput(hostPath, channel, onFailure, output))
+    RaiseError(error);
   Channel& file = Channels[channel];
   file = Channel{};
   file.Open = true;
   file.Output = true;
   file.Identity = identity;
+  file.Slot = channel;
+  file.Names = NamesOfResolved(resolved, dosName);
   file.Output_ = output;
+}
+
+void DiscardOutput(int channel, CodeLocation where) {
+  CallerScope caller(where);
+  Channel& file = OpenChannel(channel);
+  if (!file.Output) RaiseError(ErrorNumber::BadFileMode);
+  AbandonOutput(channel, file.Output_, OnFailure::KeepOld);
+  Forget(channel);
 }
 
 std::string ReadFileLine(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (file.Output || !ByteWaiting(file))
     RaiseError(ErrorNumber::InputPastEndOfFile);
-  return TakeLine(file, '\r');
+  return TakeLine(file, file.LineEnd);
+}
+
+void ChooseLineEnds(int channel, LineEnds ends, CodeLocation where) {
+  CallerScope caller(where);
+  Channel& file = OpenChannel(channel);
+  if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
+  // Reading the next byte first makes the buffer hold what the look
+  // starts from, or shows that nothing is left.
+  file.LineEnd =
+      ends == LineEnds::LfWhenNoCr && ByteWaiting(file) && !CrLeft(file) ? '\n'
+                                                                         : '\r';
 }
 
 std::vector<std::string> ReadAllLines(int channel, LineEnds ends,
                                       CodeLocation where) {
   CallerScope caller(where);
+  ChooseLineEnds(channel, ends);
   Channel& file = OpenChannel(channel);
-  if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
-  BufferTheRest(file);
-  char lineEnd = '\r';
-  if (ends == LineEnds::LfWhenNoCr &&
-      file.Buffer.find('\r', file.Next) == std::string::npos)
-    lineEnd = '\n';
   std::vector<std::string> lines;
-  while (ByteWaiting(file)) lines.push_back(TakeLine(file, lineEnd));
+  while (ByteWaiting(file)) lines.push_back(TakeLine(file, file.LineEnd));
   return lines;
+}
+
+LinesLeft CountLinesLeft(int channel, CodeLocation where) {
+  CallerScope caller(where);
+  Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
+  if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
+  LinesLeft left;
+  if (!ByteWaiting(file)) return left;
+  struct stat info;
+  if (fstat(file.InputFd, &info) != 0) RaiseError(ErrorNumberOfErrno(errno));
+  left.HostFile = file.Identity;
+  left.Offset = file.BufferStart + static_cast<off_t>(file.Next);
+  left.LineEnd = file.LineEnd;
+  FileStamp stamp = StampOf(info);
+  left.Device = stamp.Device;
+  left.Inode = stamp.Inode;
+  left.Size = stamp.Size;
+  left.Modified = stamp.Modified;
+  while (ByteWaiting(file)) {
+    TakeLine(file, file.LineEnd);
+    ++left.Count;
+  }
+  return left;
+}
+
+void ReopenLinesLeft(const LinesLeft& lines, int channel, CodeLocation where) {
+  CallerScope caller(where);
+  CheckNumber(channel);
+  if (Channels[channel].Open) RaiseError(ErrorNumber::FileAlreadyOpen);
+  int error = 0;
+  int fd = OpenRegularFile(lines.HostFile, O_RDONLY, &error);
+  // Gone or replaced since: the lines are no longer there to copy.
+  if (fd < 0 && error == ErrorNumber::FileNotFound)
+    RaiseError(ErrorNumber::PermissionDenied);
+  if (fd < 0) RaiseError(error);
+  struct stat info;
+  if (fstat(fd, &info) != 0) {
+    int failure = errno;
+    close(fd);
+    RaiseError(ErrorNumberOfErrno(failure));
+  }
+  FileStamp then = {lines.Device, lines.Inode, lines.Size, lines.Modified};
+  if (!SameStamp(StampOf(info), then)) {
+    close(fd);
+    RaiseError(ErrorNumber::PermissionDenied);
+  }
+  if (lseek(fd, lines.Offset, SEEK_SET) < 0) {
+    int failure = errno;
+    close(fd);
+    RaiseError(ErrorNumberOfErrno(failure));
+  }
+  Channel& file = Channels[channel];
+  file = Channel{};
+  file.Open = true;
+  file.Identity = lines.HostFile;
+  file.InputFd = fd;
+  file.ReadTotal = lines.Offset;
+  file.BufferStart = lines.Offset;
+  file.LineEnd = lines.LineEnd;
 }
 
 bool AtEndOfFile(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (file.Output) RaiseError(ErrorNumber::BadFileMode);
   return !ByteWaiting(file);
 }
@@ -254,6 +375,7 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd,
                    CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  FileScope concerned(file.Names);
   if (!file.Output) RaiseError(ErrorNumber::BadFileMode);
   file.Buffer += text;
   if (lineEnd) file.Buffer += "\r\n";
@@ -276,6 +398,7 @@ void CloseChannel(int channel, CodeLocation where) {
   if (channel < 1 || channel > MaxChannel || !Channels[channel].Open) return;
   DrawIfDue();
   Channel& file = Channels[channel];
+  FileScope concerned(file.Names);
   if (!file.Output) {
     close(file.InputFd);
     Forget(channel);
@@ -301,7 +424,7 @@ void DiscardUnfinishedOutput() {
     Channel& file = Channels[channel];
     if (!file.Open) continue;
     if (file.Output) {
-      AbandonOutput(channel, file.Output_);
+      AbandonOutput(channel, file.Output_, file.Output_.Failure);
     } else {
       close(file.InputFd);
     }
@@ -318,7 +441,7 @@ bool IsReadOnly(const struct stat& info) {
 }
 
 void DeleteOne(const std::string& hostPath) {
-  if (unlink(hostPath.c_str()) != 0) {
+  if (RetryInterrupted([&] { return unlink(hostPath.c_str()); }) != 0) {
     RaiseError(errno == ENOENT ? ErrorNumber::FileNotFound
                                : ErrorNumberOfErrno(errno));
   }
@@ -328,6 +451,7 @@ void DeleteOne(const std::string& hostPath) {
 
 void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosPattern));
   DrawIfDue();
   if (dosPattern.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
@@ -345,7 +469,8 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
     DeleteOne(hostPath);
     return;
   }
-  DIR* entries = opendir(resolved.HostFolder.c_str());
+  DIR* entries =
+      RetryInterrupted([&] { return opendir(resolved.HostFolder.c_str()); });
   if (entries == nullptr)
     RaiseError(errno == ENOENT ? ErrorNumber::PathNotFound
                                : ErrorNumberOfErrno(errno));
@@ -370,21 +495,62 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   if (readOnly) RaiseError(ErrorNumber::PathFileAccessError);
 }
 
+namespace {
+
+// The entries of the folder whose names are the DOS name in any letter
+// case.  A folder that cannot be read, or whose reading fails part way,
+// raises its error: a stale file it did not see would be read later.
+std::vector<std::string> EntriesNamed(const std::string& folder,
+                                      std::string_view dosName) {
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) RaiseError(ErrorNumberOfErrno(errno));
+  std::string wanted = UpperCase(dosName);
+  std::vector<std::string> names;
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = readdir(entries);
+    if (entry == nullptr) break;
+    if (UpperCase(DosTextFromHost(entry->d_name)) == wanted)
+      names.emplace_back(entry->d_name);
+  }
+  int error = errno;
+  closedir(entries);
+  if (error != 0) RaiseError(ErrorNumberOfErrno(error));
+  return names;
+}
+
+// Whether the stale entry may go: an ordinary file with its owner's
+// write permission, or a link (to such a file, or to nothing).
+void CheckStaleEntry(const std::string& hostPath) {
+  struct stat info;
+  if (stat(hostPath.c_str(), &info) != 0) {
+    if (errno == ENOENT) return;  // a link to nothing
+    RaiseError(ErrorNumberOfErrno(errno));
+  }
+  if (!S_ISREG(info.st_mode) || IsReadOnly(info))
+    RaiseError(ErrorNumber::PathFileAccessError);
+}
+
+}  // namespace
+
 void RemoveStaleFile(std::string_view dosName) {
+  FileScope concerned(NamesOfDosFile(dosName));
   if (dosName.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(ErrorNumber::PathFileAccessError);
   if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
-  if (resolved.HostEntry.empty()) return;
-  // A link to nothing holds no data, but whatever wrote the file next
-  // would create it wherever the link points.
-  std::string hostPath = HostPathOf(resolved);
-  struct stat info;
-  if (stat(hostPath.c_str(), &info) != 0 && errno == ENOENT) {
-    if (unlink(hostPath.c_str()) != 0 && errno != ENOENT)
+  // Every letter case, not only the entry the name resolves to: what a
+  // command writes next may land in another one, and a stale one left
+  // would be read in its place.  All are looked at before any goes.
+  std::vector<std::string> stale =
+      EntriesNamed(resolved.HostFolder, resolved.LastName);
+  for (const std::string& name : stale)
+    CheckStaleEntry(resolved.HostFolder + "/" + name);
+  for (const std::string& name : stale) {
+    std::string hostPath = resolved.HostFolder + "/" + name;
+    if (RetryInterrupted([&] { return unlink(hostPath.c_str()); }) != 0 &&
+        errno != ENOENT)
       RaiseError(ErrorNumberOfErrno(errno));
-    return;
   }
-  DeleteFiles(dosName);
 }

@@ -15,11 +15,15 @@
 // 70 when another run holds it.
 #pragma once
 
+#include <sys/types.h>
+#include <time.h>
+
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/dos/output_replacement.h"
 #include "console/run_error.h"
 
 constexpr int MaxChannel = 255;
@@ -30,24 +34,70 @@ constexpr int MaxLineLength = 32767;
 
 void OpenInput(std::string_view dosName, int channel,
                CodeLocation where = CodeLocation::current());
+// A failure of the run once the output is open (a full disk, a failed
+// read of another file) leaves the old file whole, or, with
+// OnFailure::LeaveEmpty, an empty file: for an output whose old contents
+// would mislead once a new one was begun.  A link leading out of every
+// drive's folder is 75 (link_destination.h).  Where the folder takes no
+// new file the output is written in place only with LeaveEmpty, and is
+// 75 otherwise (output_replacement.h).
 void OpenOutput(std::string_view dosName, int channel,
+                OnFailure onFailure = OnFailure::KeepOld,
                 CodeLocation where = CodeLocation::current());
+
+// Closes an output channel without finishing it: its file stays as it
+// was, unless it is written in place and was touched already, when it
+// is left empty.
+void DiscardOutput(int channel, CodeLocation where = CodeLocation::current());
 
 // The next line without its line end; error 62 when no data is left.
 std::string ReadFileLine(int channel,
                          CodeLocation where = CodeLocation::current());
 bool AtEndOfFile(int channel, CodeLocation where = CodeLocation::current());
 
-// How ReadAllLines ends lines: as ReadFileLine does, or, for a text
-// written on a host that ends lines with LF alone, at LF when the data
-// holds no CR at all.  NUL, byte 26 and the longest line keep their
-// rules either way.
+// How an input channel's lines end: as DOS ends them (above), or, for a
+// text written on a host that ends lines with LF alone, at LF when the
+// data left holds no CR at all.  NUL, byte 26 and the longest line keep
+// their rules either way.
 enum class LineEnds { Dos, LfWhenNoCr };
+
+// Sets how the lines that ReadFileLine reads from here on end.  Looking
+// for a CR reads the file up to the first one (all of it when there is
+// none) without keeping it.
+void ChooseLineEnds(int channel, LineEnds ends,
+                    CodeLocation where = CodeLocation::current());
 
 // Every line left on an input channel, read once; the channel is then at
 // its end.  A read that fails raises its error, never a shorter list.
 std::vector<std::string> ReadAllLines(
     int channel, LineEnds ends, CodeLocation where = CodeLocation::current());
+
+// The lines left on an input channel, counted but not kept: where they
+// start in their file, and what tells that file from any other.
+struct LinesLeft {
+  size_t Count = 0;
+  std::string HostFile;  // links followed
+  off_t Offset = 0;      // of the first of them
+  char LineEnd = '\r';
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  off_t Size = 0;
+  struct timespec Modified = {};
+};
+
+// Counts the lines left on the input channel, reading to the end of its
+// data; the channel is then at its end.  A read that fails raises its
+// error.
+LinesLeft CountLinesLeft(int channel,
+                         CodeLocation where = CodeLocation::current());
+
+// Opens the input channel on those lines again, for ReadFileLine, even
+// while an output that will replace their file is open.  Error 70 when
+// the file is not the one they were counted in any more (gone, or
+// another inode, size or modification time): another program changed
+// it, and what it holds now is not what was counted.
+void ReopenLinesLeft(const LinesLeft& lines, int channel,
+                     CodeLocation where = CodeLocation::current());
 
 void WriteFileText(int channel, std::string_view text, bool lineEnd,
                    CodeLocation where = CodeLocation::current());
@@ -66,10 +116,11 @@ void CloseAll(CodeLocation where = CodeLocation::current());
 void DeleteFiles(std::string_view dosPattern,
                  CodeLocation where = CodeLocation::current());
 
-// Deletes the file (or a link to nothing of that name) if it exists, so
+// Deletes every file of the name in its folder, in any letter case, so
 // that nothing an earlier run left can pass for what a command writes
-// next; a file that cannot be deleted
-// (read-only, not an ordinary file) is error 75, no file is no error.
+// next.  A link goes itself, whatever it leads to (an ordinary file, or
+// nothing).  When one of them cannot be deleted (read-only, not an
+// ordinary file) none is, and the error is 75; no file is no error.
 void RemoveStaleFile(std::string_view dosName);
 
 // For the error report and for signals: forgets every open channel and

@@ -244,20 +244,100 @@ TEST_F(ChannelsTest, KeepsPermissionsAndWritesThroughLinks) {
             std::vector<std::string>{"target"});
 }
 
-TEST_F(ChannelsTest, WritesInPlaceWhereTheFolderRefusesNewFiles) {
+// Where the folder takes no new file, only an output whose failure is
+// to leave it empty is written in place; one that is to keep the old
+// file is refused before the file is touched.
+TEST_F(ChannelsTest, WritesInPlaceOnlyWhatAFailureMayLeaveEmpty) {
   fs::create_directory(Scratch / "locked");
   WriteBytes(Scratch / "locked" / "OUT", "old");
   chmod((Scratch / "locked" / "OUT").c_str(), 0666);
   chmod((Scratch / "locked").c_str(), 0555);
   chmod(Scratch.c_str(), 0755);
+  EXPECT_EQ(ErrorAsOtherUser(
+                [] { OpenOutput("LOCKED\\OUT", 1, OnFailure::KeepOld); }),
+            75);
+  EXPECT_EQ(ReadBytes(Scratch / "locked" / "OUT"), "old");
   EXPECT_EQ(ErrorAsOtherUser([] {
-              OpenOutput("LOCKED\\OUT", 1);
+              OpenOutput("LOCKED\\OUT", 1, OnFailure::LeaveEmpty);
               WriteFileText(1, "new", true);
               CloseChannel(1);
             }),
             0);
   EXPECT_EQ(ReadBytes(Scratch / "locked" / "OUT"), "new\r\n");
-  EXPECT_EQ(ErrorAsOtherUser([] { OpenOutput("LOCKED\\OTHER", 1); }), 75);
+  EXPECT_EQ(ErrorAsOtherUser(
+                [] { OpenOutput("LOCKED\\OTHER", 1, OnFailure::LeaveEmpty); }),
+            75);
+  EXPECT_EQ(FolderEntries(Scratch / "locked"), std::vector<std::string>{"OUT"});
+}
+
+// Written in place, a write that fails part way leaves the file empty,
+// never cut short; as does a signal once writing began.
+TEST_F(ChannelsTest, InPlaceOutputThatFailsIsLeftEmpty) {
+  fs::create_directory(Scratch / "locked");
+  const fs::path out = Scratch / "locked" / "OUT";
+  chmod(Scratch.c_str(), 0755);
+  auto lockWith = [&](const std::string& bytes) {
+    chmod((Scratch / "locked").c_str(), 0755);
+    WriteBytes(out, bytes);
+    chmod(out.c_str(), 0666);
+    chmod((Scratch / "locked").c_str(), 0555);
+  };
+  lockWith("old");
+  EXPECT_EQ(ErrorAsOtherUser([] {
+              std::signal(SIGXFSZ, SIG_IGN);
+              struct rlimit bound = {1024, 1024};
+              if (setrlimit(RLIMIT_FSIZE, &bound) != 0) _exit(202);
+              OpenOutput("LOCKED\\OUT", 1, OnFailure::LeaveEmpty);
+              try {
+                WriteFileText(1, std::string(4096, 'x'), true);
+              } catch (...) {
+                DiscardUnfinishedOutput();
+                throw;
+              }
+            }),
+            61);
+  EXPECT_EQ(ReadBytes(out), "");
+  lockWith("old");
+  EXPECT_EQ(ErrorAsOtherUser([] {
+              OpenOutput("LOCKED\\OUT", 1, OnFailure::LeaveEmpty);
+              WriteFileText(1, std::string(700, 'x'), true);
+              DiscardOutputFromSignal();
+            }),
+            0);
+  EXPECT_EQ(ReadBytes(out), "");
+  // Dropped before any write, it stays as it was.
+  lockWith("old");
+  EXPECT_EQ(ErrorAsOtherUser([] {
+              OpenOutput("LOCKED\\OUT", 1, OnFailure::LeaveEmpty);
+              WriteFileText(1, "short", true);
+              DiscardOutput(1);
+            }),
+            0);
+  EXPECT_EQ(ReadBytes(out), "old");
+}
+
+// Beside its target, an output whose failure is to leave the file empty
+// replaces it with an empty file; one that is to keep it keeps it.
+TEST_F(ChannelsTest, FailedOutputLeavesWhatItsOpenSaid) {
+  struct Case {
+    OnFailure Failure;
+    const char* Left;
+  } cases[] = {{OnFailure::KeepOld, "old"}, {OnFailure::LeaveEmpty, ""}};
+  for (const Case& c : cases) {
+    WriteBytes(Scratch / "OUT", "old");
+    OpenOutput("OUT", 1, c.Failure);
+    WriteFileText(1, std::string(3000, 'x'), true);
+    DiscardUnfinishedOutput();
+    EXPECT_EQ(ReadBytes(Scratch / "OUT"), c.Left);
+    EXPECT_EQ(FolderEntries(Scratch), std::vector<std::string>{"OUT"});
+  }
+  // Dropping it keeps the old file.
+  WriteBytes(Scratch / "OUT", "old");
+  OpenOutput("OUT", 1, OnFailure::LeaveEmpty);
+  WriteFileText(1, std::string(3000, 'x'), true);
+  DiscardOutput(1);
+  EXPECT_EQ(ReadBytes(Scratch / "OUT"), "old");
+  EXPECT_EQ(FolderEntries(Scratch), std::vector<std::string>{"OUT"});
 }
 
 TEST_F(ChannelsTest, HostFailuresGiveTheirErrorNumbers) {
@@ -409,6 +489,39 @@ TEST_F(ChannelsTest, RemovesAStaleFileUnlessItIsReadOnly) {
   chmod((Scratch / "TMP").c_str(), 0444);
   EXPECT_EQ(ErrorOf([] { RemoveStaleFile("tmp."); }), 75);
   EXPECT_EQ(ReadBytes(Scratch / "TMP"), "stale");
+}
+
+// Every letter case goes, or, when one of them may not, none does.
+TEST_F(ChannelsTest, RemovesTheStaleFileInEveryLetterCase) {
+  for (const char* name : {"TMP", "tmp", "Tmp"}) WriteBytes(Scratch / name, "");
+  fs::create_symlink(Scratch / "nowhere", Scratch / "tMp");
+  RemoveStaleFile("tmp.");
+  EXPECT_EQ(FolderEntries(Scratch), std::vector<std::string>{});
+  WriteBytes(Scratch / "TMP", "stale");
+  WriteBytes(Scratch / "tmp", "kept");
+  chmod((Scratch / "tmp").c_str(), 0444);
+  EXPECT_EQ(ErrorOf([] { RemoveStaleFile("TMP."); }), 75);
+  EXPECT_EQ(FolderEntries(Scratch), (std::vector<std::string>{"TMP", "tmp"}));
+}
+
+// A link is written through when it leads into a drive's folder, and
+// refused before anything is written when it leads out of all of them.
+TEST_F(ChannelsTest, WritesThroughLinksOnlyIntoTheDrives) {
+  ScratchFolder outside(MakeScratchPath("runplot-outside"));
+  WriteBytes(outside.Path / "target", "outside");
+  fs::create_symlink(outside.Path / "target", Scratch / "OUT");
+  fs::create_symlink(outside.Path / "new", Scratch / "NEWOUT");
+  for (const char* name : {"OUT", "NEWOUT"})
+    EXPECT_EQ(ErrorOf([name] { OpenOutput(name, 1); }), 75) << name;
+  EXPECT_EQ(ReadBytes(outside.Path / "target"), "outside");
+  EXPECT_FALSE(fs::exists(outside.Path / "new"));
+  setenv("RUNPLOT_DRIVE_D", outside.Path.c_str(), 1);
+  OpenOutput("NEWOUT", 1);
+  WriteFileText(1, "new", true);
+  CloseChannel(1);
+  unsetenv("RUNPLOT_DRIVE_D");
+  EXPECT_TRUE(fs::is_symlink(Scratch / "NEWOUT"));
+  EXPECT_EQ(ReadBytes(outside.Path / "new"), "new\r\n");
 }
 
 // Every file the other run may be using stays as it was: the run that

@@ -27,12 +27,14 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "console/dos/dos_path.h"
 #include "console/dos/folder_examination.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 namespace {
@@ -143,16 +145,28 @@ void AppendEntry(std::string& out, std::string_view dosName,
   out.append(LineEndText);
 }
 
-// Whether an entry whose examination failed is left out of the listing:
-// one gone since the folder was read, a dangling link or a link loop,
-// one the user may not look at.  Any other failure (a failing disk, a
-// network folder gone) would make the listing silently short, and ends
-// the run instead.
+// The next entry of the folder, or null at its end or, with errno set,
+// on a failed read: errno is cleared first, as readdir leaves it alone
+// at the end.  An interrupted read is made again: readdir keeps its
+// place until a read succeeds.
+const struct dirent* NextEntry(DIR* entries) {
+  return RetryInterrupted([&] {
+    errno = 0;
+    return readdir(entries);
+  });
+}
+
+}  // namespace
+
 bool ExaminationSkipsEntry(int error) {
   return error == ENOENT || error == EACCES || error == ELOOP;
 }
 
-// Appends the examined entry; returns how many entries that listed.
+namespace {
+
+// Appends the examined entry; returns how many entries that listed.  An
+// entry that cannot be examined for any reason but those
+// ExaminationSkipsEntry names raises its error.
 long ListExamined(std::string& out, std::string_view dosName, int error,
                   const EntryFacts& facts) {
   if (error != 0) {
@@ -167,18 +181,55 @@ long ListExamined(std::string& out, const ExaminedEntry& examined) {
   return ListExamined(out, examined.DosName, examined.Error, examined.Facts);
 }
 
-// Closes the folder however the listing ends.
+// Lists the entries of the open folder that match, examining them as
+// fast as the drive allows.  A read that fails part way raises its
+// error: a listing cut short would pass for a smaller folder.  However
+// it ends, the examination's workers have stopped when it returns.
+long ListMatching(DIR* entries, int folder, std::string_view pattern,
+                  std::string& out) {
+  FolderExamination examination(folder, ExaminationModeFromEnvironment());
+  long count = 0;
+  while (const struct dirent* entry = NextEntry(entries)) {
+    // A large or slow folder takes a while: the search's labels show.
+    DrawIfDue();
+    std::string_view hostName = entry->d_name;
+    if (hostName == "." || hostName == "..") continue;
+    std::string dosName = DosNameOfHostEntry(hostName);
+    if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
+    if (examination.ExaminesHere()) {
+      EntryFacts facts;
+      int error = examination.ExamineHere(entry->d_name, &facts);
+      count += ListExamined(out, dosName, error, facts);
+      continue;
+    }
+    examination.Add(entry->d_name, std::move(dosName));
+    while (const ExaminedEntry* examined = examination.NextReady())
+      count += ListExamined(out, *examined);
+  }
+  if (errno != 0) RaiseError(ErrorNumberOfErrno(errno));
+  while (const ExaminedEntry* examined = examination.NextWaiting())
+    count += ListExamined(out, *examined);
+  return count;
+}
+
+// Closes the folder however the listing ends; Close at the end of a
+// whole read, so that its failure is seen.
 struct FolderReader {
   DIR* Entries;
-  ~FolderReader() { closedir(Entries); }
+  ~FolderReader() {
+    if (Entries != nullptr) closedir(Entries);
+  }
+  int Close() { return closedir(std::exchange(Entries, nullptr)); }
 };
 
 // Reads the folder in one pass and examines only the entries that match.
 // Returns the number of entries listed, -1 when the folder cannot be
-// opened; a read of it that fails part way ends the run.
+// opened.
 long ListEntries(const std::string& hostFolder, std::string_view pattern,
                  std::string& out, unsigned long long* bytesFree) {
-  int folder = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int folder = RetryInterrupted([&] {
+    return open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  });
   if (folder < 0) {
     CheckDescriptorsLeft(errno);
     return -1;
@@ -196,34 +247,9 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     return -1;
   }
   FolderReader reader{entries};
-  // Destroyed before the reader: its workers use the folder.
-  FolderExamination examination(folder, ExaminationModeFromEnvironment());
-  long count = 0;
-  for (;;) {
-    // A large or slow folder takes a while: the search's labels show.
-    DrawIfDue();
-    errno = 0;
-    const struct dirent* entry = readdir(entries);
-    if (entry == nullptr) {
-      if (errno != 0) RaiseError(ErrorNumberOfErrno(errno));
-      break;
-    }
-    std::string_view hostName = entry->d_name;
-    if (hostName == "." || hostName == "..") continue;
-    std::string dosName = DosNameOfHostEntry(hostName);
-    if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
-    if (examination.ExaminesHere()) {
-      EntryFacts facts;
-      int error = examination.ExamineHere(entry->d_name, &facts);
-      count += ListExamined(out, dosName, error, facts);
-      continue;
-    }
-    examination.Add(entry->d_name, std::move(dosName));
-    while (const ExaminedEntry* examined = examination.NextReady())
-      count += ListExamined(out, *examined);
-  }
-  while (const ExaminedEntry* examined = examination.NextWaiting())
-    count += ListExamined(out, *examined);
+  long count = ListMatching(entries, folder, pattern, out);
+  if (reader.Close() != 0 && errno != EINTR)
+    RaiseError(ErrorNumberOfErrno(errno));
   return count;
 }
 

@@ -10,6 +10,7 @@
 
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 namespace {
@@ -92,6 +93,14 @@ std::string RealFolder(const std::string& folder) {
   return path;
 }
 
+// Whether the path is the folder or lies below it; both have their links
+// resolved, the folder without a trailing "/".
+bool LiesInFolder(const std::string& path, const std::string& folder) {
+  return folder == "/" || path == folder ||
+         (path.size() > folder.size() && path.starts_with(folder) &&
+          path[folder.size()] == '/');
+}
+
 CurrentFolder FindCurrentFolder() {
   std::string here = CurrentDirectory();
   for (char drive : std::string_view("CABDEFGHIJKLMNOPQRSTUVWXYZ")) {
@@ -99,10 +108,7 @@ CurrentFolder FindCurrentFolder() {
     if (root.empty()) continue;
     std::string real = RealFolder(root);
     if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
-    bool inside = real == "/" || here == real ||
-                  (here.size() > real.size() && here.starts_with(real) &&
-                   here[real.size()] == '/');
-    if (!inside) continue;
+    if (!LiesInFolder(here, real)) continue;
     CurrentFolder current;
     current.Drive = drive;
     current.Root = root;
@@ -145,7 +151,7 @@ std::string MatchEntry(const std::string& folder, const std::string& dosName,
   std::string exact = HostNameFromDos(dosName);
   struct stat info;
   if (lstat(JoinHost(folder, exact).c_str(), &info) == 0) return exact;
-  DIR* entries = opendir(folder.c_str());
+  DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) {
     *outOfFiles = errno == EMFILE || errno == ENFILE;
     return {};
@@ -333,4 +339,16 @@ std::string DosTextFromHost(std::string_view hostName) {
   std::string text;
   Cp437FromHostText(hostName, text);
   return text;
+}
+
+bool LiesInDosFolders(const std::string& realPath) {
+  if (LiesInFolder(realPath, RealFolder(CurrentDirectory()))) return true;
+  for (char drive = 'A'; drive <= 'Z'; ++drive) {
+    std::string root = DriveRoot(drive);
+    if (root.empty()) continue;
+    std::string real = RealFolder(root);
+    if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
+    if (LiesInFolder(realPath, real)) return true;
+  }
+  return false;
 }

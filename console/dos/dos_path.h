@@ -59,3 +59,7 @@ bool DosPatternMatches(std::string_view pattern, std::string_view dosName);
 // Code page 437 text to the host's file name encoding and back.
 std::string HostNameFromDos(std::string_view cp437);
 std::string DosTextFromHost(std::string_view hostName);
+
+// Whether a host path (links resolved) lies in a drive's folder, or in
+// the current directory, where relative names start.
+bool LiesInDosFolders(const std::string& realPath);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <vector>
 
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 namespace {
@@ -33,7 +34,9 @@ bool Held(const struct stat& info) {
 }  // namespace
 
 int HoldFolder(const std::string& hostFolder) {
-  int fd = open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = RetryInterrupted([&] {
+    return open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  });
   if (fd < 0)
     return errno == EMFILE || errno == ENFILE ? ErrorNumber::TooManyFiles : 0;
   struct stat info;
@@ -41,10 +44,7 @@ int HoldFolder(const std::string& hostFolder) {
     close(fd);
     return 0;
   }
-  int locked;
-  do {
-    locked = flock(fd, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
+  int locked = RetryInterrupted([&] { return flock(fd, LOCK_EX | LOCK_NB); });
   if (locked != 0) {
     int error = errno;
     close(fd);

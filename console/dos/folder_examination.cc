@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console/host_link.h"
+#include "console/retry_interrupted.h"
 
 namespace {
 
@@ -35,7 +36,9 @@ long MonotonicNs() {
 
 int ExamineHostEntry(int folderFd, const char* hostName, EntryFacts* facts) {
   struct stat info;
-  if (fstatat(folderFd, hostName, &info, 0) != 0) return errno;
+  int result =
+      RetryInterrupted([&] { return fstatat(folderFd, hostName, &info, 0); });
+  if (result != 0) return errno;
   facts->IsFolder = S_ISDIR(info.st_mode);
   facts->Size = static_cast<unsigned long long>(info.st_size);
   facts->Modified = info.st_mtime;

@@ -219,7 +219,8 @@ class ListingPathsTest : public ConsoleTest,
 
 // Files of many sizes and times (entry i at i:i minutes past midnight
 // on day i of December 2026, local time), with folders among them, a
-// name DOS cannot show and names of another extension.
+// name DOS cannot show, a link to nothing and names of another
+// extension.
 void MakeVariedFolder(const std::filesystem::path& folder, int entries) {
   std::filesystem::create_directories(folder);
   for (int i = 0; i < entries; ++i) {
@@ -245,7 +246,11 @@ void MakeVariedFolder(const std::filesystem::path& folder, int entries) {
     struct timespec times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
   }
-  if (entries > 1) WriteBytes(folder / "longdrawingname.dwg", "x");
+  if (entries > 1) {
+    WriteBytes(folder / "longdrawingname.dwg", "x");
+    // Left out on either path, as an entry gone since the folder was read.
+    std::filesystem::create_symlink("NOWHERE", folder / "GONE.DWG");
+  }
 }
 
 // The listing without the free space, which other programs change.

@@ -14,7 +14,9 @@
 
 #include "console/dos/file_holds.h"
 #include "console/dos/host_errors.h"
+#include "console/dos/link_destination.h"
 #include "console/dos/regular_file.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 namespace {
@@ -25,6 +27,10 @@ constexpr int Slots = 256;
 // anything that allocates or locks.
 char TempPaths[Slots][PATH_MAX];
 volatile sig_atomic_t TempRecorded[Slots];
+// The descriptor of a target written in place once it was touched, else
+// -1 (0 when never set: slots start unrecorded).
+volatile sig_atomic_t InPlaceFd[Slots];
+volatile sig_atomic_t InPlaceRecorded[Slots];
 
 // Temporary files are this prefix and mkostemp's six characters.
 constexpr char TempPrefix[] = ".runplot-";
@@ -57,7 +63,7 @@ bool IsOwnTemp(const std::string& folder, const std::string& name) {
 // run is writing one there, so every such file is a leftover.
 void RemoveLeftovers(const std::string& folder) {
   if (!HoldsFolder(folder)) return;
-  DIR* entries = opendir(folder.c_str());
+  DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) return;
   int folderFd = dirfd(entries);
   while (const struct dirent* entry = readdir(entries)) {
@@ -68,7 +74,7 @@ void RemoveLeftovers(const std::string& folder) {
     if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
       continue;
-    unlinkat(folderFd, entry->d_name, 0);
+    RetryInterrupted([&] { return unlinkat(folderFd, entry->d_name, 0); });
   }
   closedir(entries);
 }
@@ -85,8 +91,10 @@ int CreateBeside(const std::string& target, int slot) {
   sigset_t all, previous;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &previous);
-  std::memcpy(TempPaths[slot], pattern.c_str(), pattern.size() + 1);
-  int fd = mkostemp(TempPaths[slot], O_CLOEXEC);
+  int fd = RetryInterrupted([&] {
+    std::memcpy(TempPaths[slot], pattern.c_str(), pattern.size() + 1);
+    return mkostemp(TempPaths[slot], O_CLOEXEC);
+  });
   int error = errno;
   TempRecorded[slot] = fd >= 0;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
@@ -96,39 +104,58 @@ int CreateBeside(const std::string& target, int slot) {
 
 void ForgetTemp(int slot) { TempRecorded[slot] = 0; }
 
-int InPlace(const std::string& path, int flags, PendingOutput& output) {
-  int error = 0;
-  int fd = OpenRegularFile(path, O_WRONLY | flags, &error);
-  if (fd < 0) return error;
+void ForgetInPlace(int slot) { InPlaceRecorded[slot] = 0; }
+
+// Best effort on the way out of a failure, when there is nothing left to
+// report a second failure to.  Async-signal-safe.
+void EmptyFile(int fd) {
+  if (RetryInterrupted([&] { return ftruncate(fd, 0); }) != 0) return;
+}
+
+// A new file beside target, to be renamed onto it.
+int BesideTarget(const std::string& target, int slot, mode_t mode,
+                 PendingOutput& output) {
+  int fd = CreateBeside(target, slot);
+  if (fd < 0) {
+    int error = errno;
+    return error == ENOENT ? ErrorNumber::PathNotFound
+                           : ErrorNumberOfErrno(error);
+  }
+  fchmod(fd, mode);
   output.Fd = fd;
-  output.Target = path;
-  output.Beside = false;
-  output.EmptyFirst = false;
+  output.Target = target;
+  output.Beside = true;
   return 0;
+}
+
+// Empties the temporary file and puts it in the target's place: the
+// target is then empty, its old contents gone as the failure requires.
+void ReplaceWithEmpty(int slot, const PendingOutput& output) {
+  if (RetryInterrupted([&] { return truncate(TempPaths[slot], 0); }) != 0 ||
+      RetryInterrupted([&] {
+        return rename(TempPaths[slot], output.Target.c_str());
+      }) != 0)
+    RetryInterrupted([&] { return unlink(TempPaths[slot]); });
 }
 
 }  // namespace
 
-int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
+int BeginOutput(const std::string& hostPath, int slot, OnFailure onFailure,
+                PendingOutput& output) {
   output = PendingOutput{};
+  output.Failure = onFailure;
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) {
     if (errno != ENOENT) return ErrorNumberOfErrno(errno);
     struct stat link;
-    // A link to a file not yet there: create that file through it.
-    if (lstat(hostPath.c_str(), &link) == 0)
-      return InPlace(hostPath, O_CREAT, output);
-    int fd = CreateBeside(hostPath, slot);
-    if (fd < 0) {
-      int error = errno;
-      return error == ENOENT ? ErrorNumber::PathNotFound
-                             : ErrorNumberOfErrno(error);
+    // A link to a file not yet there: that file is made beside where the
+    // link leads, and the link then finds it.
+    if (lstat(hostPath.c_str(), &link) == 0) {
+      std::string destination = LinkDestination(hostPath);
+      if (destination.empty()) return ErrorNumberOfErrno(errno);
+      return BesideTarget(destination, slot, NewFileMode(), output);
     }
-    fchmod(fd, NewFileMode());
-    output.Fd = fd;
-    output.Target = hostPath;
-    output.Beside = true;
-    return 0;
+    return BesideTarget(hostPath, slot, NewFileMode(), output);
   }
   if (!S_ISREG(info.st_mode)) return ErrorNumber::PathFileAccessError;
   // The owner's write permission stands for the DOS read-only mark,
@@ -143,10 +170,16 @@ int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
   if (check < 0) return checkError;
   int fd = CreateBeside(target, slot);
   if (fd < 0) {
-    if (errno != EACCES && errno != EPERM) {
-      int error = ErrorNumberOfErrno(errno);
+    int error = errno;
+    if (error != EACCES && error != EPERM) {
       close(check);
-      return error;
+      return ErrorNumberOfErrno(error);
+    }
+    // The folder takes no new file: only an output that may be left
+    // empty can be written in place without being left cut short.
+    if (onFailure != OnFailure::LeaveEmpty) {
+      close(check);
+      return ErrorNumber::PathFileAccessError;
     }
     output.Fd = check;
     output.Target = target;
@@ -167,41 +200,79 @@ int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output) {
   return 0;
 }
 
+int PrepareWrite(int slot, PendingOutput& output) {
+  if (!output.EmptyFirst) return 0;
+  // Recorded first: a signal between the two must find the file to
+  // empty.
+  InPlaceFd[slot] = output.Fd;
+  InPlaceRecorded[slot] = 1;
+  output.EmptyFirst = false;
+  if (RetryInterrupted([&] { return ftruncate(output.Fd, 0); }) != 0)
+    return ErrorNumberOfErrno(errno);
+  return 0;
+}
+
 int FinishOutput(int slot, PendingOutput& output) {
-  int error = 0;
-  if (output.EmptyFirst && ftruncate(output.Fd, 0) != 0) {
-    error = ErrorNumberOfErrno(errno);
-  }
+  int error = PrepareWrite(slot, output);
   // The data must be on disk before the name points at it, or a crash
   // could leave an empty file where the old one was.
-  if (output.Beside && error == 0 && fsync(output.Fd) != 0 && errno != EINVAL) {
+  if (output.Beside && error == 0 &&
+      RetryInterrupted([&] { return fsync(output.Fd); }) != 0 &&
+      errno != EINVAL) {
     error = ErrorNumberOfErrno(errno);
   }
   if (close(output.Fd) != 0 && error == 0 && errno != EINTR) {
     error = ErrorNumberOfErrno(errno);
   }
   output.Fd = -1;
+  if (error != 0) {
+    AbandonOutput(slot, output, output.Failure);
+    return error;
+  }
+  ForgetInPlace(slot);
   if (output.Beside) {
-    if (error == 0 && rename(TempPaths[slot], output.Target.c_str()) != 0) {
+    if (RetryInterrupted([&] {
+          return rename(TempPaths[slot], output.Target.c_str());
+        }) != 0) {
       error = ErrorNumberOfErrno(errno);
+      RetryInterrupted([&] { return unlink(TempPaths[slot]); });
+      if (output.Failure == OnFailure::LeaveEmpty &&
+          RetryInterrupted(
+              [&] { return truncate(output.Target.c_str(), 0); }) != 0) {
+        // Nothing more can be done for it.
+      }
     }
-    if (error != 0) unlink(TempPaths[slot]);
     ForgetTemp(slot);
   }
   return error;
 }
 
-void AbandonOutput(int slot, PendingOutput& output) {
-  if (output.Fd >= 0) close(output.Fd);
+void AbandonOutput(int slot, PendingOutput& output, OnFailure leaves) {
+  bool empty = leaves == OnFailure::LeaveEmpty;
+  if (output.Fd >= 0) {
+    if (!output.Beside && (empty || !output.EmptyFirst)) EmptyFile(output.Fd);
+    close(output.Fd);
+  } else if (!output.Beside && (empty || !output.EmptyFirst) &&
+             RetryInterrupted(
+                 [&] { return truncate(output.Target.c_str(), 0); }) != 0) {
+    // Nothing more can be done for it.
+  }
   output.Fd = -1;
+  ForgetInPlace(slot);
   if (output.Beside && TempRecorded[slot]) {
-    unlink(TempPaths[slot]);
+    if (empty) {
+      ReplaceWithEmpty(slot, output);
+    } else {
+      RetryInterrupted([&] { return unlink(TempPaths[slot]); });
+    }
     ForgetTemp(slot);
   }
 }
 
 void AbandonOutputsFromSignal() {
   for (int slot = 0; slot < Slots; ++slot) {
-    if (TempRecorded[slot]) unlink(TempPaths[slot]);
+    if (TempRecorded[slot])
+      RetryInterrupted([&] { return unlink(TempPaths[slot]); });
+    if (InPlaceRecorded[slot]) EmptyFile(InPlaceFd[slot]);
   }
 }

@@ -2,10 +2,17 @@
 //
 // An output file is written to a temporary file beside its target and
 // renamed over it when finished, so that a run ending half-way leaves
-// the old file whole.  Where that cannot work the file is written in
-// place: a writable file in a folder that refuses new files, and a link
-// to a file not yet there.  Only ordinary files are written: a FIFO, a
-// device or a folder in the target's place is error 75.
+// the old file whole.  A link to a file not yet there is written the
+// same way beside the file it leads to.  Only ordinary files are
+// written: a FIFO, a device or a folder in the target's place is error
+// 75.
+//
+// Where the folder takes no new file, the target cannot be replaced by
+// renaming: what the output may then do depends on what its failure is
+// to leave (OnFailure).  An output whose failure keeps the old file is
+// refused (75) before the file is touched; one whose failure leaves an
+// empty file is written in place, emptied before its first write and
+// emptied again should it fail, so that it is never left cut short.
 //
 // Before a temporary file is made in a folder that the run holds
 // (file_holds.h), the temporary files that killed runs left there are
@@ -14,28 +21,46 @@
 
 #include <string>
 
+// What a failed output leaves of its target, once the output is open.
+enum class OnFailure {
+  KeepOld,     // the target as it was
+  LeaveEmpty,  // an empty target: the old contents are stale by now
+};
+
 struct PendingOutput {
   int Fd = -1;
   std::string Target;       // the file that finishing replaces, links
                             // followed
   bool Beside = false;      // Fd is a temporary file beside Target
-  bool EmptyFirst = false;  // in place: empty Target before the first
-                            // write, or at the finish if none came
+  bool EmptyFirst = false;  // in place: Target is still untouched, to be
+                            // emptied before the first write, or at the
+                            // finish if none came
+  OnFailure Failure = OnFailure::KeepOld;
 };
 
 // Opens the output for hostPath.  slot (1..255) keeps the temporary
 // file's name where a signal handler can find it.  Returns 0 or the
-// error number: 75 for a read-only file (no owner write permission) or
-// anything but an ordinary file, else the number of the host's refusal.
-int BeginOutput(const std::string& hostPath, int slot, PendingOutput& output);
+// error number: 75 for a read-only file (no owner write permission),
+// anything but an ordinary file, or a file that could only be written
+// in place while its failure is to keep it; else the number of the
+// host's refusal.
+int BeginOutput(const std::string& hostPath, int slot, OnFailure onFailure,
+                PendingOutput& output);
+
+// Called before every write: empties a target written in place before
+// its first one.  Returns 0 or the error number.
+int PrepareWrite(int slot, PendingOutput& output);
 
 // Moves the finished file into place and closes it.  Returns 0 or the
-// error number; on an error the temporary file is gone.
+// error number; on an error the output is abandoned as its Failure says.
 int FinishOutput(int slot, PendingOutput& output);
 
-// Closes the output and removes its temporary file, leaving the target
-// as it was.
-void AbandonOutput(int slot, PendingOutput& output);
+// Closes the output unfinished and removes its temporary file.  The
+// target is left as `leaves` says; a target written in place that was
+// touched already can only be emptied.
+void AbandonOutput(int slot, PendingOutput& output, OnFailure leaves);
 
-// Removes every temporary file still recorded.  Async-signal-safe.
+// Removes every temporary file still recorded and empties every target
+// being written in place, so that a signal leaves no file cut short.
+// Async-signal-safe.
 void AbandonOutputsFromSignal();

@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "console/dos/host_errors.h"
+#include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
 bool IsNotAFile(const std::string& hostPath) {
@@ -21,8 +22,10 @@ int OpenRegularFile(const std::string& hostPath, int flags, int* error) {
     *error = ErrorNumber::PathFileAccessError;
     return -1;
   }
-  int fd =
-      open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  int fd = RetryInterrupted([&] {
+    return open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                0666);
+  });
   if (fd < 0) {
     // A FIFO without a reader, or a socket, put there since the look.
     *error = errno == ENXIO || errno == EISDIR
@@ -37,7 +40,9 @@ int OpenRegularFile(const std::string& hostPath, int flags, int* error) {
     return -1;
   }
   int status = fcntl(fd, F_GETFL);
-  if (status < 0 || fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) {
+  if (status < 0 || RetryInterrupted([&] {
+                      return fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+                    }) != 0) {
     *error = ErrorNumberOfErrno(errno);
     close(fd);
     return -1;

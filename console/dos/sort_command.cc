@@ -93,7 +93,7 @@ std::string SortText(std::string_view text) {
   return sorted;
 }
 
-void WriteSortedText(int file, std::string_view text) {
+bool WriteSortedText(int file, std::string_view text) {
   text = BeforeEndOfFile(text);
   std::vector<LineSpan> lines = SortedLines(text);
   constexpr size_t Chunk = 64 * 1024;
@@ -103,9 +103,9 @@ void WriteSortedText(int file, std::string_view text) {
     buffer.append(text.data() + line.Start, line.Length);
     buffer.append("\r\n");
     if (buffer.size() >= Chunk - 512) {
-      if (!WriteChunk(file, buffer)) return;
+      if (!WriteChunk(file, buffer)) return false;
       buffer.clear();
     }
   }
-  WriteChunk(file, buffer);
+  return WriteChunk(file, buffer);
 }

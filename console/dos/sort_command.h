@@ -12,6 +12,6 @@
 std::string SortText(std::string_view text);
 
 // The same sorted text written to an open file as it is produced, so
-// that a large input is not held twice.  Stops at the first failed
-// write.
-void WriteSortedText(int file, std::string_view text);
+// that a large input is not held twice.  False at the first failed
+// write, with errno set.
+[[nodiscard]] bool WriteSortedText(int file, std::string_view text);

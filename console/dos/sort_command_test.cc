@@ -1,7 +1,10 @@
 #include "console/dos/sort_command.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 struct SortCase {
@@ -56,11 +59,20 @@ TEST(WriteSortedText, WritesWhatSortTextReturns) {
             " DWG        12 12-22-26   3:15p\r\n";
   FILE* file = std::tmpfile();
   ASSERT_NE(file, nullptr);
-  WriteSortedText(fileno(file), text);
+  EXPECT_TRUE(WriteSortedText(fileno(file), text));
   std::string written(static_cast<size_t>(ftell(file)), '\0');
   rewind(file);
   ASSERT_EQ(fread(written.data(), 1, written.size(), file), written.size());
   std::fclose(file);
   EXPECT_EQ(written, SortText(text));
   EXPECT_EQ(written.size(), text.size());
+}
+
+TEST(WriteSortedText, FailedWriteIsReported) {
+  int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  errno = 0;
+  EXPECT_FALSE(WriteSortedText(full, "B\r\nA\r\n"));
+  EXPECT_EQ(errno, ENOSPC);
+  close(full);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/host_link.h"
+#include "console/retry_interrupted.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
 
@@ -53,8 +54,9 @@ int ForegroundTerminal() {
 void WaitForChild(pid_t child, int terminalFd) {
   int status;
   for (;;) {
-    pid_t got = waitpid(child, &status, terminalFd >= 0 ? WUNTRACED : 0);
-    if (got < 0 && errno == EINTR) continue;
+    pid_t got = RetryInterrupted([&] {
+      return waitpid(child, &status, terminalFd >= 0 ? WUNTRACED : 0);
+    });
     if (got < 0 || !WIFSTOPPED(status)) return;
     GiveTerminalTo(terminalFd, getpgrp());
     raise(SIGTSTP);
@@ -67,10 +69,8 @@ void WaitForChild(pid_t child, int terminalFd) {
 // closed the pipe, or the child's errno when exec failed.
 bool ChildStarted(int reportPipe) {
   int error = 0;
-  ssize_t got;
-  do {
-    got = read(reportPipe, &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
+  ssize_t got =
+      RetryInterrupted([&] { return read(reportPipe, &error, sizeof error); });
   return got == 0;
 }
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "console/dos/channels.h"
+#include "console/retry_interrupted.h"
 #include "console/terminal/terminal.h"
 #include "console/write_all.h"
 
@@ -75,9 +76,9 @@ void EndShellChild() {
   }
 }
 
-// Ends the process by the signal's default action: the parent sees the
-// signal, and a core-dumping one dumps.
-[[noreturn]] void EndBySignal(int signal) {
+}  // namespace
+
+void EndBySignal(int signal) {
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
@@ -90,6 +91,8 @@ void EndShellChild() {
   _exit(128 + signal);  // only if the default action did not end us
 }
 
+namespace {
+
 void OnEndingSignal(int signal) {
   if (!Ending) {
     Ending = 1;
@@ -97,10 +100,6 @@ void OnEndingSignal(int signal) {
     EndShellChild();
     RestoreTerminalFromSignal();
   }
-  // SIGINT is Ctrl+C, which at a question ends the program with *Break*
-  // and status 130: from outside it ends the same way, and the user's
-  // shell goes on with its command list as after *Break*.
-  if (signal == SIGINT) _exit(128 + SIGINT);
   EndBySignal(signal);
 }
 
@@ -229,7 +228,9 @@ void RestoreTerminalFromSignal() {
   const RestoreRecord& record = Records[active];
   if (record.OutputFd >= 0)
     WriteAll(record.OutputFd, std::string_view(record.Bytes, record.Length));
-  if (record.TtyFd >= 0) tcsetattr(record.TtyFd, TCSANOW, &record.Saved);
+  if (record.TtyFd >= 0)
+    RetryInterrupted(
+        [&] { return tcsetattr(record.TtyFd, TCSANOW, &record.Saved); });
 }
 
 int SignalWakeFd() { return WakePipe[0]; }
@@ -237,9 +238,11 @@ int SignalWakeFd() { return WakePipe[0]; }
 PendingSignals TakePendingSignals() {
   PendingSignals pending;
   if (WakePipe[0] < 0) return pending;
-  char reasons[64];
+  char reasons[64] = {};
   ssize_t n;
-  while ((n = read(WakePipe[0], reasons, sizeof reasons)) > 0) {
+  while ((n = RetryInterrupted([&] {
+            return read(WakePipe[0], reasons, sizeof reasons);
+          })) > 0) {
     for (ssize_t i = 0; i < n; ++i) {
       if (reasons[i] == 'C') pending.Continued = true;
       if (reasons[i] == 'W') pending.Resized = true;

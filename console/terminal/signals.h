@@ -5,8 +5,8 @@
 // signals, ...) discards unfinished output files, ends the shell's child
 // and its group, gives the terminal back, and then ends the process by
 // that same signal with its default action, so that the parent sees
-// 128 + the signal and the core-dumping ones still dump.  SIGINT exits
-// with 130, as Ctrl+C's *Break* does.  SIGPIPE and
+// 128 + the signal and the core-dumping ones still dump; a shell stops
+// its command list after SIGINT.  SIGPIPE and
 // SIGXFSZ are ignored: a write to a reader that has gone fails with
 // EPIPE and one past the file-size limit with EFBIG, and both reach the
 // program as failed writes.  A signal that was ignored when the program
@@ -24,6 +24,11 @@
 #include <termios.h>
 
 #include <string_view>
+
+// Ends the process by the signal's default action, which it unblocks:
+// the parent sees the signal, and a core-dumping one dumps.  Also for
+// Ctrl+C read as a key, once its report is done.  Async-signal-safe.
+[[noreturn]] void EndBySignal(int signal);
 
 // Installs the handlers and creates the wake-up pipe.  Idempotent.
 void InstallSignalHandlers();

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "console/pc/cp437.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
+#include "console/retry_interrupted.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
 #include "console/terminal/host_input.h"
@@ -159,7 +161,9 @@ bool EnterRawMode() {
   raw.c_lflag &= ~(ECHO | ICANON | IEXTEN | ISIG);
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
-  if (tcsetattr(Host.TtyFd, TCSADRAIN, &raw) != 0) return false;
+  if (RetryInterrupted(
+          [&] { return tcsetattr(Host.TtyFd, TCSADRAIN, &raw); }) != 0)
+    return false;
   Host.Raw = true;
   // Bracketed paste only for the program's own keys from the terminal.
   bool paste = Host.Started && Host.InputIsTerminal;
@@ -173,7 +177,8 @@ void LeaveRawMode() {
   if (!Host.Raw) return;
   if (Host.CapsLoaded && isatty(STDOUT_FILENO))
     WriteTerminal(Host.Caps.KeypadOff + Host.Caps.PasteOff);
-  tcsetattr(Host.TtyFd, TCSADRAIN, &Host.Saved);
+  RetryInterrupted(
+      [&] { return tcsetattr(Host.TtyFd, TCSADRAIN, &Host.Saved); });
   Host.Raw = false;
   UpdateSignalRestore();
 }
@@ -208,13 +213,14 @@ int StartHost() {
   if (Host.OutputIsTerminal) EnterRawMode();
   UpdateSignalRestore();
   AttachHostInput(STDIN_FILENO, Host.InputIsTerminal);
-  std::atexit(StopHost);
+  std::atexit([] { StopHost(); });
   return 0;
 }
 
-void StopHost() {
-  if (!Host.Started) return;
+int StopHost() {
+  if (!Host.Started) return 0;
   Host.Stopping = true;
+  int screenError = 0;
   if (Host.OutputIsTerminal) {
     DrawScreen();
     WriteTerminal(RestoreBytes(true));
@@ -222,12 +228,14 @@ void StopHost() {
     Host.Shown->StyleChanged = false;
     LeaveRawMode();
   } else {
-    WriteAll(STDOUT_FILENO, PlainScreenText(Screen, Host.Utf8));
+    if (!WriteAll(STDOUT_FILENO, PlainScreenText(Screen, Host.Utf8)))
+      screenError = errno;
   }
   ClearSignalRestore();
   DetachHostInput();
   Host.Started = false;
   Host.Stopping = false;
+  return screenError;
 }
 
 namespace {

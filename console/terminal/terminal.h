@@ -20,8 +20,9 @@ int StartHost();
 // Gives the terminal back as it was found: cooked mode, cursor visible,
 // colours reset, keypad mode off, the cursor below the last row drawn.
 // Without a terminal on standard output, writes the last screen as plain
-// text.  Safe to call more than once.
-void StopHost();
+// text.  Safe to call more than once.  Returns 0, or the errno of the
+// failed write of that text (a full disk, a device error).
+int StopHost();
 
 // Benchmarks measure DrawIfDue against a program without it: off, it
 // returns at once.

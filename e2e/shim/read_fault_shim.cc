@@ -10,11 +10,24 @@
 //                       descriptor open on the file fails
 //   RUNPLOT_SLOW_READ   "MS,BYTES": every read() of the file first waits
 //                       MS milliseconds and returns at most BYTES bytes
+//   RUNPLOT_FAULT_WRITE N: the Nth and every later write() of a
+//                       descriptor open on the file fails with ENOSPC,
+//                       as a disk that fills would
+//
+//   RUNPLOT_FAULT_FOLDER the folder's name (its last path component)
+//   RUNPLOT_FAULT_ENTRY N: the Nth readdir() of a listing of the folder
+//                       fails with EIO ("." and ".." count)
+//   RUNPLOT_FAULT_STAT  an entry's name: examining it (fstatat, stat)
+//                       fails with EIO
+//   RUNPLOT_SLOW_STAT   N: every examination (fstatat) first waits N
+//                       microseconds, in whichever thread makes it
 //
 // Opens for writing are never counted or failed: the tests fault the
 // reading of a file and look at what its writing then leaves.
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -53,8 +66,21 @@ bool OpenFails(const char* path, bool forReading) {
   return from > 0 && seen >= from;
 }
 
+// Descriptors open on the faulted folder, and the entries read from it.
+std::atomic<bool> TrackedFolders[TrackedDescriptors];
+std::atomic<int> EntriesSeen{0};
+
+bool IsFaultedFolder(const char* path) {
+  const char* name = std::getenv("RUNPLOT_FAULT_FOLDER");
+  if (name == nullptr || path == nullptr) return false;
+  const char* slash = std::strrchr(path, '/');
+  return std::strcmp(slash == nullptr ? path : slash + 1, name) == 0;
+}
+
 void Track(int fd, const char* path) {
-  if (fd >= 0 && fd < TrackedDescriptors) Tracked[fd] = IsFaultedFile(path);
+  if (fd < 0 || fd >= TrackedDescriptors) return;
+  Tracked[fd] = IsFaultedFile(path);
+  TrackedFolders[fd] = IsFaultedFolder(path);
 }
 
 template <typename Function>
@@ -148,8 +174,66 @@ ssize_t read(int fd, void* buffer, size_t count) {
   return real(fd, buffer, count);
 }
 
+// RUNPLOT_FAULT_WRITE: a disk that fills.
+ssize_t write(int fd, const void* buffer, size_t count) {
+  if (fd >= 0 && fd < TrackedDescriptors && Tracked[fd]) {
+    static std::atomic<int> writesSeen{0};
+    int from = Setting("RUNPLOT_FAULT_WRITE");
+    int seen = ++writesSeen;
+    if (from > 0 && seen >= from) {
+      errno = ENOSPC;
+      return -1;
+    }
+  }
+  using WriteFunction = ssize_t (*)(int, const void*, size_t);
+  static WriteFunction real = Next<WriteFunction>("write");
+  return real(fd, buffer, count);
+}
+
+// RUNPLOT_FAULT_ENTRY: a folder whose reading fails part way.
+struct dirent* readdir(DIR* folder) {
+  int fd = dirfd(folder);
+  if (fd >= 0 && fd < TrackedDescriptors && TrackedFolders[fd]) {
+    int from = Setting("RUNPLOT_FAULT_ENTRY");
+    int seen = ++EntriesSeen;
+    if (from > 0 && seen == from) {
+      errno = EIO;
+      return nullptr;
+    }
+  }
+  using ReaddirFunction = struct dirent* (*)(DIR*);
+  static ReaddirFunction real = Next<ReaddirFunction>("readdir");
+  return real(folder);
+}
+
+struct dirent64* readdir64(DIR* folder) __attribute__((alias("readdir")));
+
+// RUNPLOT_FAULT_STAT: an entry that cannot be examined; RUNPLOT_SLOW_STAT:
+// a file server's round trip before each examination.
+int fstatat(int folder, const char* path, struct stat* info, int flags) {
+  if (long wait = Setting("RUNPLOT_SLOW_STAT"); wait > 0) {
+    struct timespec pause = {wait / 1000000, (wait % 1000000) * 1000};
+    while (nanosleep(&pause, &pause) != 0) {
+    }
+  }
+  const char* name = std::getenv("RUNPLOT_FAULT_STAT");
+  if (name != nullptr) {
+    const char* slash = std::strrchr(path, '/');
+    if (std::strcmp(slash == nullptr ? path : slash + 1, name) == 0) {
+      errno = EIO;
+      return -1;
+    }
+  }
+  using FstatatFunction = int (*)(int, const char*, struct stat*, int);
+  static FstatatFunction real = Next<FstatatFunction>("fstatat");
+  return real(folder, path, info, flags);
+}
+
 int close(int fd) {
-  if (fd >= 0 && fd < TrackedDescriptors) Tracked[fd] = false;
+  if (fd >= 0 && fd < TrackedDescriptors) {
+    Tracked[fd] = false;
+    TrackedFolders[fd] = false;
+  }
   using CloseFunction = int (*)(int);
   static CloseFunction real = Next<CloseFunction>("close");
   return real(fd);
