@@ -273,6 +273,12 @@ void DrawIfDue() {
   DrawScreen();
 }
 
+void DrawBeforeBlocking() {
+  if (!Host.Started || Screen.Changes == Host.Pacer.ShownChanges) return;
+  RecordFrame(FrameCause::Blocking);
+  DrawScreen();
+}
+
 void AboutToWaitForKey() {
   if (RecordFrame(FrameCause::Wait)) {
     FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
