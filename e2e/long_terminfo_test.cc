@@ -14,14 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The tmux format's value for the pane ("1" or "0" for flags).
-std::string PaneFormat(const TmuxRun& run, const std::string& format) {
-  std::string value =
-      RunCommand("tmux -L " + run.Socket + " display -p '#{" + format + "}'");
-  value.erase(value.find_last_not_of('\n') + 1);
-  return value;
-}
-
 // Compiles "rp-long", xterm-256color with an sgr0 of 754 bytes, into a
 // terminfo folder below notes; empty when tic fails or is missing.
 fs::path MakeLongEntry(const fs::path& notes) {
