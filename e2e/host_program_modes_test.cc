@@ -70,6 +70,7 @@ TEST(HostProgramModes, AreDefaultsAfterASignalWhileTheProgramRuns) {
   ASSERT_TRUE(fs::exists(ready));
   ASSERT_EQ(PaneFormat(pane.Run, "insert_flag"), "1");
   ASSERT_EQ(PaneFormat(pane.Run, "mouse_any_flag"), "1");
+  EXPECT_EQ(PaneFormat(pane.Run, "cursor_flag"), "1") << "shown meanwhile";
   const int program = std::stoi(FileBytes(ready));
 
   ASSERT_EQ(kill(program, SIGTERM), 0);
