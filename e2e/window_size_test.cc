@@ -107,19 +107,20 @@ struct XtermRun {
   }
 };
 
-// Starts the server and the xterm; false when either does not come up.
-bool StartXterm(XtermRun& x) {
+// Starts the server and the xterm; what did not come up, empty when
+// both did.  A busy machine may take seconds for either.
+std::string StartXterm(XtermRun& x) {
   const fs::path displayFile = x.Work.Path / "display";
   std::string pid =
       RunCommand("Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>" +
                  ShellQuote(displayFile.string()) +
                  " >/dev/null 2>&1 </dev/null & echo $!");
   x.ServerPid = std::atoi(pid.c_str());
-  for (int waited = 0; waited < 5000 && FileBytes(displayFile).empty();
+  for (int waited = 0; waited < 30000 && FileBytes(displayFile).empty();
        waited += 50)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   std::string number = FileBytes(displayFile);
-  if (number.empty()) return false;
+  if (number.empty()) return "Xvfb named no display";
   x.Display = ":" + number.substr(0, number.find('\n'));
 
   x.Drive = MakeDemoCopy();
@@ -142,14 +143,14 @@ bool StartXterm(XtermRun& x) {
             ShellQuote(script.string()) +
             " >/dev/null 2>&1 </dev/null & echo $!");
   x.XtermPid = std::atoi(pid.c_str());
-  for (int waited = 0; waited < 10000 && x.Window.empty(); waited += 100) {
+  for (int waited = 0; waited < 30000 && x.Window.empty(); waited += 100) {
     std::string window =
         x.X("xdotool search --onlyvisible --class xterm 2>/dev/null");
     x.Window = window.substr(0, window.find('\n'));
     if (x.Window.empty())
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  return !x.Window.empty();
+  return x.Window.empty() ? "no xterm window on " + x.Display : "";
 }
 
 // xdotool's command, on the xterm with the keyboard's focus.
@@ -201,7 +202,7 @@ TEST(WindowSize, XtermAt80By24ShowsEveryQuestionAndTheCursorsRow) {
   for (const char* program : {"Xvfb", "xterm", "xdotool"})
     if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
   XtermRun x;
-  ASSERT_TRUE(StartXterm(x)) << "no xterm under Xvfb";
+  ASSERT_EQ(StartXterm(x), "");
 
   std::vector<std::string> screen;
   ASSERT_TRUE(XtermShows(x, 23, ScreenMark::AnyKey, &screen));

@@ -413,7 +413,7 @@ TEST_F(RendererTest, SmallerTerminalIsClippedAboveTheSizeNotice) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Columns) + " x " + std::to_string(c.Rows));
-    SetUp();
+    Shown = std::make_unique<ShownState>();
     Shown->Rows = c.Rows;
     Shown->Columns = c.Columns;
     Term = Emulator(c.Rows, c.Columns);
