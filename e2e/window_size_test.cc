@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -178,24 +180,71 @@ std::vector<std::string> XtermScreen(const XtermRun& x) {
   return rows;
 }
 
+// What the walk at 80 x 24 needs of a terminal: keys by tmux's names
+// ("Space", "Enter", "F10"), text, the screen as rows, the exit status.
+struct Terminal80By24 {
+  std::function<void(const std::string&)> Press;
+  std::function<void(const std::string&)> Type;
+  std::function<std::vector<std::string>()> Screen;
+  std::function<std::optional<int>()> ExitStatus;
+};
+
 // Waits until the row holds the text; false on time-out.  The last
 // screen seen goes to screen.
-bool XtermShows(const XtermRun& x, int row, std::string_view text,
-                std::vector<std::string>* screen) {
+bool Shows(const Terminal80By24& t, int row, std::string_view text,
+           std::vector<std::string>* screen) {
   for (int tries = 0; tries < 50; ++tries) {
-    *screen = XtermScreen(x);
+    *screen = t.Screen();
     if (RowHas(*screen, row, text)) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   return false;
 }
 
-void XtermKeys(const XtermRun& x, const std::string& keys) {
-  Xdotool(x, "key --delay 20 " + keys);
+// A whole run on the demo drive: every question shows, with no size
+// notice, and what is typed on row 24 of the editor shows there.
+void WalkAt80By24(const Terminal80By24& t) {
+  std::vector<std::string> screen;
+  ASSERT_TRUE(Shows(t, 23, ScreenMark::AnyKey, &screen));
+  EXPECT_EQ(screen.size(), 24u);
+  for (const std::string& row : screen)
+    EXPECT_EQ(row.find("Window needs"), std::string::npos) << row;
+
+  t.Press("Space");
+  ASSERT_TRUE(Shows(t, 3, ScreenMark::FolderQuestion, &screen));
+  t.Press("Enter");
+  ASSERT_TRUE(Shows(t, 10, ScreenMark::EditorLegend, &screen));
+
+  // Down the list and past its end, which scrolls: what is typed shows
+  // on row 24, where the cursor is.
+  for (int i = 0; i < 30; ++i) t.Press("Enter");
+  t.Type("ABC");
+  EXPECT_TRUE(Shows(t, 24, "ABC", &screen));
+  EXPECT_EQ(RowOf(screen, 24), "ABC");
+  EXPECT_EQ(screen.size(), 24u);
+
+  t.Press("F10");
+  ASSERT_TRUE(Shows(t, 6, ScreenMark::AnyKey, &screen));
+  t.Press("Space");
+  ASSERT_TRUE(Shows(t, 3, ScreenMark::PlotAreaQuestion, &screen));
+  t.Press("Enter");
+  ASSERT_TRUE(Shows(t, 13, ScreenMark::ChangeQuestion, &screen));
+  t.Type("N");
+  t.Press("Enter");
+  EXPECT_EQ(t.ExitStatus(), 0);
 }
 
-void XtermType(const XtermRun& x, const std::string& text) {
-  Xdotool(x, "type --delay 20 " + ShellQuote(text));
+TEST(WindowSize, TmuxAt80By24ShowsEveryQuestionAndTheCursorsRow) {
+  ForgetOuterSettings();
+  ScratchFolder drive(MakeDemoCopy());
+  RunOptions options;
+  options.WorkingDir = drive.Path;
+  options.Rows = 24;
+  TmuxRun run = StartRun(options);
+  WalkAt80By24({[&](const std::string& key) { SendKeys(run, {key}); },
+                [&](const std::string& text) { SendText(run, text); },
+                [&] { return Capture(run); },
+                [&] { return WaitForExit(run); }});
 }
 
 TEST(WindowSize, XtermAt80By24ShowsEveryQuestionAndTheCursorsRow) {
@@ -203,40 +252,24 @@ TEST(WindowSize, XtermAt80By24ShowsEveryQuestionAndTheCursorsRow) {
     if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
   XtermRun x;
   ASSERT_EQ(StartXterm(x), "");
-
-  std::vector<std::string> screen;
-  ASSERT_TRUE(XtermShows(x, 23, ScreenMark::AnyKey, &screen));
-  EXPECT_EQ(screen.size(), 24u);
-  for (const std::string& row : screen)
-    EXPECT_EQ(row.find("Window needs"), std::string::npos) << row;
-
-  XtermKeys(x, "space");
-  ASSERT_TRUE(XtermShows(x, 3, ScreenMark::FolderQuestion, &screen));
-  XtermKeys(x, "Return");
-  ASSERT_TRUE(XtermShows(x, 10, ScreenMark::EditorLegend, &screen));
-
-  // Down the list and past its end, which scrolls: what is typed shows
-  // on row 24, where the cursor is.
-  std::string enters;
-  for (int i = 0; i < 30; ++i) enters += " Return";
-  XtermKeys(x, enters);
-  XtermType(x, "ABC");
-  EXPECT_TRUE(XtermShows(x, 24, "ABC", &screen));
-  EXPECT_EQ(RowOf(screen, 24), "ABC");
-  EXPECT_EQ(screen.size(), 24u);
-
-  XtermKeys(x, "F10");
-  ASSERT_TRUE(XtermShows(x, 6, ScreenMark::AnyKey, &screen));
-  XtermKeys(x, "space");
-  ASSERT_TRUE(XtermShows(x, 3, ScreenMark::PlotAreaQuestion, &screen));
-  XtermKeys(x, "Return");
-  ASSERT_TRUE(XtermShows(x, 13, ScreenMark::ChangeQuestion, &screen));
-  XtermType(x, "N");
-  XtermKeys(x, "Return");
-  for (int waited = 0;
-       waited < 5000 && FileBytes(x.Work.Path / "status").empty(); waited += 50)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_EQ(FileBytes(x.Work.Path / "status"), "0\n");
+  const fs::path status = x.Work.Path / "status";
+  WalkAt80By24({[&](const std::string& key) {
+                  const std::string name = key == "Space"   ? "space"
+                                           : key == "Enter" ? "Return"
+                                                            : key;
+                  Xdotool(x, "key " + name);
+                },
+                [&](const std::string& text) {
+                  Xdotool(x, "type --delay 20 " + ShellQuote(text));
+                },
+                [&] { return XtermScreen(x); },
+                [&]() -> std::optional<int> {
+                  for (int waited = 0;
+                       waited < 5000 && FileBytes(status).empty(); waited += 50)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                  if (FileBytes(status).empty()) return std::nullopt;
+                  return std::atoi(FileBytes(status).c_str());
+                }});
 }
 
 }  // namespace
