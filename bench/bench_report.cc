@@ -257,7 +257,8 @@ void MeasureTerminalBytes() {
   };
   // A frame belongs to the scenario whose keys led to it: the frame
   // recorded after k keys were read goes to the scenario holding key k
-  // (the introduction: no key yet).  The last frame, recorded at the
+  // (the introduction: no key yet), one drawn before a blocking call to
+  // the scenario before.  The last frame, recorded at the
   // end, is the closing screen.
   std::string keys;
   std::vector<uint64_t> lastKey;  // keys delivered when a scenario ends
@@ -279,14 +280,18 @@ void MeasureTerminalBytes() {
       std::string(BENCH_DIR) + "/ncurses_frame_replay", log.string());
   std::vector<size_t> floor = FloorBytes(frames);
   // Every stage of the scripted run ends within a frame interval, so the
-  // run draws only at its waits, as it did before frames were drawn
-  // while working.
-  size_t working = 0;
-  for (const FrameRecord& frame : frames)
+  // run draws at its waits and once more before the shell lists the
+  // folder (the search screen), and never while working.
+  size_t working = 0, blocking = 0;
+  for (const FrameRecord& frame : frames) {
     working += frame.Cause == FrameCause::Working;
+    blocking += frame.Cause == FrameCause::Blocking;
+  }
   if (working > 0)
     AddRow("bytes: frames while working", Format("%.0f", working), "-", -1, "0",
            false);
+  AddRow("bytes: frames before the shell", Format("%.0f", blocking), "-", -1,
+         "1 (the search screen)", blocking == 1);
   if (const char* dumpDir = std::getenv("BENCH_DUMP_DIR"))
     fs::copy_file(log, fs::path(dumpDir) / "frames.log",
                   fs::copy_options::overwrite_existing);
@@ -309,6 +314,9 @@ void MeasureTerminalBytes() {
         while (owner + 1 < lastKey.size() &&
                frames[i].KeysDelivered > lastKey[owner])
           ++owner;
+        // A frame drawn before a blocking call shows the work that the
+        // screen before it started (the search screen's labels).
+        if (frames[i].Cause == FrameCause::Blocking && owner > 0) --owner;
       }
       if (owner != sc) continue;
       o += ours[i];

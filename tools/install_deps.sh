@@ -3,8 +3,9 @@
 # is missing.  As root it runs apt-get; otherwise it names the packages.
 #   tools/install_deps.sh build   compiler, CMake, terminfo, GoogleTest
 #   tools/install_deps.sh check   also tmux for the end-to-end tests,
-#                                 and as root DOSBox (a test that runs
-#                                 a written PRT.BAT skips without it)
+#                                 and as root DOSBox, Xvfb, xterm and
+#                                 xdotool (the tests that run a written
+#                                 PRT.BAT or an xterm skip without them)
 #   tools/install_deps.sh all     also clang, its sanitizer runtime, the
 #                                 linters and Google Benchmark
 set -eu
@@ -20,6 +21,10 @@ command -v g++ >/dev/null 2>&1 || want g++
 if [ "$level" != build ]; then
   command -v tmux >/dev/null 2>&1 || want tmux
   command -v dosbox >/dev/null 2>&1 || optional="$optional dosbox"
+  # The xterm test runs xterm under Xvfb and types with xdotool.
+  command -v Xvfb >/dev/null 2>&1 || optional="$optional xvfb"
+  command -v xterm >/dev/null 2>&1 || optional="$optional xterm"
+  command -v xdotool >/dev/null 2>&1 || optional="$optional xdotool"
 fi
 if [ "$level" = all ]; then
   command -v clang++ >/dev/null 2>&1 || want clang

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/pc/cp437.h"
+#include "console/terminal/size_notice.h"
 
 namespace {
 
@@ -254,6 +255,7 @@ void Repaint(Frame& frame, const ScreenModel& model) {
     for (ShownCell& cell : row) cell = {' ', blank, known};
   shown.Row = shown.Column = 0;
   shown.Valid = true;
+  shown.NoticeShown = false;
 }
 
 // Scrolls the terminal's rows 1..24 the way the model's window scrolled,
@@ -278,10 +280,33 @@ void ScrollWindowRows(Frame& frame, const ScreenModel& model, int scrolls) {
   shown.Row = shown.Column = -1;
 }
 
+// The model's rows the terminal shows: those that fit, less the last
+// row of a window that shows the size notice.
+int ModelRowsShown(const ShownState& shown) {
+  int rows =
+      WindowTooSmall(shown.Rows, shown.Columns) ? shown.Rows - 1 : shown.Rows;
+  return std::max(0, std::min(ScreenRows, rows));
+}
+
+// The notice goes on the window's last row once a repaint has cleared
+// it, in the title bars' colours.
+void DrawSizeNotice(Frame& frame) {
+  ShownState& shown = frame.Shown;
+  if (shown.NoticeShown || !WindowTooSmall(shown.Rows, shown.Columns)) return;
+  std::string text = SizeNoticeText(shown.Rows, shown.Columns);
+  MoveTo(frame, shown.Rows - 1, 0);
+  SetPen(frame, PenFor(0x70, frame.Caps));
+  for (char c : text) PutGlyph(frame, static_cast<uint8_t>(c));
+  shown.Column = static_cast<int>(text.size());
+  shown.NoticeShown = true;
+}
+
 bool CanScroll(const ShownState& shown, const TerminalCaps& caps, int scrolls) {
   return shown.Valid && scrolls > 0 && scrolls < WindowBottom &&
-         shown.Rows >= WindowBottom && !caps.ScrollRegion.empty() &&
-         !caps.ScrollForward.empty() && !caps.CursorAddress.empty();
+         shown.Rows >= WindowBottom &&
+         !WindowTooSmall(shown.Rows, shown.Columns) &&
+         !caps.ScrollRegion.empty() && !caps.ScrollForward.empty() &&
+         !caps.CursorAddress.empty();
 }
 
 // Clears the rest of the row with el when that is cheaper than blanks.
@@ -426,7 +451,7 @@ void ShowCursor(Frame& frame, const ScreenModel& model) {
     }
     shown.Look = look;
   }
-  int row = std::min(model.Row, shown.Rows) - 1;
+  int row = std::min(model.Row, std::max(1, ModelRowsShown(shown))) - 1;
   int column =
       std::min(std::min(model.Column, ScreenColumns), shown.Columns) - 1;
   MoveTo(frame, row, column);
@@ -448,7 +473,7 @@ bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear) {
     ClearFromRow(frame, clear);
   }
 
-  int rows = std::min(ScreenRows, shown.Rows);
+  int rows = ModelRowsShown(shown);
   int columns = std::min(ScreenColumns, shown.Columns);
   // A terminal that wraps at once after its last cell would scroll when
   // that cell is written.
@@ -468,6 +493,7 @@ bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear) {
       DrawCell(frame, row, column, cell);
     }
   }
+  DrawSizeNotice(frame);
   ShowCursor(frame, model);
   return true;
 }

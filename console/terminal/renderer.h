@@ -46,6 +46,9 @@ struct ShownState {
   // Terminal size.
   int Rows = ScreenRows;
   int Columns = ScreenColumns;
+  // A window too small for the screen has the size notice on its last
+  // row (size_notice.h); set once it is drawn there.
+  bool NoticeShown = false;
 };
 
 // The bytes that make the terminal show the model; updates shown.  The

@@ -216,10 +216,12 @@ class RendererTest : public ConsoleTest {
     return bytes;
   }
 
-  // What the emulated terminal shows equals the model, cell by cell.
-  void ExpectTerminalShowsModel() {
+  // What the emulated terminal shows equals the model, cell by cell, on
+  // its first rows (all that fit when rows is -1).
+  void ExpectTerminalShowsModel(int rows = -1) {
     EXPECT_EQ(Term.Errors, "");
-    for (int r = 0; r < std::min(ScreenRows, Term.Rows); ++r)
+    if (rows < 0) rows = std::min(ScreenRows, Term.Rows);
+    for (int r = 0; r < rows; ++r)
       for (int c = 0; c < std::min(ScreenColumns, Term.Columns); ++c) {
         const Cell& cell = Screen.Cells[r][c];
         const EmulatedCell& shown = Term.Grid[r][c];
@@ -388,20 +390,66 @@ TEST_F(RendererTest, HiddenAndShownCursor) {
   EXPECT_EQ(Term.Column, 79);
 }
 
-TEST_F(RendererTest, SmallerTerminalIsClipped) {
-  Shown->Rows = 10;
-  Shown->Columns = 40;
-  Term = Emulator(10, 40);
+// The window's last row, as text.
+std::u32string RowText(const Emulator& term, int row) {
+  std::u32string text;
+  for (const EmulatedCell& cell : term.Grid[row]) text += cell.Glyph;
+  return text;
+}
+
+// A window below 80 x 24 shows the part of the model that fits above a
+// notice of the size needed on its last row, and never scrolls it away.
+TEST_F(RendererTest, SmallerTerminalIsClippedAboveTheSizeNotice) {
+  const struct {
+    int Rows, Columns;
+    std::u32string Notice;
+  } cases[] = {
+      {10, 40, U"Window needs 80 x 24 (now 40 x 10)"},
+      {24, 60, U"Window needs 80 x 24 (now 60 x 24)"},
+      {23, 80, U"Window needs 80 x 24 (now 80 x 23)"},
+      {30, 79, U"Window needs 80 x 24 (now 79 x 30)"},
+      {5, 20, U"Needs 80 x 24"},
+      {3, 6, U"80 x "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Columns) + " x " + std::to_string(c.Rows));
+    Shown = std::make_unique<ShownState>();
+    Shown->Rows = c.Rows;
+    Shown->Columns = c.Columns;
+    Term = Emulator(c.Rows, c.Columns);
+    FillScreen();
+    LocateCursor(24, 60, 1);
+    Frame();
+    const int modelRows = std::min(ScreenRows, c.Rows - 1);
+    ExpectTerminalShowsModel(modelRows);
+    EXPECT_EQ(Term.Row, std::min(24, c.Rows - 1) - 1) << "above the notice";
+    LocateCursor(24, 1);
+    WriteText("", true);
+    LocateCursor(1, 1);
+    WriteText("changed", false);
+    Frame();
+    EXPECT_EQ(Term.Scrolls, 0);
+    ExpectTerminalShowsModel(modelRows);
+    std::u32string last = RowText(Term, c.Rows - 1);
+    EXPECT_EQ(last.substr(0, c.Notice.size()), c.Notice);
+    EXPECT_EQ(last.substr(c.Notice.size()),
+              std::u32string(c.Columns - c.Notice.size(), U' '));
+    EXPECT_EQ(Term.Grid[c.Rows - 1][0].Background, 7);
+  }
+}
+
+TEST_F(RendererTest, A24RowTerminalShowsTheTextWindowWithoutANotice) {
+  Shown->Rows = 24;
+  Term = Emulator(24, 80);
   FillScreen();
-  LocateCursor(20, 60, 1);
+  LocateCursor(24, 10, 1);
   Frame();
-  ExpectTerminalShowsModel();
-  EXPECT_EQ(Term.Scrolls, 0);
   LocateCursor(24, 1);
-  WriteText("", true);
+  WriteText("scrolled", true);
   Frame();
-  EXPECT_EQ(Term.Scrolls, 0);  // no scroll region on a short terminal
-  ExpectTerminalShowsModel();
+  EXPECT_EQ(Term.Scrolls, 1);
+  ExpectTerminalShowsModel(24);
+  EXPECT_EQ(Term.Row, 23);
 }
 
 TEST_F(RendererTest, LargerTerminalShowsTheModelTopLeft) {

@@ -21,6 +21,7 @@
 #include "console/terminal/frame_pacing.h"
 #include "console/terminal/host_input.h"
 #include "console/terminal/locale_codeset.h"
+#include "console/terminal/mode_defaults.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal_caps.h"
@@ -44,8 +45,12 @@ struct HostState {
   bool HaveSaved = false;
   bool Raw = false;
   bool ChildRunning = false;  // a host program has the terminal
-  bool ToneChanged = false;   // the Linux console's bell pitch was set
-  bool Stopping = false;      // giving the terminal back
+  // Once a host program has had the terminal, the modes it may have
+  // changed are set to these defaults after it and at the end.
+  bool ProgramHadTerminal = false;
+  std::string ModeDefaults;
+  bool ToneChanged = false;  // the Linux console's bell pitch was set
+  bool Stopping = false;     // giving the terminal back
   FramePacer Pacer;
   bool Pacing = true;
 };
@@ -85,17 +90,20 @@ void ForgetShown() {
 }
 
 // The bytes that undo every mode the host set: colours, scroll region,
-// cursor style and visibility, bell pitch, keypad mode.  With
-// moveBelow, the cursor then goes to the line below the last row drawn.
+// cursor style and visibility, bell pitch, keypad mode; after a host
+// program, the modes it may have changed too.  With moveBelow, the
+// cursor then goes to the line below the last row drawn.
 std::string RestoreBytes(bool moveBelow) {
   const TerminalCaps& caps = Host.Caps;
   // A host program may have left the alternate screen on; ours is the
   // normal one.
   std::string bytes = Host.ChildRunning ? caps.AltScreenOff : "";
+  if (Host.ProgramHadTerminal) bytes += Host.ModeDefaults;
   bytes += caps.AttrsOff + caps.AcsOff;
   int rows = Host.Shown->Rows;
   bytes += Param(caps.ScrollRegion, 0, rows - 1);
-  if (Host.Shown->StyleChanged) bytes += caps.CursorStyleReset;
+  if (Host.Shown->StyleChanged || Host.ProgramHadTerminal)
+    bytes += caps.CursorStyleReset;
   bytes += caps.CursorNormal;
   if (Host.ToneChanged) bytes += "\x1b[10]\x1b[11]";
   bytes += caps.KeypadOff + caps.PasteOff;
@@ -131,6 +139,7 @@ bool LoadTerminfo() {
   if (!LoadTerminfoEntry(term)) return false;
   Host.TermName = term;
   Host.Caps = ReadTerminalCaps(Host.TermName, LocaleIsUtf8());
+  Host.ModeDefaults = ReadModeDefaults(Host.TermName);
   Host.CapsLoaded = true;
   return true;
 }
@@ -281,6 +290,12 @@ void DrawIfDue() {
   DrawScreen();
 }
 
+void DrawBeforeBlocking() {
+  if (!Host.Started || Screen.Changes == Host.Pacer.ShownChanges) return;
+  RecordFrame(FrameCause::Blocking);
+  DrawScreen();
+}
+
 void AboutToWaitForKey() {
   if (RecordFrame(FrameCause::Wait)) {
     FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
@@ -307,16 +322,20 @@ void SuspendHost() {
   WriteTerminal(bytes);
   Host.Shown->StyleChanged = false;
   Host.ChildRunning = true;
+  Host.ProgramHadTerminal = true;
   LeaveRawMode();
 }
 
 // The host program may have changed any mode: raw mode and keypad mode
-// come back from the saved modes, the normal screen from rmcup, and the
-// cursor and everything else from the full repaint.
+// come back from the saved modes, the normal screen from rmcup, the
+// modes it may have changed at their defaults (before the repaint, which
+// insert mode or no autowrap would garble), and the cursor and
+// everything else from the full repaint.
 void ResumeHost() {
   if (!Host.Started || !Host.OutputIsTerminal) return;
   Host.ChildRunning = false;
-  WriteTerminal(Host.Caps.AltScreenOff);
+  WriteTerminal(Host.Caps.AltScreenOff + Host.ModeDefaults +
+                Host.Caps.CursorStyleReset);
   EnterRawMode();
   ReadTerminalSize();
   ForgetShown();

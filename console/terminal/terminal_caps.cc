@@ -37,9 +37,8 @@ bool NameStarts(const std::string& name, const char* prefix) {
   return name.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// Terminals known to follow xterm in DECSCUSR cursor styles and
-// bracketed paste even where their terminfo entry does not list Ss or
-// BE.
+}  // namespace
+
 bool FollowsXterm(const std::string& name) {
   for (const char* prefix :
        {"xterm", "tmux", "screen", "rxvt", "vte", "gnome", "konsole",
@@ -47,8 +46,6 @@ bool FollowsXterm(const std::string& name) {
     if (NameStarts(name, prefix)) return true;
   return name == "st";
 }
-
-}  // namespace
 
 bool LoadTerminfoEntry(const char* termName) {
   int status = 0;

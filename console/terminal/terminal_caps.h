@@ -68,5 +68,10 @@ TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8);
 // Loads terminfo for termName without touching any terminal (fd -1).
 bool LoadTerminfoEntry(const char* termName);
 
+// Terminals known to follow xterm in DECSCUSR cursor styles, bracketed
+// paste and its private modes even where their terminfo entry does not
+// list them.
+bool FollowsXterm(const std::string& name);
+
 // The template with its parameters filled in, padding removed.
 std::string Param(const std::string& pattern, int a, int b = 0);
