@@ -2,8 +2,9 @@
 # Installs the Debian packages that building and testing need, when any
 # is missing.  As root it runs apt-get; otherwise it names the packages.
 #   tools/install_deps.sh build   compiler, CMake, terminfo, GoogleTest
-#   tools/install_deps.sh check   also tmux for the end-to-end tests,
-#                                 and as root DOSBox (a test that runs
+#   tools/install_deps.sh check   also tmux and the locale sources for
+#                                 the end-to-end tests, and as root
+#                                 DOSBox (a test that runs
 #                                 a written PRT.BAT skips without it)
 #   tools/install_deps.sh all     also clang, its sanitizer runtime, the
 #                                 linters and Google Benchmark
@@ -20,6 +21,11 @@ command -v g++ >/dev/null 2>&1 || want g++
 if [ "$level" != build ]; then
   command -v tmux >/dev/null 2>&1 || want tmux
   command -v dosbox >/dev/null 2>&1 || optional="$optional dosbox"
+  # localedef and the locale sources: a test types in an ISO-8859-1
+  # locale made into a scratch folder.
+  { command -v localedef >/dev/null 2>&1 &&
+    [ -f /usr/share/i18n/charmaps/ISO-8859-1.gz ] &&
+    [ -f /usr/share/i18n/locales/fr_FR ]; } || want locales
 fi
 if [ "$level" = all ]; then
   command -v clang++ >/dev/null 2>&1 || want clang

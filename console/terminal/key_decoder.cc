@@ -167,6 +167,8 @@ Step DecodeCharacter(const KeyDecoder& decoder, std::string_view bytes,
   }
   // Ctrl+Space and Ctrl+2 send NUL; the PC reports them as 0, 3.
   if (b == 0) return {1, ExtendedKey(3)};
+  if (b >= 0x80 && !decoder.Utf8 && decoder.EightBitSet.EightBit)
+    return {1, Cp437Character(decoder.EightBitSet.HighCharacters[b - 0x80])};
   if (b < 0x80 || !decoder.Utf8)
     return {1, std::string(1, static_cast<char>(b))};
   Utf8Char character = DecodeUtf8(bytes);

@@ -210,6 +210,20 @@ TEST(KeyDecoder, KeepsBytesAsTheyAreOutsideUtf8) {
             (std::vector<std::string>{"\xc3", "\xa9"}));
 }
 
+// An 8-bit locale's bytes are its characters: Latin-1's e acute, a
+// umlaut, sharp s and pound become code page 437's; a character the PC
+// lacks (the currency sign) and a C1 control are no key.  Alt with one
+// of them is the character, as for UTF-8.
+TEST(KeyDecoder, DecodesAnEightBitLocalesCharacters) {
+  KeyDecoder decoder = CommonDecoder();
+  decoder.Utf8 = false;
+  decoder.EightBitSet = CharsetNamed("ISO-8859-1");
+  ASSERT_TRUE(decoder.EightBitSet.EightBit);
+  EXPECT_EQ(DecodeAll(decoder, "\xe9\xe4\xdf\xa3x\xa4\x85y\x1b\xe9"),
+            (std::vector<std::string>{"\x82", "\x84", "\xe1", "\x9c", "x", "y",
+                                      "\x82"}));
+}
+
 TEST(KeyDecoder, SwallowsUnknownSequencesWhole) {
   KeyDecoder decoder = CommonDecoder();
   std::vector<DecodedKey> keys =

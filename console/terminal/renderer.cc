@@ -31,9 +31,12 @@ bool operator==(const TerminalPen& a, const TerminalPen& b) {
          a.Blink == b.Blink && a.Reverse == b.Reverse;
 }
 
-bool IsDefaultPen(const TerminalPen& pen) {
-  return pen.Foreground < 0 && pen.Background < 0 && !pen.Bold && !pen.Blink &&
-         !pen.Reverse;
+// Whether clearing with the pen (el, ed, ech, a scroll) leaves blanks
+// that look like the pen's blanks: with bce the current background
+// fills them, otherwise the terminal's default one, which is the pen's
+// when the pen names no background.  Reverse video is never part of it.
+bool CanErase(const TerminalCaps& caps, const TerminalPen& pen) {
+  return !pen.Reverse && (caps.BackColorErase || pen.Background < 0);
 }
 
 TerminalPen PenFor(uint8_t attr, const TerminalCaps& caps) {
@@ -47,6 +50,10 @@ TerminalPen PenFor(uint8_t attr, const TerminalCaps& caps) {
   if (caps.Colors >= 8 && (ansi || pc)) {
     pen.Foreground = ansi ? PcToAnsi[foreground & 7] : foreground & 7;
     pen.Background = ansi ? PcToAnsi[background] : background;
+    // Drawn as the terminal's own background, PC black can be cleared
+    // where the terminal's clearing fills with that background only.
+    if (background == 0 && caps.DefaultBackgroundBlack && !caps.BackColorErase)
+      pen.Background = -1;
     if (foreground >= 8) {
       if (ansi && caps.Colors >= 16)
         pen.Foreground += 8;
@@ -103,9 +110,12 @@ void SetPen(Frame& frame, const TerminalPen& want) {
   TerminalPen& current = frame.Shown.Pen;
   if (current == want) return;
   const TerminalCaps& caps = frame.Caps;
-  // Bold, blink and reverse can only be switched off all together.
+  // Bold, blink and reverse can only be switched off all together, and
+  // the default colours come back the same way.
   if (!current.Known || (current.Bold && !want.Bold) ||
-      (current.Blink && !want.Blink) || (current.Reverse && !want.Reverse))
+      (current.Blink && !want.Blink) || (current.Reverse && !want.Reverse) ||
+      (current.Foreground >= 0 && want.Foreground < 0) ||
+      (current.Background >= 0 && want.Background < 0))
     ResetPen(frame);
   if (want.Bold && !current.Bold) frame.Out += caps.Bold;
   if (want.Blink && !current.Blink) frame.Out += caps.Blink;
@@ -133,6 +143,12 @@ void PutGlyph(Frame& frame, uint8_t code) {
   const TerminalCaps& caps = frame.Caps;
   if (caps.Utf8) {
     AppendUtf8(frame.Out, Cp437ToUnicode(code));
+    return;
+  }
+  if (unsigned char own = caps.LocaleGlyphs[code]) {
+    if (frame.Shown.Acs != 0) frame.Out += caps.AcsOff;
+    frame.Shown.Acs = 0;
+    frame.Out += static_cast<char>(own);
     return;
   }
   if (char drawn = AcsByte(code, caps)) {
@@ -237,7 +253,7 @@ uint8_t CommonBlankAttr(const ScreenModel& model) {
 // Whether a blank the terminal makes by clearing or scrolling has the
 // current background (otherwise it has the terminal's default one).
 bool ErasedCellsKnown(const Frame& frame) {
-  return frame.Caps.BackColorErase || IsDefaultPen(frame.Shown.Pen);
+  return CanErase(frame.Caps, frame.Shown.Pen);
 }
 
 void Repaint(Frame& frame, const ScreenModel& model) {
@@ -288,9 +304,10 @@ bool CanScroll(const ShownState& shown, const TerminalCaps& caps, int scrolls) {
 bool ClearRowTail(Frame& frame, const ScreenModel& model, int row, int column,
                   int columns) {
   const TerminalCaps& caps = frame.Caps;
-  if (caps.ClearToLineEnd.empty() || !caps.BackColorErase) return false;
+  if (caps.ClearToLineEnd.empty()) return false;
   const Cell& first = model.Cells[row][column];
-  if (!IsBlank(first.Char)) return false;
+  if (!IsBlank(first.Char) || !CanErase(caps, PenFor(first.Attr, caps)))
+    return false;
   int changed = 0;
   for (int c = column; c < columns; ++c) {
     const Cell& cell = model.Cells[row][c];
@@ -315,8 +332,8 @@ int EraseRun(Frame& frame, const ScreenModel& model, int row, int column,
              int columns) {
   const TerminalCaps& caps = frame.Caps;
   const Cell& first = model.Cells[row][column];
-  if (caps.EraseChars.empty() || !caps.BackColorErase || !IsBlank(first.Char) ||
-      PenFor(first.Attr, caps).Reverse)
+  if (caps.EraseChars.empty() || !IsBlank(first.Char) ||
+      !CanErase(caps, PenFor(first.Attr, caps)))
     return -1;
   int last = column;
   for (int c = column; c < columns; ++c) {
@@ -354,8 +371,8 @@ ClearBelow ClearBelowWorthTrying(const ShownState& shown,
                                  const ScreenModel& model,
                                  const TerminalCaps& caps) {
   ClearBelow best;
-  if (caps.ClearToScreenEnd.empty() || !caps.BackColorErase ||
-      shown.Rows != ScreenRows || shown.Columns != ScreenColumns)
+  if (caps.ClearToScreenEnd.empty() || shown.Rows != ScreenRows ||
+      shown.Columns != ScreenColumns)
     return best;
   const Cell& lastCell = model.Cells[ScreenRows - 1][ScreenColumns - 1];
   bool lastCellUnwritable = caps.AutoMargin && !caps.EatNewlineGlitch;
@@ -364,7 +381,8 @@ ClearBelow ClearBelowWorthTrying(const ShownState& shown,
     if (lastCellUnwritable &&
         !(IsBlank(lastCell.Char) && BackgroundOf(lastCell.Attr) == background))
       continue;
-    if (PenFor(static_cast<uint8_t>(background << 4), caps).Reverse) continue;
+    if (!CanErase(caps, PenFor(static_cast<uint8_t>(background << 4), caps)))
+      continue;
     int gain = 0;
     // Not from the top row: some terminals (tmux) move the whole screen
     // into their history when it is cleared from the top left.

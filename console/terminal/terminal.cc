@@ -128,7 +128,8 @@ bool LoadTerminfo() {
   const char* term = std::getenv("TERM");
   if (!LoadTerminfoEntry(term)) return false;
   Host.TermName = term;
-  Host.Caps = ReadTerminalCaps(Host.TermName, LocaleIsUtf8());
+  Host.Caps =
+      ReadTerminalCaps(Host.TermName, UserCharset(), NoColorRequested());
   Host.CapsLoaded = true;
   return true;
 }
