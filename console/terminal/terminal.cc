@@ -15,6 +15,7 @@
 #include "console/pc/cp437.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
+#include "console/terminal/background_query.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
 #include "console/terminal/host_input.h"
@@ -208,7 +209,16 @@ int StartHost() {
   FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
   if (Host.OutputIsTerminal) EnterRawMode();
   UpdateSignalRestore();
+  BackgroundAnswers answers;
+  if (Host.Raw && Host.InputIsTerminal && BackgroundMatters(Host.Caps) &&
+      SameTerminal(STDIN_FILENO, STDOUT_FILENO)) {
+    answers =
+        AskDefaultBackground(STDIN_FILENO, STDOUT_FILENO, BackgroundWaitMs);
+    Host.Caps.DefaultBackgroundBlack =
+        answers.Colour == BackgroundColour::Black;
+  }
   AttachHostInput(STDIN_FILENO, Host.InputIsTerminal);
+  TakeEarlyInput(answers.Keys);
   std::atexit(StopHost);
   return 0;
 }
