@@ -1,6 +1,7 @@
 #include "console/terminal/renderer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "console/pc/cp437.h"
 
@@ -91,6 +92,7 @@ struct Frame {
   ShownState& Shown;
   const TerminalCaps& Caps;
   std::string Out;
+  int PenChanges = 0;
 };
 
 // sgr0 may or may not leave the line-drawing set as it was.
@@ -109,6 +111,7 @@ void ResetPen(Frame& frame) {
 void SetPen(Frame& frame, const TerminalPen& want) {
   TerminalPen& current = frame.Shown.Pen;
   if (current == want) return;
+  ++frame.PenChanges;
   const TerminalCaps& caps = frame.Caps;
   // Bold, blink and reverse can only be switched off all together, and
   // the default colours come back the same way.
@@ -450,22 +453,26 @@ void ShowCursor(Frame& frame, const ScreenModel& model) {
   MoveTo(frame, row, column);
 }
 
-// One way of bringing the terminal up to date; with tryClear, clearing
-// the lower part of the screen first where that looks worth it.
-// Returns false when tryClear found nothing to clear.
-bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear) {
+// The order in which the changed cells are drawn.
+enum class CellOrder {
+  Rows,  // row by row
+  // Every cell the pen in use draws, then those of the next pen, each
+  // pen's row by row: where a change of pen costs more than a move (an
+  // eight-colour terminal, whose bold goes off only with a reset) a
+  // screen of two looks, such as the editor's list beside its legend,
+  // is cheaper so.
+  ByPen,
+};
+
+// Pens taken one after another before the rest goes row by row: screens
+// of many looks gain nothing from the order, and each pen is a pass.
+constexpr int MaxPenPasses = 16;
+
+// Draws the changed cells that pass wanted, row by row.
+template <typename Wanted>
+void DrawChangedCells(Frame& frame, const ScreenModel& model, Wanted wanted) {
   ShownState& shown = frame.Shown;
   const TerminalCaps& caps = frame.Caps;
-  if (!shown.Valid)
-    Repaint(frame, model);
-  else if (CanScroll(shown, caps, model.Scrolls))
-    ScrollWindowRows(frame, model, model.Scrolls);
-  if (tryClear) {
-    ClearBelow clear = ClearBelowWorthTrying(shown, model, caps);
-    if (clear.Row < 0) return false;
-    ClearFromRow(frame, clear);
-  }
-
   int rows = std::min(ScreenRows, shown.Rows);
   int columns = std::min(ScreenColumns, shown.Columns);
   // A terminal that wraps at once after its last cell would scroll when
@@ -477,6 +484,7 @@ bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear) {
       const Cell& cell = model.Cells[row][column];
       if (LooksSame(shown.Cells[row][column], cell)) continue;
       if (skipLastCell && row == rows - 1 && column == columns - 1) continue;
+      if (!wanted(cell)) continue;
       if (ClearRowTail(frame, model, row, column, columns)) break;
       if (int last = EraseRun(frame, model, row, column, columns); last >= 0) {
         column = last;
@@ -486,30 +494,111 @@ bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear) {
       DrawCell(frame, row, column, cell);
     }
   }
+}
+
+// Each pass takes the pen of the first text cell left and draws every
+// cell that pen draws, the blanks of its background among them.  The
+// text of lastPen comes last, with whatever is left, row by row, so that
+// the frame leaves the pen that drawing row by row leaves, in which
+// typing then goes on.
+void DrawByPen(Frame& frame, const ScreenModel& model,
+               const TerminalPen& lastPen) {
+  ShownState& shown = frame.Shown;
+  const TerminalCaps& caps = frame.Caps;
+  // Blank runs erased or cleared keep the pen, as do the cells it draws.
+  auto drawnByPen = [&](const Cell& cell) {
+    return PenForCell(shown.Pen, cell, caps) == shown.Pen;
+  };
+  for (int pass = 0; pass < MaxPenPasses; ++pass) {
+    const Cell* next = nullptr;
+    DrawChangedCells(frame, model, [&](const Cell& cell) {
+      if (!next && !IsBlank(cell.Char) && !(PenFor(cell.Attr, caps) == lastPen))
+        next = &cell;
+      return false;
+    });
+    if (!next) break;
+    SetPen(frame, PenFor(next->Attr, caps));
+    DrawChangedCells(frame, model, drawnByPen);
+  }
+  DrawChangedCells(frame, model, [](const Cell&) { return true; });
+}
+
+// One way of bringing the terminal up to date; with tryClear, clearing
+// the lower part of the screen first where that looks worth it.
+// Returns false when tryClear found nothing to clear.
+bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear,
+                CellOrder order, const TerminalPen& lastPen) {
+  ShownState& shown = frame.Shown;
+  const TerminalCaps& caps = frame.Caps;
+  if (!shown.Valid)
+    Repaint(frame, model);
+  else if (CanScroll(shown, caps, model.Scrolls))
+    ScrollWindowRows(frame, model, model.Scrolls);
+  if (tryClear) {
+    ClearBelow clear = ClearBelowWorthTrying(shown, model, caps);
+    if (clear.Row < 0) return false;
+    ClearFromRow(frame, clear);
+  }
+  if (order == CellOrder::ByPen)
+    DrawByPen(frame, model, lastPen);
+  else
+    DrawChangedCells(frame, model, [](const Cell&) { return true; });
   ShowCursor(frame, model);
   return true;
 }
 
+// The bytes that change the pen from one to the other.
+size_t PenChangeCost(const TerminalPen& from, const TerminalPen& to,
+                     const TerminalCaps& caps) {
+  if (from == to) return 0;
+  auto scratch = std::make_unique<ShownState>();
+  scratch->Pen = from;
+  Frame frame{*scratch, caps, {}};
+  SetPen(frame, to);
+  return frame.Out.size();
+}
+
 }  // namespace
+
+std::string RenderFrame(ShownState& shown, const ScreenModel& model,
+                        const TerminalCaps& caps) {
+  // Every way is tried on a copy of what is shown; the shortest wins,
+  // and of equals the first.  Drawn by pen, a frame may still leave
+  // another pen set than row by row does (the pen passes ran out), which
+  // the next frame would pay for: it counts what setting the row-by-row
+  // pen again would cost.
+  std::string best;
+  size_t bestCost = 0;
+  std::unique_ptr<ShownState> bestShown;
+  TerminalPen rowsPen;
+  // With a pen or two there is no order to choose.
+  bool pensToOrder = true;
+  for (bool tryClear : {false, true}) {
+    for (CellOrder order : {CellOrder::Rows, CellOrder::ByPen}) {
+      if (order == CellOrder::ByPen && !pensToOrder) continue;
+      auto trial = std::make_unique<ShownState>(shown);
+      Frame frame{*trial, caps, {}};
+      if (!RenderInto(frame, model, tryClear, order, rowsPen)) continue;
+      if (!bestShown) {
+        rowsPen = trial->Pen;
+        pensToOrder = frame.PenChanges > 2;
+      }
+      size_t cost = frame.Out.size();
+      if (order == CellOrder::ByPen)
+        cost += PenChangeCost(trial->Pen, rowsPen, caps);
+      if (bestShown && cost >= bestCost) continue;
+      best = std::move(frame.Out);
+      bestCost = cost;
+      bestShown = std::move(trial);
+    }
+  }
+  shown = *bestShown;
+  return best;
+}
 
 CursorLook LookOfShape(int start, int stop) {
   if (start > stop) return CursorLook::Block;
   return stop - start < 2 ? CursorLook::Underline : CursorLook::HalfBlock;
-}
-
-std::string RenderFrame(ShownState& shown, const ScreenModel& model,
-                        const TerminalCaps& caps) {
-  // Both ways are tried on copies of what is shown; the shorter wins.
-  ShownState cleared = shown;
-  Frame withClear{cleared, caps, {}};
-  bool clearTried = RenderInto(withClear, model, true);
-  Frame frame{shown, caps, {}};
-  RenderInto(frame, model, false);
-  if (clearTried && withClear.Out.size() < frame.Out.size()) {
-    shown = cleared;
-    return std::move(withClear.Out);
-  }
-  return std::move(frame.Out);
 }
 
 int LastDrawnRow(const ScreenModel& model) {

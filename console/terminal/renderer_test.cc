@@ -491,6 +491,40 @@ TEST_F(RendererTest, BlanksKeepTheForegroundAlreadySet) {
   ExpectTerminalShowsModel();
 }
 
+// A list beside a box of another look, as the editor shows it: each
+// look is set once, the list's last, so that typing on goes on in it.
+TEST_F(RendererTest, TwoLooksSideBySideAreDrawnOneLookAtATime) {
+  Frame();
+  for (int row = 1; row <= 24; ++row) {
+    SetColors(15, 0);
+    LocateCursor(row, 1);
+    WriteText("D" + std::to_string(10 + row), false);
+    if (row > 10) continue;
+    SetColors(0, 3);
+    LocateCursor(row, 30);
+    WriteText(" F" + std::to_string(row) + "   KEY" + std::string(12, ' '),
+              false);
+  }
+  LocateCursor(1, 4);
+  std::string bytes = Frame();
+  auto count = [&](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos;
+         at = bytes.find(part, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\x1b[46m"), 1u) << bytes;
+  EXPECT_EQ(count("\x1b[97m"), 1u) << bytes;
+  ExpectTerminalShowsModel();
+  // The list's pen is still set: a move and the letter.
+  SetColors(15, 0);
+  WriteText("X", false);
+  std::string typed = Frame();
+  EXPECT_EQ(typed.find('m'), std::string::npos) << typed;
+  EXPECT_EQ(typed.back(), 'X');
+}
+
 // Screens of text, blank runs and colour blocks in every mix, one after
 // another: whichever of erase-below, erase-characters, erase-line or
 // writing the renderer picks, the terminal must end up showing the model.
