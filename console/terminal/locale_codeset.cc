@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "console/pc/cp437.h"
+
 namespace {
 
 bool IsUtf8Name(const std::string& codeset) {
@@ -75,6 +77,18 @@ unsigned char ByteForCharacter(const LocaleCharset& charset,
     if (charset.HighCharacters[byte - 128] == character)
       return static_cast<unsigned char>(byte);
   return 0;
+}
+
+std::string Cp437ToLocaleText(std::string_view cp437Text,
+                              const LocaleCharset& charset) {
+  if (charset.Utf8) return Cp437ToUtf8(cp437Text);
+  std::string text;
+  for (char c : cp437Text) {
+    auto code = static_cast<uint8_t>(c);
+    unsigned char own = ByteForCharacter(charset, Cp437ToUnicode(code));
+    text += own ? static_cast<char>(own) : Cp437ToAscii(code);
+  }
+  return text;
 }
 
 const LocaleCharset& UserCharset() {

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 struct LocaleCharset {
   bool Utf8 = false;
@@ -26,6 +27,11 @@ LocaleCharset CharsetNamed(const std::string& codeset);
 // terminal in such a set.
 unsigned char ByteForCharacter(const LocaleCharset& charset,
                                char32_t character);
+
+// Code page 437 text in the set: UTF-8 glyphs, an 8-bit set's own bytes
+// where it has the glyph, else ASCII stand-ins.  Never a control byte.
+std::string Cp437ToLocaleText(std::string_view cp437Text,
+                              const LocaleCharset& charset);
 
 // Looks at the locale (LC_ALL, LC_CTYPE, LANG) only to learn its
 // codeset, and puts LC_CTYPE back as it found it, so that character

@@ -608,7 +608,8 @@ int LastDrawnRow(const ScreenModel& model) {
   return 0;
 }
 
-std::string PlainScreenText(const ScreenModel& model, bool utf8) {
+std::string PlainScreenText(const ScreenModel& model,
+                            const LocaleCharset& charset) {
   std::string text;
   std::string blankLines;
   for (const auto& row : model.Cells) {
@@ -620,13 +621,12 @@ std::string PlainScreenText(const ScreenModel& model, bool utf8) {
     }
     text += blankLines;
     blankLines.clear();
+    std::string codes;
     for (int column = 0; column < length; ++column) {
       uint8_t code = row[column].Char;
-      if (utf8)
-        AppendUtf8(text, code == 0xFF ? U' ' : Cp437ToUnicode(code));
-      else
-        text += Cp437ToAscii(code);
+      codes += static_cast<char>(IsBlank(code) ? ' ' : code);
     }
+    text += Cp437ToLocaleText(codes, charset);
     text += '\n';
   }
   return text;

@@ -704,15 +704,22 @@ TEST(PlainScreenText, CodesZeroAnd255CountAsBlanks) {
   WriteGlyphs(std::string("ab\xFF\xFF\x00\xFF", 6));
   LocateCursor(4, 1);
   WriteGlyphs(std::string(80, '\xFF'));
-  EXPECT_EQ(PlainScreenText(Screen, true), "\nab\n");
-  EXPECT_EQ(PlainScreenText(Screen, false), "\nab\n");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "\nab\n");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ANSI_X3.4-1968")), "\nab\n");
   EXPECT_EQ(LastDrawnRow(Screen), 2);
   // A 255 inside a row stays, as a blank.
   LocateCursor(2, 3);
   WriteGlyphs(
       "\xFF"
       "c");
-  EXPECT_EQ(PlainScreenText(Screen, true), "\nab c\n");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "\nab c\n");
+}
+
+TEST(PlainScreenText, InAnEightBitLocaleItsOwnGlyphs) {
+  ResetScreen();
+  LocateCursor(1, 1);
+  WriteGlyphs("\x82t\xE9 \xCD\xFF");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ISO-8859-1")), "\xE9tT =\n");
 }
 
 TEST(PlainScreenText, RowsWithoutTrailingBlanks) {
@@ -721,13 +728,13 @@ TEST(PlainScreenText, RowsWithoutTrailingBlanks) {
   WriteText("\xD5\xCD\xB8 title   ", false);
   LocateCursor(3, 5);
   WriteGlyphs(std::string("\x1b\x00x", 3));
-  EXPECT_EQ(PlainScreenText(Screen, true),
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")),
             "\xE2\x95\x92\xE2\x95\x90\xE2\x95\x95 title\n\n"
             "    \xE2\x86\x90 x\n");
-  EXPECT_EQ(PlainScreenText(Screen, false), "+=+ title\n\n    < x\n");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ANSI_X3.4-1968")), "+=+ title\n\n    < x\n");
   EXPECT_EQ(LastDrawnRow(Screen), 3);
   ResetScreen();
-  EXPECT_EQ(PlainScreenText(Screen, true), "");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "");
   EXPECT_EQ(LastDrawnRow(Screen), 0);
 }
 

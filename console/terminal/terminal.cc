@@ -32,7 +32,6 @@ struct HostState {
   bool Started = false;
   bool InputIsTerminal = false;
   bool OutputIsTerminal = false;
-  bool Utf8 = false;
   std::string TermName;
   TerminalCaps Caps;
   bool CapsLoaded = false;
@@ -184,7 +183,6 @@ int StartHost() {
   if (Host.Started) return 0;
   Host.InputIsTerminal = isatty(STDIN_FILENO);
   Host.OutputIsTerminal = isatty(STDOUT_FILENO);
-  Host.Utf8 = LocaleIsUtf8();
   if (Host.OutputIsTerminal) {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
@@ -233,7 +231,7 @@ void StopHost() {
     Host.Shown->StyleChanged = false;
     LeaveRawMode();
   } else {
-    WriteAll(STDOUT_FILENO, PlainScreenText(Screen, Host.Utf8));
+    WriteAll(STDOUT_FILENO, PlainScreenText(Screen, UserCharset()));
   }
   ClearSignalRestore();
   DetachHostInput();
@@ -341,12 +339,7 @@ bool InputRedirected() { return Host.Started && !Host.InputIsTerminal; }
 bool OutputRedirected() { return Host.Started && !Host.OutputIsTerminal; }
 
 void HostErrorLine(const std::string& cp437Text) {
-  std::string line;
-  if (LocaleIsUtf8()) {
-    line = Cp437ToUtf8(cp437Text);
-  } else {
-    for (char c : cp437Text) line += Cp437ToAscii(static_cast<uint8_t>(c));
-  }
+  std::string line = Cp437ToLocaleText(cp437Text, UserCharset());
   // In raw mode a line feed alone does not return the carriage.
   if (Host.Raw && isatty(STDERR_FILENO)) line += '\r';
   line += '\n';
