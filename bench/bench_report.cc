@@ -212,10 +212,9 @@ PtyReplay ReplayOnPty(const std::string& tool, const std::string& log,
           char name[32];
           std::snprintf(name, sizeof name, "-%03zu.bin", perFrame.size());
           std::ofstream(
-              fs::path(dumpDir) / (fs::path(tool).filename().string() + "-" +
-                                   term + "-" +
-                                   std::to_string(static_cast<int>(answers)) +
-                                   name),
+              fs::path(dumpDir) /
+                  (fs::path(tool).filename().string() + "-" + term + "-" +
+                   std::to_string(static_cast<int>(answers)) + name),
               std::ios::binary)
               << captured;
         }
@@ -317,7 +316,8 @@ void MeasureTerminalBytes() {
   recording.SetEnv.push_back("RUNPLOT_FRAME_LOG=" + log.string());
   RunMeasured(recording);
   std::vector<FrameRecord> frames = ReadFrameLog(log.string());
-  const std::string ourReplay = std::string(BENCH_DIR) + "/runplot_frame_replay";
+  const std::string ourReplay =
+      std::string(BENCH_DIR) + "/runplot_frame_replay";
   std::vector<size_t> ours = ReplayOnPty(ourReplay, log.string()).PerFrame;
   std::vector<size_t> curses =
       ReplayOnPty(std::string(BENCH_DIR) + "/ncurses_frame_replay",
@@ -446,16 +446,14 @@ void MeasureBackgroundQuery() {
   auto startup = [&](PtyAnswers answers, std::vector<std::string> env) {
     std::vector<double> seconds;
     for (int i = 0; i < 11; ++i)
-      seconds.push_back(
-          ReplayOnPty(tool, log.string(), "screen", answers, env)
-              .StartupSeconds);
+      seconds.push_back(ReplayOnPty(tool, log.string(), "screen", answers, env)
+                            .StartupSeconds);
     return Median(seconds);
   };
   double asking = startup(PtyAnswers::DeviceOnly, {});
   double silent = startup(PtyAnswers::Nothing, {});
   double notAsking = startup(PtyAnswers::Nothing, {"NO_COLOR=1"});
-  AddRow("start-up: OSC 11 unanswered",
-         Format("%.1f ms", 1000 * asking),
+  AddRow("start-up: OSC 11 unanswered", Format("%.1f ms", 1000 * asking),
          Format("%.1f ms not asking", 1000 * notAsking), -1, "<= +50 ms",
          asking - notAsking <= 0.050);
   AddRow("start-up: nothing answered", Format("%.1f ms", 1000 * silent),

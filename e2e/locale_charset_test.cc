@@ -16,10 +16,10 @@ constexpr const char* Latin1Locale = "fr_FR.ISO-8859-1";
 
 TEST(EightBitLocale, TypedLettersBecomeCodePage437AndShowAsLatin1) {
   ScratchFolder locales(MakeScratchPath("runplot-locales"));
-  std::string made = RunCommand(
-      "localedef -i fr_FR -f ISO-8859-1 " +
-      ShellQuote((locales.Path / Latin1Locale).string()) +
-      " >/dev/null 2>&1 && echo made");
+  std::string made =
+      RunCommand("localedef -i fr_FR -f ISO-8859-1 " +
+                 ShellQuote((locales.Path / Latin1Locale).string()) +
+                 " >/dev/null 2>&1 && echo made");
   ASSERT_EQ(made, "made\n") << "localedef (Debian's locales) is needed";
   ScratchFolder drive = ScratchDrive({{"ACAD/DWGS/PLAN.DWG", "AC1009\r\n"}});
   ScratchFolder output(MakeScratchPath("runplot-output"));

@@ -48,8 +48,7 @@ TEST_P(NoColor, DrawsInBoldAndReverseOnly) {
       << ColourParameters(bytes);
   // The key legend (black on cyan) is in reverse video without colours.
   ASSERT_FALSE(legendRow.empty());
-  EXPECT_EQ(legendRow.find("\x1b[7m") != std::string::npos,
-            !GetParam().Colours)
+  EXPECT_EQ(legendRow.find("\x1b[7m") != std::string::npos, !GetParam().Colours)
       << legendRow;
 }
 
@@ -60,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Values, NoColor,
                                            NoColorCase{nullptr, true}),
                          [](const auto& info) {
                            const char* v = info.param.Value;
-                           return std::string(!v    ? "Unset"
-                                              : *v ? "Set" : "Empty") +
+                           return std::string(!v   ? "Unset"
+                                              : *v ? "Set"
+                                                   : "Empty") +
                                   std::to_string(info.index);
                          });
 

@@ -147,7 +147,8 @@ bool BackgroundMatters(const TerminalCaps& caps) {
 }
 
 bool SameTerminal(int inFd, int outFd) {
-  struct stat in{}, out{};
+  struct stat in {
+  }, out{};
   if (fstat(inFd, &in) != 0 || fstat(outFd, &out) != 0) return false;
   return S_ISCHR(in.st_mode) && S_ISCHR(out.st_mode) &&
          in.st_rdev == out.st_rdev;

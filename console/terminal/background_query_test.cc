@@ -38,17 +38,27 @@ TEST(BackgroundQuery, SortsAnswersFromKeys) {
     std::string Keys;
   } cases[] = {
       {{"\x1b]11;rgb:0000/0000/0000\x1b\\\x1b[?1;2c"},
-       BackgroundColour::Black, true, ""},
+       BackgroundColour::Black,
+       true,
+       ""},
       {{"\x1b]11;rgb:ffff/ffff/ffff\a", "\x1b[?62;22c"},
-       BackgroundColour::Other, true, ""},
+       BackgroundColour::Other,
+       true,
+       ""},
       {{"\x1b[?6c"}, BackgroundColour::Unknown, true, ""},
       {{"ab\x1b", "]11;rgb:0/0/0\x1b", "\\c\x1b[", "A\x1b[?6", "2c", "\x1b[Bz"},
-       BackgroundColour::Black, true, "abc\x1b[A\x1b[Bz"},
+       BackgroundColour::Black,
+       true,
+       "abc\x1b[A\x1b[Bz"},
       // No answer yet when the wait ends: an answer cut short is
       // dropped, a lone Esc typed last is a key.
       {{"x\x1b]11;rgb:00"}, BackgroundColour::Unknown, false, "x"},
       {{"x\x1b"}, BackgroundColour::Unknown, false, "x\x1b"},
-      {{"\x1b[?1;2" "5"}, BackgroundColour::Unknown, false, ""},
+      {{"\x1b[?1;2"
+        "5"},
+       BackgroundColour::Unknown,
+       false,
+       ""},
       // Other OSC strings are no keys either; an overlong one is no
       // answer and stays bytes for the key decoder.
       {{"\x1b]10;rgb:1/1/1\a\x1b[?1c"}, BackgroundColour::Unknown, true, ""},

@@ -214,10 +214,12 @@ TEST(KeyDecoder, KeepsBytesAsTheyAreOutsideUtf8) {
 // for it is swallowed whole; Alt+] alone, and in a pipe ESC ], stay keys.
 TEST(KeyDecoder, SwallowsALateAnswerOfTheTerminal) {
   KeyDecoder decoder = CommonDecoder();
-  EXPECT_EQ(DecodeAll(decoder, "a\x1b]11;rgb:0000/0000/0000\x1b\\b"
-                               "\x1b]11;rgb:ffff/ffff/ffff\ac"),
+  EXPECT_EQ(DecodeAll(decoder,
+                      "a\x1b]11;rgb:0000/0000/0000\x1b\\b"
+                      "\x1b]11;rgb:ffff/ffff/ffff\ac"),
             (std::vector<std::string>{"a", "b", "c"}));
-  EXPECT_EQ(DecodeAll(decoder, "\x1b]"), (std::vector<std::string>{AltKeyText(']')}));
+  EXPECT_EQ(DecodeAll(decoder, "\x1b]"),
+            (std::vector<std::string>{AltKeyText(']')}));
   // Split across reads, it waits for its end.
   EXPECT_TRUE(Texts(DecodeKeys(decoder, "\x1b]11;rgb:00")).empty());
   EXPECT_EQ(DecodeAll(decoder, "00/0000/0000\ax"),

@@ -49,7 +49,8 @@ LocaleCharset CharsetNamed(const std::string& codeset) {
   bool oneByte = true;
   bool beyondAscii = false;
   for (int byte = 0; byte < 256 && oneByte; ++byte) {
-    char32_t character = CharacterOfByte(toUnicode, static_cast<unsigned char>(byte));
+    char32_t character =
+        CharacterOfByte(toUnicode, static_cast<unsigned char>(byte));
     // ASCII must be itself, or the set is not one the program can
     // speak byte by byte (a shift state, a multibyte set).
     if (byte < 128) {
@@ -71,8 +72,7 @@ LocaleCharset CharsetNamed(const std::string& codeset) {
 
 unsigned char ByteForCharacter(const LocaleCharset& charset,
                                char32_t character) {
-  if (!charset.EightBit || character < 0xA0 || character == U'\uFFFD')
-    return 0;
+  if (!charset.EightBit || character < 0xA0 || character == U'\uFFFD') return 0;
   for (int byte = 0xA0; byte < 256; ++byte)
     if (charset.HighCharacters[byte - 128] == character)
       return static_cast<unsigned char>(byte);

@@ -134,7 +134,7 @@ struct Emulator {
   size_t Escape(std::string_view bytes, size_t i) {
     if (i >= bytes.size()) return Errors += "cut escape;", i;
     if (bytes[i] == '(') return i + 2;  // character set choice
-    if (bytes[i] == 'M') {  // reverse index: screen's cursor up
+    if (bytes[i] == 'M') {              // reverse index: screen's cursor up
       if (Row == Top) Errors += "reverse scroll;";
       Row = std::max(Row - 1, 0), WrapPending = false;
       return i + 1;
@@ -625,9 +625,9 @@ TEST_F(RendererTest, EightBitLocaleShowsTheGlyphsItsSetHas) {
   LocateCursor(1, 1);
   WriteText("\x82\x84\xE1\xF8 \xCD\x01", false);
   std::string bytes = RenderFrame(*Shown, Screen, Caps);
-  EXPECT_NE(bytes.find("\xE9\xE4\xDF\xB0 " + Caps.AcsOn + "q" + Caps.AcsOff +
-                       "?"),
-            std::string::npos)
+  EXPECT_NE(
+      bytes.find("\xE9\xE4\xDF\xB0 " + Caps.AcsOn + "q" + Caps.AcsOff + "?"),
+      std::string::npos)
       << bytes;
   for (char c : bytes) {
     auto b = static_cast<unsigned char>(c);
@@ -731,7 +731,8 @@ TEST(PlainScreenText, RowsWithoutTrailingBlanks) {
   EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")),
             "\xE2\x95\x92\xE2\x95\x90\xE2\x95\x95 title\n\n"
             "    \xE2\x86\x90 x\n");
-  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ANSI_X3.4-1968")), "+=+ title\n\n    < x\n");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ANSI_X3.4-1968")),
+            "+=+ title\n\n    < x\n");
   EXPECT_EQ(LastDrawnRow(Screen), 3);
   ResetScreen();
   EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "");

@@ -139,8 +139,8 @@ TerminalCaps ReadTerminalCaps(const std::string& termName,
   if (!caps.Utf8) {
     // Code 0 is drawn as a blank, like a space.
     for (int code = 1; code < 256; ++code)
-      caps.LocaleGlyphs[code] = ByteForCharacter(
-          charset, Cp437ToUnicode(static_cast<uint8_t>(code)));
+      caps.LocaleGlyphs[code] =
+          ByteForCharacter(charset, Cp437ToUnicode(static_cast<uint8_t>(code)));
   }
 
   caps.CursorStyle = Cap("Ss");
