@@ -1,6 +1,11 @@
 #include "console/terminal/background_query.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -80,6 +85,30 @@ TEST(BackgroundQuery, SortsAnswersFromKeys) {
     EXPECT_EQ(answers.DeviceAnswered, c.Answered);
     EXPECT_EQ(answers.Keys, c.Keys);
   }
+}
+
+// The whole exchange over pipes: the query goes out, and what comes
+// back is sorted, the keys typed before and after the answers kept.
+TEST(BackgroundQuery, AsksAndReadsUntilTheDeviceAnswer) {
+  int query[2], reply[2];
+  ASSERT_EQ(pipe(query), 0);
+  ASSERT_EQ(pipe(reply), 0);
+  std::string_view sent = "x\x1b]11;rgb:0000/0000/0000\a\x1b[?6cy";
+  ASSERT_EQ(write(reply[1], sent.data(), sent.size()),
+            static_cast<ssize_t>(sent.size()));
+  BackgroundAnswers answers = AskDefaultBackground(reply[0], query[1], 1000);
+  EXPECT_EQ(answers.Colour, BackgroundColour::Black);
+  EXPECT_TRUE(answers.DeviceAnswered);
+  EXPECT_EQ(answers.Keys, "xy");
+  char asked[32] = {};
+  ssize_t got = read(query[0], asked, sizeof asked);
+  EXPECT_EQ(std::string(asked, got > 0 ? got : 0), "\x1b]11;?\x1b\\\x1b[c");
+  // A terminal that says nothing: the wait ends, unknown, no keys.
+  BackgroundAnswers silent = AskDefaultBackground(reply[0], query[1], 20);
+  EXPECT_EQ(silent.Colour, BackgroundColour::Unknown);
+  EXPECT_FALSE(silent.DeviceAnswered);
+  EXPECT_EQ(silent.Keys, "");
+  for (int fd : {query[0], query[1], reply[0], reply[1]}) close(fd);
 }
 
 TEST(BackgroundQuery, AsksOnlyWhereTheAnswerChangesTheBytes) {
