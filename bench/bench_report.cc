@@ -316,8 +316,12 @@ void MeasureTerminalBytes() {
   recording.SetEnv.push_back("RUNPLOT_FRAME_LOG=" + log.string());
   RunMeasured(recording);
   std::vector<FrameRecord> frames = ReadFrameLog(log.string());
+  // BENCH_REPLAY names another build's replayer, for the figures of an
+  // earlier version beside these.
+  const char* otherReplay = std::getenv("BENCH_REPLAY");
   const std::string ourReplay =
-      std::string(BENCH_DIR) + "/runplot_frame_replay";
+      otherReplay ? otherReplay
+                  : std::string(BENCH_DIR) + "/runplot_frame_replay";
   std::vector<size_t> ours = ReplayOnPty(ourReplay, log.string()).PerFrame;
   std::vector<size_t> curses =
       ReplayOnPty(std::string(BENCH_DIR) + "/ncurses_frame_replay",
