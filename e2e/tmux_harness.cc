@@ -107,12 +107,20 @@ TmuxRun StartRun(const RunOptions& options) {
   // screen and exit status can be read after it ends.  The short sleep
   // lets tmux start reading the pane before the program writes: output
   // of a program that ends at once is otherwise lost.
+  std::string style;
+  if (!options.WindowStyle.empty())
+    style = "set-option -g window-style " + ShellQuote(options.WindowStyle) +
+            " \\; ";
+  std::string copy;
+  if (!options.OutputCopy.empty())
+    copy = " \\; pipe-pane -o " +
+           ShellQuote("cat >> " + ShellQuote(options.OutputCopy.string()));
   Tmux(run,
        "start-server \\; set-option -g remain-on-exit on \\; "
-       "set-option -g status off \\; new-session -d -x " +
-           std::to_string(options.Columns) + " -y " +
-           std::to_string(options.Rows) + " " +
-           ShellQuote("sleep 0.1; " + command));
+       "set-option -g status off \\; " +
+           style + "new-session -d -x " + std::to_string(options.Columns) +
+           " -y " + std::to_string(options.Rows) + " " +
+           ShellQuote("sleep 0.1; " + command) + copy);
   return run;
 }
 

@@ -23,6 +23,12 @@ struct RunOptions {
   int Columns = 80;
   int Rows = 25;
   std::string StatusFile;
+  // tmux's window-style for the pane ("bg=black": tmux then answers a
+  // query for the default background with black).
+  std::string WindowStyle;
+  // When set, every byte the program writes to its terminal is copied
+  // into this file (tmux pipe-pane).
+  std::filesystem::path OutputCopy;
 };
 
 // One run's tmux server.  The object owns it: however a test ends, a

@@ -162,6 +162,13 @@ void AttachHostInput(int fd, bool isTerminal) {
 
 void DetachHostInput() { Input = HostInput{}; }
 
+void TakeEarlyInput(std::string_view bytes) {
+  if (!Input.Attached || bytes.empty()) return;
+  std::vector<DecodedKey> keys = DecodeKeys(Input.Decoder, bytes);
+  Input.PendingSince = Clock::now();
+  Deliver(keys);
+}
+
 std::vector<DecodedKey> WaitDecodedKeys() {
   std::vector<DecodedKey> keys;
   if (!Input.Attached) return keys;

@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/terminal/locale_codeset.h"
+
 struct DecodedKey {
   // The key text (keyboard.h); empty when the bytes were swallowed: an
   // unknown escape sequence, a character without a code page 437 form,
@@ -45,9 +47,10 @@ struct KeyDecoder {
   // and DEL whatever terminfo says the key sends; 0 when there is none.
   // Ctrl+Backspace (127) comes only from a sequence naming Ctrl.
   char EraseByte = 0;
-  // Input is UTF-8 (the locale's codeset); otherwise bytes are code
-  // page 437 as they are.
+  // Input is UTF-8 (the locale's codeset); otherwise bytes are those
+  // of EightBitSet, or without one code page 437 as they are.
   bool Utf8 = true;
+  LocaleCharset EightBitSet;
   // Input is a pipe or a file: no timing, so ESC followed by anything
   // other than "[" or "O" is Alt with that key.
   bool Piped = false;

@@ -210,6 +210,36 @@ TEST(KeyDecoder, KeepsBytesAsTheyAreOutsideUtf8) {
             (std::vector<std::string>{"\xc3", "\xa9"}));
 }
 
+// A terminal's answer to the start-up query that comes after the wait
+// for it is swallowed whole; Alt+] alone, and in a pipe ESC ], stay keys.
+TEST(KeyDecoder, SwallowsALateAnswerOfTheTerminal) {
+  KeyDecoder decoder = CommonDecoder();
+  EXPECT_EQ(DecodeAll(decoder,
+                      "a\x1b]11;rgb:0000/0000/0000\x1b\\b"
+                      "\x1b]11;rgb:ffff/ffff/ffff\ac"),
+            (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(DecodeAll(decoder, "\x1b]"),
+            (std::vector<std::string>{AltKeyText(']')}));
+  // Split across reads, it waits for its end.
+  EXPECT_TRUE(Texts(DecodeKeys(decoder, "\x1b]11;rgb:00")).empty());
+  EXPECT_EQ(DecodeAll(decoder, "00/0000/0000\ax"),
+            (std::vector<std::string>{"x"}));
+}
+
+// An 8-bit locale's bytes are its characters: Latin-1's e acute, a
+// umlaut, sharp s and pound become code page 437's; a character the PC
+// lacks (the currency sign) and a C1 control are no key.  Alt with one
+// of them is the character, as for UTF-8.
+TEST(KeyDecoder, DecodesAnEightBitLocalesCharacters) {
+  KeyDecoder decoder = CommonDecoder();
+  decoder.Utf8 = false;
+  decoder.EightBitSet = CharsetNamed("ISO-8859-1");
+  ASSERT_TRUE(decoder.EightBitSet.EightBit);
+  EXPECT_EQ(DecodeAll(decoder, "\xe9\xe4\xdf\xa3x\xa4\x85y\x1b\xe9"),
+            (std::vector<std::string>{"\x82", "\x84", "\xe1", "\x9c", "x", "y",
+                                      "\x82"}));
+}
+
 TEST(KeyDecoder, SwallowsUnknownSequencesWhole) {
   KeyDecoder decoder = CommonDecoder();
   std::vector<DecodedKey> keys =

@@ -64,6 +64,7 @@ CursorLook LookOfShape(int start, int stop);
 // screen is empty.
 int LastDrawnRow(const ScreenModel& model);
 
-// The model as plain text, one line per row, trailing blanks and empty
-// trailing rows cut; UTF-8 glyphs or ASCII stand-ins.
-std::string PlainScreenText(const ScreenModel& model, bool utf8);
+// The model as plain text in the locale's set, one line per row,
+// trailing blanks and empty trailing rows cut.
+std::string PlainScreenText(const ScreenModel& model,
+                            const LocaleCharset& charset);

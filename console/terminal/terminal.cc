@@ -17,6 +17,7 @@
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 #include "console/retry_interrupted.h"
+#include "console/terminal/background_query.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
 #include "console/terminal/host_input.h"
@@ -34,7 +35,6 @@ struct HostState {
   bool Started = false;
   bool InputIsTerminal = false;
   bool OutputIsTerminal = false;
-  bool Utf8 = false;
   std::string TermName;
   TerminalCaps Caps;
   bool CapsLoaded = false;
@@ -138,7 +138,8 @@ bool LoadTerminfo() {
   const char* term = std::getenv("TERM");
   if (!LoadTerminfoEntry(term)) return false;
   Host.TermName = term;
-  Host.Caps = ReadTerminalCaps(Host.TermName, LocaleIsUtf8());
+  Host.Caps =
+      ReadTerminalCaps(Host.TermName, UserCharset(), NoColorRequested());
   Host.ModeDefaults = ReadModeDefaults(Host.TermName);
   Host.CapsLoaded = true;
   return true;
@@ -196,7 +197,6 @@ int StartHost() {
   if (Host.Started) return 0;
   Host.InputIsTerminal = isatty(STDIN_FILENO);
   Host.OutputIsTerminal = isatty(STDOUT_FILENO);
-  Host.Utf8 = LocaleIsUtf8();
   if (Host.OutputIsTerminal) {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
@@ -221,7 +221,16 @@ int StartHost() {
   FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
   if (Host.OutputIsTerminal) EnterRawMode();
   UpdateSignalRestore();
+  BackgroundAnswers answers;
+  if (Host.Raw && Host.InputIsTerminal && BackgroundMatters(Host.Caps) &&
+      SameTerminal(STDIN_FILENO, STDOUT_FILENO)) {
+    answers =
+        AskDefaultBackground(STDIN_FILENO, STDOUT_FILENO, BackgroundWaitMs);
+    Host.Caps.DefaultBackgroundBlack =
+        answers.Colour == BackgroundColour::Black;
+  }
   AttachHostInput(STDIN_FILENO, Host.InputIsTerminal);
+  TakeEarlyInput(answers.Keys);
   std::atexit([] { StopHost(); });
   return 0;
 }
@@ -237,7 +246,7 @@ int StopHost() {
     Host.Shown->StyleChanged = false;
     LeaveRawMode();
   } else {
-    if (!WriteAll(STDOUT_FILENO, PlainScreenText(Screen, Host.Utf8)))
+    if (!WriteAll(STDOUT_FILENO, PlainScreenText(Screen, UserCharset())))
       screenError = errno;
   }
   ClearSignalRestore();
@@ -357,12 +366,7 @@ bool InputRedirected() { return Host.Started && !Host.InputIsTerminal; }
 bool OutputRedirected() { return Host.Started && !Host.OutputIsTerminal; }
 
 void HostErrorLine(const std::string& cp437Text) {
-  std::string line;
-  if (LocaleIsUtf8()) {
-    line = Cp437ToUtf8(cp437Text);
-  } else {
-    for (char c : cp437Text) line += Cp437ToAscii(static_cast<uint8_t>(c));
-  }
+  std::string line = Cp437ToLocaleText(cp437Text, UserCharset());
   // In raw mode a line feed alone does not return the carriage.
   if (Host.Raw && isatty(STDERR_FILENO)) line += '\r';
   line += '\n';
