@@ -10,6 +10,7 @@ namespace {
 struct BufferedKey {
   std::string Key;
   bool Pasted = false;
+  bool Typed = false;  // came from the terminal
 };
 
 std::deque<BufferedKey> KeyBuffer;
@@ -19,9 +20,9 @@ bool LastPasted = false;
 }  // namespace
 
 std::string PollKey() {
-  // The terminal's keys are taken in as they come, so that the buffer's
-  // bound drops the ones typed while it is full rather than holding
-  // them back in the terminal.
+  // The terminal's keys are taken in as they come, so that the
+  // buffer's bound drops a flood rather than the terminal holding it
+  // back.
   FetchHostKeys(false);
   if (KeyBuffer.empty()) return {};
   BufferedKey key = std::move(KeyBuffer.front());
@@ -49,14 +50,19 @@ void FlushKeys() {
 void QueueKey(std::string key) { KeyBuffer.push_back({std::move(key)}); }
 
 bool OfferTerminalKey(std::string key, bool pasted) {
-  if (KeyBuffer.size() >= (pasted ? PasteLimit : KeyBufferSize)) return false;
-  KeyBuffer.push_back({std::move(key), pasted});
+  if (KeyBuffer.size() >= KeyBufferLimit) return false;
+  KeyBuffer.push_back({std::move(key), pasted, true});
   return true;
 }
 
 bool LastKeyPasted() { return LastPasted; }
 
 size_t KeysWaiting() { return KeyBuffer.size(); }
+
+bool TypedKeyWaiting() {
+  if (KeyBuffer.empty()) FetchTypedAhead();
+  return !KeyBuffer.empty() && KeyBuffer.front().Typed;
+}
 
 uint64_t KeysDelivered() { return Delivered; }
 
