@@ -38,7 +38,8 @@ std::string WaitKey(CodeLocation where = CodeLocation::current());
 // Drops every key typed ahead.
 void FlushKeys();
 
-// Appends a key text to the buffer, without a bound (pipes and tests).
+// Appends a key text (two bytes at the most) to the buffer, without a
+// bound (pipes and tests).
 void QueueKey(std::string key);
 
 // Offers a key that came from the terminal: kept while the buffer holds

@@ -44,19 +44,24 @@ std::chrono::milliseconds EscapeDelayFromEnvironment() {
 }
 
 void Collect(std::vector<DecodedKey>& into, std::vector<DecodedKey> keys) {
+  if (into.empty()) {
+    into = std::move(keys);
+    return;
+  }
   for (DecodedKey& key : keys) into.push_back(std::move(key));
 }
 
 // Bytes taken in one read: the keys they make wait in the keyboard
-// buffer (or are dropped by it), so nothing larger is ever held.  A
-// terminal's read takes a paste in few pieces; a pipe is read as keys
-// are needed, and a smaller read holds fewer keys at once.
-constexpr size_t TerminalReadSize = 4096;
+// buffer (or are dropped by it), and each is decoded into a record of
+// some 70 bytes first, so a read holds no more than that many.  A pipe
+// is read as keys are needed, and a smaller read holds fewer keys at
+// once.
+constexpr size_t TerminalReadSize = 1024;
 constexpr size_t PipeReadSize = 512;
 
 // Reads once from the input (which poll said is ready) and decodes.
 void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
-  char buffer[TerminalReadSize];
+  char buffer[std::max(TerminalReadSize, PipeReadSize)];
   ssize_t count = read(Input.Fd, buffer,
                        Input.IsTerminal ? TerminalReadSize : PipeReadSize);
   if (count < 0) {
@@ -125,7 +130,7 @@ bool Deliver(const std::vector<DecodedKey>& keys) {
 // Reads of what a terminal has sent, at most, before the program goes
 // on: a flood that keeps coming meets the buffer's bound anyway, and the
 // program stays responsive.
-constexpr int MaxReadsAtOnce = 16;
+constexpr int MaxReadsAtOnce = 64;
 
 // Everything the terminal has sent so far, without blocking.
 bool TakeTerminalKeys() {
