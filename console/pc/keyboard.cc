@@ -58,9 +58,11 @@ void FlushKeys() {
   KeyBuffer.clear();
 }
 
-void QueueKey(std::string key) { KeyBuffer.emplace_back(key, false, false); }
+void QueueKey(std::string_view key) {
+  KeyBuffer.emplace_back(key, false, false);
+}
 
-bool OfferTerminalKey(std::string key, bool pasted) {
+bool OfferTerminalKey(std::string_view key, bool pasted) {
   if (KeyBuffer.size() >= KeyBufferLimit) return false;
   KeyBuffer.emplace_back(key, pasted, true);
   return true;

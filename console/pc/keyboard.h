@@ -40,11 +40,11 @@ void FlushKeys();
 
 // Appends a key text (two bytes at the most) to the buffer, without a
 // bound (pipes and tests).
-void QueueKey(std::string key);
+void QueueKey(std::string_view key);
 
 // Offers a key that came from the terminal: kept while the buffer holds
 // fewer than KeyBufferLimit keys, dropped otherwise.  True when kept.
-bool OfferTerminalKey(std::string key, bool pasted);
+bool OfferTerminalKey(std::string_view key, bool pasted);
 
 // Whether the key taken from the buffer last came from a paste.
 bool LastKeyPasted();

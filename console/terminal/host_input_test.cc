@@ -160,10 +160,10 @@ TEST_F(HostInputTest, ATerminalKeepsEveryKeyUpToTheLimit) {
   Send(typed);
   FetchHostKeys(false);
   FetchHostKeys(false);
-  double ticks = std::chrono::duration<double>(
-                     std::chrono::steady_clock::now() - started)
-                     .count() *
-                 18.2;
+  double ticks =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+          .count() *
+      18.2;
   keys = TakeKeys();
   ASSERT_EQ(keys.size(), KeyBufferLimit);
   EXPECT_EQ(keys[KeyBufferLimit - 1],

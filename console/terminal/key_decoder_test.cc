@@ -278,8 +278,9 @@ TEST(KeyDecoder, PipedInputNeedsNoTiming) {
   // ESC and a byte that starts no sequence is Esc and that key, even
   // where a terminal's table has a sequence; ESC before ESC is Esc at
   // once.  Alt comes in the modifier form.
-  EXPECT_EQ(Texts(DecodeKeys(decoder, "\x1bx\x1b\t\x1b\x1b[A\x1b"
-                                      "C\x1b[45;3u\x1b[120;3u")),
+  EXPECT_EQ(Texts(DecodeKeys(decoder,
+                             "\x1bx\x1b\t\x1b\x1b[A\x1b"
+                             "C\x1b[45;3u\x1b[120;3u")),
             (std::vector<std::string>{Keys::Esc, "x", Keys::Esc, Keys::Tab,
                                       Keys::Esc, Keys::Up, Keys::Esc, "C",
                                       Keys::AltMinus, ExtendedKey(45)}));
@@ -438,9 +439,9 @@ TEST(KeyDecoder, KeepsEveryKeyOfALongRunOfOrdinaryInput) {
 TEST(KeyDecoder, AnUnterminatedPasteEnds) {
   KeyDecoder decoder = CommonDecoder();
   Decoded out;
-  Account(out, DecodeKeys(decoder, "\x1b[200~" +
-                                       std::string(MaxPasteKeys - 1, 'A') +
-                                       "\x1b[BC\x1b[B"));
+  Account(out,
+          DecodeKeys(decoder, "\x1b[200~" + std::string(MaxPasteKeys - 1, 'A') +
+                                  "\x1b[BC\x1b[B"));
   ASSERT_EQ(out.Keys.size(), MaxPasteKeys + 3);
   EXPECT_EQ(out.Keys[MaxPasteKeys - 2], "A");
   EXPECT_EQ(out.Keys[MaxPasteKeys - 1], "[");
