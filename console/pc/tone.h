@@ -57,6 +57,7 @@ struct ToneRecord {
 };
 
 // Tests replace the clock: with a simulated clock no call sleeps, and
-// every tone and beep is recorded in ToneLog.
+// every tone and beep is recorded in ToneLog.  Either way the tones
+// start afresh: none sounding, none counted, a speaker present.
 void UseSimulatedToneClock(bool simulated);
 extern std::vector<ToneRecord> ToneLog;
