@@ -667,11 +667,25 @@ void MeasureInputFlood() {
     sparse.push_back(
         usage.Status == 0 ? static_cast<double>(usage.PeakKilobytes) : 1e12);
   }
+  // 1 MiB typed on a terminal without paste markers: an A for the
+  // introduction, the rest at the folder question, then Enter now and
+  // then (the error report waits for a key too).
+  ChildCommand typing = ScriptedRun(drive, "/dev/null");
+  typing.OnPty = true;
+  typing.SetEnv.push_back("TERM=xterm-256color");
+  typing.PtyTyping = "A";
+  typing.PtyTypingTimes = 1 << 20;
+  typing.PtyNudge = "\r";
+  std::vector<double> typedOnPty;
+  for (int run = 0; run < 3; ++run)
+    typedOnPty.push_back(
+        static_cast<double>(RunMeasured(typing).PeakKilobytes));
   double base = Median(ordinary);
   for (auto [name, peaks] :
        {std::pair{"flood: 16 MiB piped answer", Median(typed)},
         std::pair{"flood: /dev/zero for 2 s", Median(endless)},
-        std::pair{"flood: 1 GiB sparse list file", Median(sparse)}}) {
+        std::pair{"flood: 1 GiB sparse list file", Median(sparse)},
+        std::pair{"flood: 1 MiB typed on a pty", Median(typedOnPty)}}) {
     AddRow(name, Format("%.0f KiB peak", peaks),
            Format("%.0f KiB scripted run", base), peaks / base,
            "<= 1.25x scripted run", peaks <= 1.25 * base);
@@ -712,6 +726,31 @@ void MeasureInputFlood() {
   fs::remove_all(empty);
 }
 
+// --- 6. Tones without a speaker ---------------------------------------
+
+// A scripted run with its output in a file sounds nothing: 40 refused
+// keys (Up on the first line, two tones each) against the same run
+// without them.
+void MeasureSilentTones() {
+  fs::path drive = MakeDemoCopy();
+  fs::path plain = drive / "plain.keys", refused = drive / "refused.keys";
+  std::string ups;
+  for (int i = 0; i < 40; ++i) ups += "\033[A";
+  std::ofstream(plain, std::ios::binary) << " \r\033[21~ \rN\r";
+  std::ofstream(refused, std::ios::binary) << " \r" << ups << "\033[21~ \rN\r";
+  std::vector<double> without, with;
+  for (int run = 0; run < 7; ++run) {
+    without.push_back(RunMeasured(ScriptedRun(drive, plain)).WallSeconds);
+    with.push_back(RunMeasured(ScriptedRun(drive, refused)).WallSeconds);
+  }
+  double beyond = Median(with) - Median(without);
+  AddRow("tones: 40 refused keys piped",
+         Format("%.3f s", Median(with)) + Format(" (+%.3f s)", beyond),
+         Format("%.3f s without them", Median(without)), -1, "<= +0.1 s",
+         beyond <= 0.1);
+  fs::remove_all(drive);
+}
+
 void PrintTable() {
   std::printf("\n%-34s %-22s %-24s %-6s %-30s %s\n", "scenario", "ours",
               "reference", "ratio", "target", "holds");
@@ -728,8 +767,8 @@ void PrintTable() {
 
 }  // namespace
 
-// BENCH_ONLY=run,search,pacing,bytes,query,waiting,flood picks some of the
-// measurements.
+// BENCH_ONLY=run,search,pacing,bytes,query,waiting,flood,tones picks some
+// of the measurements.
 bool Wanted(const char* name) {
   const char* only = std::getenv("BENCH_ONLY");
   return !only || std::strstr(only, name) != nullptr;
@@ -744,6 +783,7 @@ int main() {
   if (Wanted("query")) MeasureBackgroundQuery();
   if (Wanted("waiting")) MeasureWaiting();
   if (Wanted("flood")) MeasureInputFlood();
+  if (Wanted("tones")) MeasureSilentTones();
   PrintTable();
   return 0;
 }

@@ -161,22 +161,8 @@ void SendKeys(const TmuxRun& run, std::initializer_list<std::string> keys) {
 }
 
 void SendText(const TmuxRun& run, std::string_view text) {
-  // A typist, not a paste: the terminal's keys go through a buffer of 15
-  // that drops what arrives while it is full, so a long text goes in
-  // pieces the program has time to take.  Each piece goes as bytes, which
-  // tmux cannot take for options or command separators, and never ends
-  // inside a UTF-8 character.
-  constexpr size_t Piece = 8;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = std::min(text.size(), at + Piece);
-    while (end < text.size() &&
-           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-      ++end;
-    if (at > 0) Pause(30);
-    SendBytes(run, text.substr(at, end - at));
-    at = end;
-  }
+  // As bytes, which tmux cannot take for options or command separators.
+  SendBytes(run, text);
 }
 
 void SendBytes(const TmuxRun& run, std::string_view bytes) {

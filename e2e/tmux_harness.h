@@ -63,8 +63,8 @@ void StopRun(TmuxRun& run);
 
 // Keys by tmux name ("Enter", "F10", "Escape", "Down", "C-c", "a").
 void SendKeys(const TmuxRun& run, std::initializer_list<std::string> keys);
-// Literal text, each character one key, typed in pieces that the
-// keyboard buffer takes whole.
+// Literal text, each character one key, typed whole at once, as a
+// key-typing tool or an unmarked paste sends it.
 void SendText(const TmuxRun& run, std::string_view text);
 // Raw bytes written to the pane's input as the terminal would send them.
 void SendBytes(const TmuxRun& run, std::string_view bytes);

@@ -234,13 +234,12 @@ Step DecodeEscape(const KeyDecoder& decoder, std::string_view bytes,
   // beyond it needs looking at: decoding stays linear however long the
   // pending bytes are.
   if (sequenceStart) bytes = bytes.substr(0, MaxSequenceLength + 1);
-  // A pipe has no timing to tell Alt+key from a sequence, so only the
-  // two sequence introducers start one there.
-  if (!decoder.Piped || sequenceStart) {
-    TableMatch match = LookUpSequence(decoder, bytes);
-    if (match.MayGrow && !final) return NeedMore;
-    if (match.Key) return {match.Length, *match.Key};
-  }
+  // A pipe has no timing to tell Alt+key from Esc and a key, so there
+  // ESC is Esc unless one of the two sequence introducers follows.
+  if (decoder.Piped && !sequenceStart) return {1, Keys::Esc};
+  TableMatch match = LookUpSequence(decoder, bytes);
+  if (match.MayGrow && !final) return NeedMore;
+  if (match.Key) return {match.Length, *match.Key};
   if (bytes[1] == EscByte) return {1, Keys::Esc};
   if (sequenceStart) {
     bool csi = bytes[1] == '[';
@@ -327,8 +326,13 @@ std::vector<DecodedKey> DecodePending(KeyDecoder& decoder, bool final) {
     std::string_view used = bytes.substr(0, step.Length);
     at += step.Length;
     decoder.Dropping = step.StartsOverlong;
-    if (used == PasteStart) decoder.InPaste = true;
+    if (used == PasteStart) {
+      decoder.InPaste = true;
+      decoder.PasteKeys = 0;
+    }
     if (pasted && used == PasteEnd) decoder.InPaste = false;
+    if (pasted && !step.Key.empty() && ++decoder.PasteKeys >= MaxPasteKeys)
+      decoder.InPaste = false;
     // CR LF from a file or a paste is one line end; at a terminal LF is
     // Ctrl+J and comes on its own.
     decoder.AfterCr = (decoder.Piped || pasted) && used == "\r";
@@ -360,6 +364,11 @@ bool DecoderWaiting(const KeyDecoder& decoder) {
 
 std::vector<DecodedKey> FlushKeyDecoder(KeyDecoder& decoder) {
   return DecodePending(decoder, true);
+}
+
+void EndPaste(KeyDecoder& decoder) {
+  decoder.InPaste = false;
+  decoder.PasteKeys = 0;
 }
 
 std::string CursorKeyText(CursorKey key, int modifier) {

@@ -216,6 +216,8 @@ int StartHost() {
     ForgetShown();
   }
   InstallSignalHandlers();
+  // Output that is no terminal sounds nothing, so no tone waits.
+  UseSpeaker(Host.OutputIsTerminal);
   Host.Started = true;
   // The time to the first frame counts from here.
   FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
