@@ -94,10 +94,10 @@ TEST_F(InfoScreensTest, AnyKeyEndsTheWaitAndOnlyOneIsTaken) {
   for (const std::string& key :
        {std::string("a"), Keys::Enter, Keys::Esc, Keys::F1, Keys::Down}) {
     ResetKeyboard();
-    QueueKeys({key, "next"});
+    QueueKeys({key, "n"});
     ShowIntro();
     EXPECT_EQ(KeysWaiting(), 1u);
-    EXPECT_EQ(PollKey(), "next");
+    EXPECT_EQ(PollKey(), "n");
   }
 }
 

@@ -118,12 +118,27 @@ void MeasureWaiting() {
 
 // --- 2. Terminal bytes -------------------------------------------------
 
+// What the replay's pty answers to the start-up query for the default
+// background (OSC 11 with DA1 after it): nothing at all, the DA1 answer
+// alone (a terminal that does not know OSC 11), or black and DA1.
+enum class PtyAnswers { Nothing, DeviceOnly, Black };
+
+struct PtyReplay {
+  std::vector<size_t> PerFrame;  // bytes of each frame
+  double StartupSeconds = 0;     // from the fork to the start-up mark
+};
+
 // Runs a frame replayer on a pty at 80 x 25 and returns the bytes it
-// wrote for every frame, start-up left out.
+// wrote for every frame, start-up left out, under the terminal type
+// term, with extra environment ("NAME=value").
 // With BENCH_DUMP_DIR set, each frame's bytes also go to
-// DIR/<tool>-<frame>.bin, for comparing the two replays by eye.
-std::vector<size_t> ReplayOnPty(const std::string& tool,
-                                const std::string& log) {
+// DIR/<tool>-<term>-<answers>-<frame>.bin, for comparing the replays
+// by eye.
+PtyReplay ReplayOnPty(const std::string& tool, const std::string& log,
+                      const std::string& term = "xterm-256color",
+                      PtyAnswers answers = PtyAnswers::DeviceOnly,
+                      const std::vector<std::string>& env = {}) {
+  using Clock = std::chrono::steady_clock;
   const char* dumpDir = std::getenv("BENCH_DUMP_DIR");
   std::string captured;
   int toParent[2], toChild[2];
@@ -132,22 +147,42 @@ std::vector<size_t> ReplayOnPty(const std::string& tool,
   size.ws_row = 25;
   size.ws_col = 80;
   int master = -1;
+  auto started = Clock::now();
   pid_t pid = forkpty(&master, nullptr, nullptr, &size);
   if (pid == 0) {
     dup2(toParent[1], 3);
     dup2(toChild[0], 4);
-    setenv("TERM", "xterm-256color", 1);
+    setenv("TERM", term.c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
     unsetenv("LC_ALL");
+    unsetenv("NO_COLOR");
+    for (const std::string& setting : env) {
+      size_t equals = setting.find('=');
+      setenv(setting.substr(0, equals).c_str(),
+             setting.substr(equals + 1).c_str(), 1);
+    }
     execl(tool.c_str(), tool.c_str(), log.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(toParent[1]);
   close(toChild[0]);
-  std::vector<size_t> perFrame;
+  PtyReplay replay;
+  std::vector<size_t>& perFrame = replay.PerFrame;
   size_t current = 0;
   bool startedUp = false;
+  std::string startup;  // the start-up bytes, where the query is
+  bool answered = false;
   char buffer[65536];
+  auto answer = [&] {
+    if (answered || startup.find("\x1b[c") == std::string::npos) return;
+    answered = true;
+    std::string reply;
+    if (answers == PtyAnswers::Black)
+      reply += "\x1b]11;rgb:0000/0000/0000\x1b\\";
+    if (answers != PtyAnswers::Nothing) reply += "\x1b[?62;22c";
+    if (!reply.empty() && write(master, reply.data(), reply.size()) < 0)
+      answered = true;
+  };
   auto drain = [&](int timeoutMs) {
     pollfd in{master, POLLIN, 0};
     while (poll(&in, 1, timeoutMs) > 0 && (in.revents & POLLIN)) {
@@ -155,6 +190,10 @@ std::vector<size_t> ReplayOnPty(const std::string& tool,
       if (got <= 0) break;
       current += static_cast<size_t>(got);
       if (dumpDir) captured.append(buffer, static_cast<size_t>(got));
+      if (!startedUp) {
+        startup.append(buffer, static_cast<size_t>(got));
+        answer();
+      }
       timeoutMs = 0;
     }
   };
@@ -165,13 +204,18 @@ std::vector<size_t> ReplayOnPty(const std::string& tool,
     if (fds[1].revents & (POLLIN | POLLHUP)) {
       char mark;
       if (read(toParent[0], &mark, 1) != 1) break;
+      if (!startedUp)
+        replay.StartupSeconds =
+            std::chrono::duration<double>(Clock::now() - started).count();
       drain(20);
       if (startedUp) {
         if (dumpDir) {
           char name[32];
           std::snprintf(name, sizeof name, "-%03zu.bin", perFrame.size());
           std::ofstream(
-              fs::path(dumpDir) / (fs::path(tool).filename().string() + name),
+              fs::path(dumpDir) /
+                  (fs::path(tool).filename().string() + "-" + term + "-" +
+                   std::to_string(static_cast<int>(answers)) + name),
               std::ios::binary)
               << captured;
         }
@@ -188,7 +232,7 @@ std::vector<size_t> ReplayOnPty(const std::string& tool,
   close(toChild[1]);
   int status;
   waitpid(pid, &status, 0);
-  return perFrame;
+  return replay;
 }
 
 // UTF-8 bytes of the cells that differ from the frame before.
@@ -257,7 +301,8 @@ void MeasureTerminalBytes() {
   };
   // A frame belongs to the scenario whose keys led to it: the frame
   // recorded after k keys were read goes to the scenario holding key k
-  // (the introduction: no key yet).  The last frame, recorded at the
+  // (the introduction: no key yet), one drawn before a blocking call to
+  // the scenario before.  The last frame, recorded at the
   // end, is the closing screen.
   std::string keys;
   std::vector<uint64_t> lastKey;  // keys delivered when a scenario ends
@@ -273,20 +318,31 @@ void MeasureTerminalBytes() {
   recording.SetEnv.push_back("RUNPLOT_FRAME_LOG=" + log.string());
   RunMeasured(recording);
   std::vector<FrameRecord> frames = ReadFrameLog(log.string());
-  std::vector<size_t> ours = ReplayOnPty(
-      std::string(BENCH_DIR) + "/runplot_frame_replay", log.string());
-  std::vector<size_t> curses = ReplayOnPty(
-      std::string(BENCH_DIR) + "/ncurses_frame_replay", log.string());
+  // BENCH_REPLAY names another build's replayer, for the figures of an
+  // earlier version beside these.
+  const char* otherReplay = std::getenv("BENCH_REPLAY");
+  const std::string ourReplay =
+      otherReplay ? otherReplay
+                  : std::string(BENCH_DIR) + "/runplot_frame_replay";
+  std::vector<size_t> ours = ReplayOnPty(ourReplay, log.string()).PerFrame;
+  std::vector<size_t> curses =
+      ReplayOnPty(std::string(BENCH_DIR) + "/ncurses_frame_replay",
+                  log.string())
+          .PerFrame;
   std::vector<size_t> floor = FloorBytes(frames);
   // Every stage of the scripted run ends within a frame interval, so the
-  // run draws only at its waits, as it did before frames were drawn
-  // while working.
-  size_t working = 0;
-  for (const FrameRecord& frame : frames)
+  // run draws at its waits and once more before the shell lists the
+  // folder (the search screen), and never while working.
+  size_t working = 0, blocking = 0;
+  for (const FrameRecord& frame : frames) {
     working += frame.Cause == FrameCause::Working;
+    blocking += frame.Cause == FrameCause::Blocking;
+  }
   if (working > 0)
     AddRow("bytes: frames while working", Format("%.0f", working), "-", -1, "0",
            false);
+  AddRow("bytes: frames before the shell", Format("%.0f", blocking), "-", -1,
+         "1 (the search screen)", blocking == 1);
   if (const char* dumpDir = std::getenv("BENCH_DUMP_DIR"))
     fs::copy_file(log, fs::path(dumpDir) / "frames.log",
                   fs::copy_options::overwrite_existing);
@@ -297,24 +353,33 @@ void MeasureTerminalBytes() {
            Format("%.0f frames logged", frames.size()), false);
     return;
   }
+  // The scenario each frame belongs to.
+  std::vector<size_t> owners;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    size_t owner = 0;
+    if (i + 1 == frames.size()) {
+      owner = scenarios.size() - 1;
+    } else {
+      while (owner + 1 < lastKey.size() &&
+             frames[i].KeysDelivered > lastKey[owner])
+        ++owner;
+      // A frame drawn before a blocking call shows the work that the
+      // screen before it started (the search screen's labels).
+      if (frames[i].Cause == FrameCause::Blocking && owner > 0) --owner;
+    }
+    owners.push_back(owner);
+  }
+  auto scenarioBytes = [&](const std::vector<size_t>& perFrame, size_t sc) {
+    double sum = 0;
+    for (size_t i = 0; i < perFrame.size() && i < owners.size(); ++i)
+      if (owners[i] == sc) sum += static_cast<double>(perFrame[i]);
+    return sum;
+  };
   double oursTotal = 0, cursesTotal = 0;
   for (size_t sc = 0; sc < scenarios.size(); ++sc) {
     if (scenarios[sc].Name[0] == '(') continue;
-    double o = 0, c = 0, f = 0;
-    for (size_t i = 0; i < frames.size(); ++i) {
-      size_t owner = 0;
-      if (i + 1 == frames.size()) {
-        owner = scenarios.size() - 1;
-      } else {
-        while (owner + 1 < lastKey.size() &&
-               frames[i].KeysDelivered > lastKey[owner])
-          ++owner;
-      }
-      if (owner != sc) continue;
-      o += ours[i];
-      c += curses[i];
-      f += floor[i];
-    }
+    double o = scenarioBytes(ours, sc), c = scenarioBytes(curses, sc),
+           f = scenarioBytes(floor, sc);
     oursTotal += o;
     cursesTotal += c;
     double ratio = c > 0 ? o / c : -1;
@@ -331,7 +396,83 @@ void MeasureTerminalBytes() {
          Format("%.0f B ncurses", cursesTotal),
          cursesTotal > 0 ? oursTotal / cursesTotal : -1, "<= 0.85 x ncurses",
          oursTotal <= 0.85 * cursesTotal);
+
+  // xterm-256color has bce: an answer changes nothing, and it is not
+  // asked.
+  std::vector<size_t> xtermBlack =
+      ReplayOnPty(ourReplay, log.string(), "xterm-256color", PtyAnswers::Black)
+          .PerFrame;
+  double xtermBlackTotal = 0;
+  for (size_t sc = 0; sc < scenarios.size(); ++sc)
+    if (scenarios[sc].Name[0] != '(')
+      xtermBlackTotal += scenarioBytes(xtermBlack, sc);
+  AddRow("bytes: xterm, black answered", Format("%.0f B", xtermBlackTotal),
+         Format("%.0f B unanswered", oursTotal),
+         oursTotal > 0 ? xtermBlackTotal / oursTotal : -1, "<= unanswered",
+         xtermBlack.size() == frames.size() && xtermBlackTotal <= oursTotal);
+
+  // screen has no bce: where its background is black, black is cleared,
+  // which holds it to xterm-256color's bytes.
+  std::vector<size_t> screenBlack =
+      ReplayOnPty(ourReplay, log.string(), "screen", PtyAnswers::Black)
+          .PerFrame;
+  std::vector<size_t> screenUnknown =
+      ReplayOnPty(ourReplay, log.string(), "screen", PtyAnswers::DeviceOnly)
+          .PerFrame;
+  if (screenBlack.size() != frames.size() ||
+      screenUnknown.size() != frames.size()) {
+    AddRow("screen bytes", Format("%.0f frames", screenBlack.size()),
+           Format("%.0f frames", screenUnknown.size()), -1,
+           Format("%.0f frames logged", frames.size()), false);
+    fs::remove_all(drive);
+    return;
+  }
+  double blackTotal = 0, unknownTotal = 0;
+  for (size_t sc = 0; sc < scenarios.size(); ++sc) {
+    if (scenarios[sc].Name[0] == '(') continue;
+    double b = scenarioBytes(screenBlack, sc), x = scenarioBytes(ours, sc);
+    blackTotal += b;
+    unknownTotal += scenarioBytes(screenUnknown, sc);
+    AddRow("screen black: " + scenarios[sc].Name, Format("%.0f B", b),
+           Format("%.0f B xterm", x), x > 0 ? b / x : -1, "<= 1.1x xterm",
+           b <= 1.1 * x);
+  }
+  AddRow("screen black: all scenarios", Format("%.0f B", blackTotal),
+         Format("%.0f B xterm", oursTotal),
+         oursTotal > 0 ? blackTotal / oursTotal : -1, "<= 1.1x xterm",
+         blackTotal <= 1.1 * oursTotal);
+  AddRow("screen unanswered: all", Format("%.0f B", unknownTotal),
+         Format("%.0f B xterm", oursTotal),
+         oursTotal > 0 ? unknownTotal / oursTotal : -1, "- (black painted)",
+         true);
   fs::remove_all(drive);
+}
+
+// The start-up wait for the terminal's answers: a replay of no frames
+// under TERM=screen, from the fork to its first frame, against the same
+// with NO_COLOR, which asks nothing.  Medians of 11 runs.
+void MeasureBackgroundQuery() {
+  fs::path dir = MakeScratchPath("runplot-bench-query");
+  fs::path log = dir / "none.log";
+  std::ofstream(log, std::ios::binary).flush();
+  const std::string tool = std::string(BENCH_DIR) + "/runplot_frame_replay";
+  auto startup = [&](PtyAnswers answers, std::vector<std::string> env) {
+    std::vector<double> seconds;
+    for (int i = 0; i < 11; ++i)
+      seconds.push_back(ReplayOnPty(tool, log.string(), "screen", answers, env)
+                            .StartupSeconds);
+    return Median(seconds);
+  };
+  double asking = startup(PtyAnswers::DeviceOnly, {});
+  double silent = startup(PtyAnswers::Nothing, {});
+  double notAsking = startup(PtyAnswers::Nothing, {"NO_COLOR=1"});
+  AddRow("start-up: OSC 11 unanswered", Format("%.1f ms", 1000 * asking),
+         Format("%.1f ms not asking", 1000 * notAsking), -1, "<= +50 ms",
+         asking - notAsking <= 0.050);
+  AddRow("start-up: nothing answered", Format("%.1f ms", 1000 * silent),
+         Format("%.1f ms not asking", 1000 * notAsking), -1, "<= +50 ms",
+         silent - notAsking <= 0.050);
+  fs::remove_all(dir);
 }
 
 // --- 3. Search scaling -------------------------------------------------
@@ -602,11 +743,25 @@ void MeasureInputFlood() {
     sparse.push_back(
         usage.Status == 0 ? static_cast<double>(usage.PeakKilobytes) : 1e12);
   }
+  // 1 MiB typed on a terminal without paste markers: an A for the
+  // introduction, the rest at the folder question, then Enter now and
+  // then (the error report waits for a key too).
+  ChildCommand typing = ScriptedRun(drive, "/dev/null");
+  typing.OnPty = true;
+  typing.SetEnv.push_back("TERM=xterm-256color");
+  typing.PtyTyping = "A";
+  typing.PtyTypingTimes = 1 << 20;
+  typing.PtyNudge = "\r";
+  std::vector<double> typedOnPty;
+  for (int run = 0; run < 3; ++run)
+    typedOnPty.push_back(
+        static_cast<double>(RunMeasured(typing).PeakKilobytes));
   double base = Median(ordinary);
   for (auto [name, peaks] :
        {std::pair{"flood: 16 MiB piped answer", Median(typed)},
         std::pair{"flood: /dev/zero for 2 s", Median(endless)},
-        std::pair{"flood: 1 GiB sparse list file", Median(sparse)}}) {
+        std::pair{"flood: 1 GiB sparse list file", Median(sparse)},
+        std::pair{"flood: 1 MiB typed on a pty", Median(typedOnPty)}}) {
     AddRow(name, Format("%.0f KiB peak", peaks),
            Format("%.0f KiB scripted run", base), peaks / base,
            "<= 1.25x scripted run", peaks <= 1.25 * base);
@@ -647,6 +802,31 @@ void MeasureInputFlood() {
   fs::remove_all(empty);
 }
 
+// --- 6. Tones without a speaker ---------------------------------------
+
+// A scripted run with its output in a file sounds nothing: 40 refused
+// keys (Up on the first line, two tones each) against the same run
+// without them.
+void MeasureSilentTones() {
+  fs::path drive = MakeDemoCopy();
+  fs::path plain = drive / "plain.keys", refused = drive / "refused.keys";
+  std::string ups;
+  for (int i = 0; i < 40; ++i) ups += "\033[A";
+  std::ofstream(plain, std::ios::binary) << " \r\033[21~ \rN\r";
+  std::ofstream(refused, std::ios::binary) << " \r" << ups << "\033[21~ \rN\r";
+  std::vector<double> without, with;
+  for (int run = 0; run < 7; ++run) {
+    without.push_back(RunMeasured(ScriptedRun(drive, plain)).WallSeconds);
+    with.push_back(RunMeasured(ScriptedRun(drive, refused)).WallSeconds);
+  }
+  double beyond = Median(with) - Median(without);
+  AddRow("tones: 40 refused keys piped",
+         Format("%.3f s", Median(with)) + Format(" (+%.3f s)", beyond),
+         Format("%.3f s without them", Median(without)), -1, "<= +0.1 s",
+         beyond <= 0.1);
+  fs::remove_all(drive);
+}
+
 void PrintTable() {
   std::printf("\n%-34s %-22s %-24s %-6s %-30s %s\n", "scenario", "ours",
               "reference", "ratio", "target", "holds");
@@ -663,8 +843,9 @@ void PrintTable() {
 
 }  // namespace
 
-// BENCH_ONLY=run,search,slow,threshold,pacing,bytes,waiting,flood picks
-// some of the measurements; the threshold rows come only when asked for.
+// BENCH_ONLY=run,search,slow,threshold,pacing,bytes,query,waiting,flood,
+// tones picks some of the measurements; the threshold rows come only
+// when asked for.
 bool Wanted(const char* name) {
   const char* only = std::getenv("BENCH_ONLY");
   return !only || std::strstr(only, name) != nullptr;
@@ -679,8 +860,10 @@ int main() {
     MeasureExaminationThreshold();
   if (Wanted("pacing")) MeasureFramePacing();
   if (Wanted("bytes")) MeasureTerminalBytes();
+  if (Wanted("query")) MeasureBackgroundQuery();
   if (Wanted("waiting")) MeasureWaiting();
   if (Wanted("flood")) MeasureInputFlood();
+  if (Wanted("tones")) MeasureSilentTones();
   PrintTable();
   return 0;
 }

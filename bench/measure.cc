@@ -1,6 +1,7 @@
 #include "bench/measure.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <pty.h>
 #include <string.h>
 #include <sys/resource.h>
@@ -13,17 +14,53 @@
 #include <cstdlib>
 #include <fstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
 // Reads the pty until the child's side is closed (EIO), so that the
-// child never blocks on a full terminal.
-void DrainPty(int master) {
+// child never blocks on a full terminal; meanwhile types the command's
+// keys into it, as fast as the child takes them, then the nudge every
+// 100 ms.
+void DrainPty(int master, const ChildCommand& command) {
   char buffer[65536];
+  // Never blocked in a write while the child waits for its output to be
+  // read.
+  if (!command.PtyTyping.empty() || !command.PtyNudge.empty())
+    fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  const std::string_view pattern = command.PtyTyping;
+  const size_t total = pattern.size() * command.PtyTypingTimes;
+  // One piece of whole patterns to write from.
+  std::string piece;
+  while (!pattern.empty() && piece.size() < 4096) piece += pattern;
+  size_t typed = 0;
+  auto nudged = std::chrono::steady_clock::now();
   for (;;) {
-    ssize_t got = read(master, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return;
+    bool typing = typed < total;
+    pollfd fd = {master, static_cast<short>(POLLIN | (typing ? POLLOUT : 0)),
+                 0};
+    int ready = poll(&fd, 1, command.PtyNudge.empty() ? -1 : 100);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return;
+    if ((fd.revents & POLLOUT) != 0) {
+      size_t from = typed % pattern.size();
+      size_t length = std::min(piece.size() - from, total - typed);
+      ssize_t put = write(master, piece.data() + from, length);
+      if (put > 0) typed += static_cast<size_t>(put);
+    }
+    if ((fd.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+      ssize_t got = read(master, buffer, sizeof buffer);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      if (got <= 0) return;
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (!typing && !command.PtyNudge.empty() &&
+        now - nudged >= std::chrono::milliseconds(100)) {
+      if (write(master, command.PtyNudge.data(), command.PtyNudge.size()) < 0 &&
+          errno != EAGAIN)
+        return;
+      nudged = now;
+    }
   }
 }
 
@@ -66,7 +103,7 @@ ChildUsage RunMeasured(const ChildCommand& command) {
     _exit(127);
   }
   if (master >= 0) {
-    DrainPty(master);
+    DrainPty(master, command);
     close(master);
   }
   int status = 0;

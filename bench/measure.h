@@ -24,6 +24,13 @@ struct ChildCommand {
   // Standard input, output and error on an 80 x 25 pty instead of the
   // files above; what the child writes there is read and dropped.
   bool OnPty = false;
+  // On the pty: PtyTyping typed into it PtyTypingTimes over, as fast as
+  // the child takes it, then PtyNudge every 100 ms until the child ends
+  // (a key for a last wait).  Repeated rather than spelt out, because
+  // the child's peak memory counts the pages the parent had at the fork.
+  std::string PtyTyping;
+  size_t PtyTypingTimes = 1;
+  std::string PtyNudge;
 };
 
 // Runs the child to its end and measures it with wait4().

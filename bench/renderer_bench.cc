@@ -22,7 +22,7 @@ ScreenModel FullScreen() {
 }
 
 void BM_RenderTypedCharacter(benchmark::State& state) {
-  TerminalCaps caps = ReadTerminalCaps("xterm-256color", true);
+  TerminalCaps caps = ReadTerminalCaps("xterm-256color", CharsetNamed("UTF-8"));
   ScreenModel model = FullScreen();
   ShownState shown;
   RenderFrame(shown, model, caps);
@@ -38,7 +38,7 @@ void BM_RenderTypedCharacter(benchmark::State& state) {
 BENCHMARK(BM_RenderTypedCharacter);
 
 void BM_RenderWindowScroll(benchmark::State& state) {
-  TerminalCaps caps = ReadTerminalCaps("xterm-256color", true);
+  TerminalCaps caps = ReadTerminalCaps("xterm-256color", CharsetNamed("UTF-8"));
   Screen = FullScreen();
   ShownState shown;
   RenderFrame(shown, Screen, caps);
@@ -61,7 +61,7 @@ void BM_RenderWindowScroll(benchmark::State& state) {
 BENCHMARK(BM_RenderWindowScroll);
 
 void BM_RenderFullRepaint(benchmark::State& state) {
-  TerminalCaps caps = ReadTerminalCaps("xterm-256color", true);
+  TerminalCaps caps = ReadTerminalCaps("xterm-256color", CharsetNamed("UTF-8"));
   ScreenModel model = FullScreen();
   size_t bytes = 0;
   for (auto _ : state) {

@@ -35,6 +35,13 @@ void DrawScreen();
 // anything that may block and at a bounded rate inside long loops.
 void DrawIfDue();
 
+// The program is about to make a call that may block for long (the
+// shell, a folder listing on a slow network drive): changes not yet
+// shown are drawn now, whatever the frame interval says, so that the
+// screen tells what the program waits for.  At most one frame a call,
+// none when the terminal is up to date.
+void DrawBeforeBlocking();
+
 // The program is about to wait for a key: records the frame log's frame
 // (frame_log.h), which then counts as drawn; without the log, keys
 // typed ahead skip the wait's frame, and DrawIfDue keeps a long run of

@@ -21,14 +21,6 @@ namespace {
 const char ListingLine[] =
     "printf 'PLAN1    DWG         1 12-22-26   3:15p\\r\\n' > TMP\n";
 
-// The tmux format's value for the pane ("1" or "0" for flags).
-std::string PaneFlag(const TmuxRun& run, const std::string& format) {
-  std::string value =
-      RunCommand("tmux -L " + run.Socket + " display -p '#{" + format + "}'");
-  value.erase(value.find_last_not_of('\n') + 1);
-  return value;
-}
-
 // The script writes "its pid, its background child's pid, its parent's
 // pid" and waits for the child; the pids once written.
 struct ScriptPids {
@@ -61,14 +53,14 @@ TEST(HostProgram, ModesAndAlternateScreenAreUndoneAfterTheProgram) {
   ASSERT_TRUE(WaitForIntro(pane.Run));
   WaitForQuiet(pane.Run);
   const std::string raw = PaneSttyState(pane.Run);
-  ASSERT_EQ(PaneFlag(pane.Run, "keypad_cursor_flag"), "1");
+  ASSERT_EQ(PaneFormat(pane.Run, "keypad_cursor_flag"), "1");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ASSERT_TRUE(WaitForEditor(pane.Run));
   WaitForQuiet(pane.Run);
 
   EXPECT_EQ(PaneSttyState(pane.Run), raw);
-  EXPECT_EQ(PaneFlag(pane.Run, "alternate_on"), "0");
-  EXPECT_EQ(PaneFlag(pane.Run, "keypad_cursor_flag"), "1");
+  EXPECT_EQ(PaneFormat(pane.Run, "alternate_on"), "0");
+  EXPECT_EQ(PaneFormat(pane.Run, "keypad_cursor_flag"), "1");
   EXPECT_TRUE(Cursor(pane.Run).Visible);
   const std::vector<std::string> screen = Capture(pane.Run);
   EXPECT_EQ(RowOf(screen, 1).rfind("PLAN1", 0), 0u) << RowOf(screen, 1);
@@ -94,12 +86,12 @@ TEST(HostProgram, SignalMeanwhileGivesBackTheUsersModes) {
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   const ScriptPids got = WaitForPids(pids);
   ASSERT_GT(got.Program, 0);
-  ASSERT_EQ(PaneFlag(pane.Run, "alternate_on"), "1");
+  ASSERT_EQ(PaneFormat(pane.Run, "alternate_on"), "1");
   ASSERT_EQ(kill(got.Program, SIGTERM), 0);
 
   EXPECT_EQ(PaneStatus(pane), 143);
   ExpectTerminalGivenBack(pane);
-  EXPECT_EQ(PaneFlag(pane.Run, "alternate_on"), "0");
+  EXPECT_EQ(PaneFormat(pane.Run, "alternate_on"), "0");
   EXPECT_TRUE(ProcessGone(got.Shell)) << "the COMSPEC program";
   EXPECT_TRUE(ProcessGone(got.Child)) << "the COMSPEC program's child";
   kill(got.Child, SIGKILL);

@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "console/pc/keyboard.h"
 #include "e2e/reliability_steps.h"
 
 namespace fs = std::filesystem;
@@ -62,29 +61,22 @@ void StartInEditor(EditorRun& editor) {
 }
 
 // 300 presses of Up at the top of the list come in at once, as from a
-// key held for ten seconds: only the keys that fit in the keyboard
-// buffer are handled (two tones each), the rest are dropped without a
-// tone, and an Esc pressed afterwards ends the program as soon as the
-// buffer has been worked off.
-TEST(KeyFlood, ARefusedKeyHeldDownCostsNoMoreThanTheBufferHolds) {
+// key held for ten seconds, and an Esc after them: every key is kept,
+// and a refusal's tone is left out while keys wait behind it, so the
+// program works them off at once and ends with the Esc, with few
+// bells.
+TEST(KeyFlood, ARefusedKeyHeldDownIsWorkedOffAtOnce) {
   EditorRun editor;
   StartInEditor(editor);
   std::string ups = "send-keys";
   for (int i = 0; i < 300; ++i) ups += " Up";
-  Tmux(editor.Run, ups);
-  // Esc is dropped, too, while the buffer is full: pressed again until
-  // it is taken, as a user would.
-  std::optional<int> status;
-  for (int tries = 0; tries < 40 && !status; ++tries) {
-    SendKeys(editor.Run, {"Escape"});
-    status = WaitForExit(editor.Run, 250);
-  }
-  // Without the bound the tones alone would take 33 s.
-  ASSERT_EQ(status, 0);
+  Tmux(editor.Run, ups + " Escape");
+  // With every tone waited for, the tones alone would take 33 s.
+  ASSERT_EQ(WaitForExit(editor.Run), 0);
   const std::string output = FileBytes(editor.Notes.Path / "output");
   size_t bells = Occurrences(output, "\a");
-  EXPECT_GE(bells, 2 * KeyBufferSize) << bells << " bells";
-  EXPECT_LE(bells, 2 * (KeyBufferSize + 15)) << bells << " bells";
+  EXPECT_GE(bells, 1u);
+  EXPECT_LE(bells, 20u) << bells << " bells";
 }
 
 // Names pasted into the editor as one paste (the program asks the

@@ -217,6 +217,14 @@ inline int ThreadsOf(int pid) {
   return threads;
 }
 
+// A tmux format's value for the pane ("1" or "0" for the mode flags).
+inline std::string PaneFormat(const TmuxRun& run, const std::string& format) {
+  std::string value =
+      RunCommand("tmux -L " + run.Socket + " display -p '#{" + format + "}'");
+  value.erase(value.find_last_not_of('\n') + 1);
+  return value;
+}
+
 // An executable sh script in the pane's notes folder, to run as COMSPEC.
 inline std::filesystem::path PutComspecScript(const HostPane& pane,
                                               const std::string& body) {

@@ -146,4 +146,26 @@ TEST(ScreenWhileWorking, TotalFoundCountsUpWhileTheListArrivesSlowly) {
             std::string::npos);
 }
 
+// Opening the folder to search takes 3 s, as on a slow network drive:
+// the search screen shows while the open blocks, though the answer came
+// within a frame interval of it.
+TEST(ScreenWhileWorking, SearchLabelsShowWhileTheFolderOpensSlowly) {
+  ScratchFolder drive = ScratchDrive({{"ACAD/SLOW/PLAN1.DWG", ""}});
+  TmuxRun run = StartOnDrive(
+      drive.Path, {},
+      {{"LD_PRELOAD", RUNPLOT_FAULT_SHIM}, {"RUNPLOT_SLOW_OPEN", "SLOW,3000"}});
+  ASSERT_TRUE(AnswerFolderQuestion(run, "C:\\ACAD\\SLOW"));
+  const auto entered = Clock::now();
+
+  ASSERT_TRUE(WaitForText(run, "Searching......", 2000));
+  const Screen during = Capture(run);
+  EXPECT_LT(Clock::now() - entered, std::chrono::milliseconds(2500));
+  EXPECT_EQ(RowOf(during, 4), "  Search C:\\ACAD\\SLOW for .DWG Files");
+  for (const std::string& row : during)
+    EXPECT_EQ(row.find(ScreenMark::EditorLegend), std::string::npos) << row;
+  ASSERT_TRUE(WaitForEditor(run, 20000));
+  EXPECT_GE(Clock::now() - entered, std::chrono::milliseconds(2900));
+  EXPECT_EQ(FileBytes(drive.Path / "QUE"), "PLAN1   \r\n");
+}
+
 }  // namespace

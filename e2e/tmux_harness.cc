@@ -107,12 +107,20 @@ TmuxRun StartRun(const RunOptions& options) {
   // screen and exit status can be read after it ends.  The short sleep
   // lets tmux start reading the pane before the program writes: output
   // of a program that ends at once is otherwise lost.
+  std::string style;
+  if (!options.WindowStyle.empty())
+    style = "set-option -g window-style " + ShellQuote(options.WindowStyle) +
+            " \\; ";
+  std::string copy;
+  if (!options.OutputCopy.empty())
+    copy = " \\; pipe-pane -o " +
+           ShellQuote("cat >> " + ShellQuote(options.OutputCopy.string()));
   Tmux(run,
        "start-server \\; set-option -g remain-on-exit on \\; "
-       "set-option -g status off \\; new-session -d -x " +
-           std::to_string(options.Columns) + " -y " +
-           std::to_string(options.Rows) + " " +
-           ShellQuote("sleep 0.1; " + command));
+       "set-option -g status off \\; " +
+           style + "new-session -d -x " + std::to_string(options.Columns) +
+           " -y " + std::to_string(options.Rows) + " " +
+           ShellQuote("sleep 0.1; " + command) + copy);
   return run;
 }
 
@@ -153,22 +161,8 @@ void SendKeys(const TmuxRun& run, std::initializer_list<std::string> keys) {
 }
 
 void SendText(const TmuxRun& run, std::string_view text) {
-  // A typist, not a paste: the terminal's keys go through a buffer of 15
-  // that drops what arrives while it is full, so a long text goes in
-  // pieces the program has time to take.  Each piece goes as bytes, which
-  // tmux cannot take for options or command separators, and never ends
-  // inside a UTF-8 character.
-  constexpr size_t Piece = 8;
-  size_t at = 0;
-  while (at < text.size()) {
-    size_t end = std::min(text.size(), at + Piece);
-    while (end < text.size() &&
-           (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-      ++end;
-    if (at > 0) Pause(30);
-    SendBytes(run, text.substr(at, end - at));
-    at = end;
-  }
+  // As bytes, which tmux cannot take for options or command separators.
+  SendBytes(run, text);
 }
 
 void SendBytes(const TmuxRun& run, std::string_view bytes) {

@@ -23,6 +23,12 @@ struct RunOptions {
   int Columns = 80;
   int Rows = 25;
   std::string StatusFile;
+  // tmux's window-style for the pane ("bg=black": tmux then answers a
+  // query for the default background with black).
+  std::string WindowStyle;
+  // When set, every byte the program writes to its terminal is copied
+  // into this file (tmux pipe-pane).
+  std::filesystem::path OutputCopy;
 };
 
 // One run's tmux server.  The object owns it: however a test ends, a
@@ -57,8 +63,8 @@ void StopRun(TmuxRun& run);
 
 // Keys by tmux name ("Enter", "F10", "Escape", "Down", "C-c", "a").
 void SendKeys(const TmuxRun& run, std::initializer_list<std::string> keys);
-// Literal text, each character one key, typed in pieces that the
-// keyboard buffer takes whole.
+// Literal text, each character one key, typed whole at once, as a
+// key-typing tool or an unmarked paste sends it.
 void SendText(const TmuxRun& run, std::string_view text);
 // Raw bytes written to the pane's input as the terminal would send them.
 void SendBytes(const TmuxRun& run, std::string_view bytes);

@@ -2,9 +2,11 @@
 # Installs the Debian packages that building and testing need, when any
 # is missing.  As root it runs apt-get; otherwise it names the packages.
 #   tools/install_deps.sh build   compiler, CMake, terminfo, GoogleTest
-#   tools/install_deps.sh check   also tmux for the end-to-end tests,
-#                                 and as root DOSBox (a test that runs
-#                                 a written PRT.BAT skips without it)
+#   tools/install_deps.sh check   also tmux and the locale sources for
+#                                 the end-to-end tests, and as root
+#                                 DOSBox, Xvfb, xterm and xdotool (the
+#                                 tests that run a written PRT.BAT or an
+#                                 xterm skip without them)
 #   tools/install_deps.sh all     also clang, its sanitizer runtime, the
 #                                 linters and Google Benchmark
 set -eu
@@ -20,6 +22,15 @@ command -v g++ >/dev/null 2>&1 || want g++
 if [ "$level" != build ]; then
   command -v tmux >/dev/null 2>&1 || want tmux
   command -v dosbox >/dev/null 2>&1 || optional="$optional dosbox"
+  # The xterm test runs xterm under Xvfb and types with xdotool.
+  command -v Xvfb >/dev/null 2>&1 || optional="$optional xvfb"
+  command -v xterm >/dev/null 2>&1 || optional="$optional xterm"
+  command -v xdotool >/dev/null 2>&1 || optional="$optional xdotool"
+  # localedef and the locale sources: a test types in an ISO-8859-1
+  # locale made into a scratch folder.
+  { command -v localedef >/dev/null 2>&1 &&
+    [ -f /usr/share/i18n/charmaps/ISO-8859-1.gz ] &&
+    [ -f /usr/share/i18n/locales/fr_FR ]; } || want locales
 fi
 if [ "$level" = all ]; then
   command -v clang++ >/dev/null 2>&1 || want clang

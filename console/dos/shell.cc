@@ -28,8 +28,10 @@ void RunShell(std::string_view commandLine, CodeLocation where) {
   if (commandLine.size() > MaxCommandLine)
     RaiseError(ErrorNumber::IllegalFunctionCall);
   std::string comspec = GetEnv("COMSPEC");
+  // The built-in interpreter lists a folder, which on a slow drive may
+  // take seconds: the screen shows what is being done meanwhile.
+  DrawBeforeBlocking();
   if (comspec.empty()) {
-    DrawIfDue();
     RunBuiltinCommand(commandLine);
     return;
   }

@@ -1,5 +1,6 @@
 #include "console/pc/keyboard.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "console/host_link.h"
@@ -7,9 +8,20 @@
 
 namespace {
 
+// A key as the buffer holds it: a key text has two bytes at the most,
+// so a full buffer stays a few pages.
 struct BufferedKey {
-  std::string Key;
+  char Text[2] = {};
+  uint8_t Length = 0;
   bool Pasted = false;
+  bool Typed = false;  // came from the terminal
+
+  BufferedKey(std::string_view key, bool pasted, bool typed)
+      : Length(static_cast<uint8_t>(std::min<size_t>(key.size(), 2))),
+        Pasted(pasted),
+        Typed(typed) {
+    key.copy(Text, Length);
+  }
 };
 
 std::deque<BufferedKey> KeyBuffer;
@@ -19,16 +31,16 @@ bool LastPasted = false;
 }  // namespace
 
 std::string PollKey() {
-  // The terminal's keys are taken in as they come, so that the buffer's
-  // bound drops the ones typed while it is full rather than holding
-  // them back in the terminal.
+  // The terminal's keys are taken in as they come, so that the
+  // buffer's bound drops a flood rather than the terminal holding it
+  // back.
   FetchHostKeys(false);
   if (KeyBuffer.empty()) return {};
-  BufferedKey key = std::move(KeyBuffer.front());
+  const BufferedKey key = KeyBuffer.front();
   KeyBuffer.pop_front();
   ++Delivered;
   LastPasted = key.Pasted;
-  return std::move(key.Key);
+  return std::string(key.Text, key.Length);
 }
 
 std::string WaitKey(CodeLocation where) {
@@ -46,17 +58,24 @@ void FlushKeys() {
   KeyBuffer.clear();
 }
 
-void QueueKey(std::string key) { KeyBuffer.push_back({std::move(key)}); }
+void QueueKey(std::string_view key) {
+  KeyBuffer.emplace_back(key, false, false);
+}
 
-bool OfferTerminalKey(std::string key, bool pasted) {
-  if (KeyBuffer.size() >= (pasted ? PasteLimit : KeyBufferSize)) return false;
-  KeyBuffer.push_back({std::move(key), pasted});
+bool OfferTerminalKey(std::string_view key, bool pasted) {
+  if (KeyBuffer.size() >= KeyBufferLimit) return false;
+  KeyBuffer.emplace_back(key, pasted, true);
   return true;
 }
 
 bool LastKeyPasted() { return LastPasted; }
 
 size_t KeysWaiting() { return KeyBuffer.size(); }
+
+bool TypedKeyWaiting() {
+  if (KeyBuffer.empty()) FetchTypedAhead();
+  return !KeyBuffer.empty() && KeyBuffer.front().Typed;
+}
 
 uint64_t KeysDelivered() { return Delivered; }
 

@@ -5,16 +5,16 @@
 // Keys come from the host terminal or a pipe (host_input.h) or, in
 // tests, from QueueKey; they are delivered in the order typed.
 //
-// Keys typed at the terminal go through a buffer of KeyBufferSize keys,
-// as on the PC, whose BIOS buffer held 15: a key that arrives while it
-// is full is dropped, without a tone.  Typing ahead therefore never
-// costs more than the handling of 15 keys, however long a key is held
-// down.  A paste that the terminal marks as one (bracketed paste) may
-// fill the buffer up to PasteLimit keys, enough for a whole list of
-// names (500 lines of 8 characters and Enter are 4,500 keys); what
-// comes of a longer paste while the buffer holds that many is dropped.
-// Keys from a pipe are never dropped: the pipe is read only when the
-// buffer has run empty.
+// Every key the terminal sends is kept, typed or pasted, up to
+// KeyBufferLimit keys waiting at once: more than anyone types ahead,
+// and enough for a paste of a whole list of names (500 lines of 8
+// characters and Enter are 4,500 keys).  Only a flood fills it; a key
+// that arrives while it is full is dropped with the bell, as the PC's
+// full buffer beeped (the host rings it, at most once a tick).  A key
+// held down where the program refuses it is still worked off at once
+// when it is released, because a refusal's tone is left out while
+// typed keys wait (tone.h).  Keys from a pipe are never dropped: the
+// pipe is read only when the buffer has run empty.
 #pragma once
 
 #include <cstddef>
@@ -24,8 +24,7 @@
 
 #include "console/run_error.h"
 
-constexpr size_t KeyBufferSize = 15;
-constexpr size_t PasteLimit = 8192;
+constexpr size_t KeyBufferLimit = 8192;
 
 // The next key, or the empty text at once when none is waiting.
 std::string PollKey();
@@ -39,19 +38,23 @@ std::string WaitKey(CodeLocation where = CodeLocation::current());
 // Drops every key typed ahead.
 void FlushKeys();
 
-// Appends a key text to the buffer, without a bound (pipes and tests).
-void QueueKey(std::string key);
+// Appends a key text (two bytes at the most) to the buffer, without a
+// bound (pipes and tests).
+void QueueKey(std::string_view key);
 
 // Offers a key that came from the terminal: kept while the buffer holds
-// fewer than KeyBufferSize keys (PasteLimit for a pasted key), dropped
-// otherwise.  True when kept.
-bool OfferTerminalKey(std::string key, bool pasted);
+// fewer than KeyBufferLimit keys, dropped otherwise.  True when kept.
+bool OfferTerminalKey(std::string_view key, bool pasted);
 
 // Whether the key taken from the buffer last came from a paste.
 bool LastKeyPasted();
 
 // Number of keys waiting in the buffer.
 size_t KeysWaiting();
+
+// Whether a key typed at the terminal waits behind the one being
+// handled; looks at what the terminal has sent first.
+bool TypedKeyWaiting();
 
 // How many keys the program has taken from the buffer so far.
 uint64_t KeysDelivered();

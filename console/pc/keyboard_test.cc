@@ -25,29 +25,34 @@ TEST_F(KeyboardTest, WaitingWhenNoKeyCanComeIsError62) {
   }
 }
 
-TEST_F(KeyboardTest, TerminalKeysBeyondTheBufferAreDroppedWithoutATone) {
-  for (int i = 0; i < 40; ++i)
-    OfferTerminalKey(std::string(1, static_cast<char>('A' + i % 26)), false);
-  EXPECT_EQ(KeysWaiting(), KeyBufferSize);
-  EXPECT_TRUE(ToneLog.empty());
-  // The first ones typed are kept, in order; with room again, a key is
-  // taken.
+// Typed and pasted keys alike are kept in order up to the buffer's
+// limit; only a flood meets it, and a key that comes while it is full is
+// the one dropped.
+TEST_F(KeyboardTest, TerminalKeysAreKeptInOrderUpToTheLimit) {
+  for (size_t i = 0; i < KeyBufferLimit + 100; ++i)
+    OfferTerminalKey(std::string(1, static_cast<char>('A' + i % 26)),
+                     i % 3 == 0);
+  EXPECT_EQ(KeysWaiting(), KeyBufferLimit);
+  EXPECT_FALSE(OfferTerminalKey("z", false));
   EXPECT_EQ(PollKey(), "A");
+  EXPECT_TRUE(LastKeyPasted());
+  EXPECT_EQ(PollKey(), "B");
+  EXPECT_FALSE(LastKeyPasted());
+  EXPECT_TRUE(TypedKeyWaiting());
+  // With room again, a key is taken, behind the others.
   EXPECT_TRUE(OfferTerminalKey("z", false));
-  EXPECT_FALSE(OfferTerminalKey("y", false));
   std::string kept;
   while (KeysWaiting() > 0) kept += PollKey();
-  EXPECT_EQ(kept, "BCDEFGHIJKLMNOz");
+  ASSERT_EQ(kept.size(), KeyBufferLimit - 1);
+  EXPECT_EQ(kept.substr(0, 3), "CDE");
+  EXPECT_EQ(kept.back(), 'z');
+  EXPECT_FALSE(TypedKeyWaiting());
 }
 
-TEST_F(KeyboardTest, APasteFillsTheBufferUpToItsLimit) {
-  for (size_t i = 0; i < PasteLimit + 100; ++i) OfferTerminalKey("p", true);
-  EXPECT_EQ(KeysWaiting(), PasteLimit);
-  // Typing while a paste waits finds the buffer full.
+// Keys from a pipe or a test are never dropped, and are not typed ones.
+TEST_F(KeyboardTest, QueuedKeysHaveNoLimit) {
+  for (size_t i = 0; i < KeyBufferLimit + 10; ++i) QueueKey("q");
+  EXPECT_EQ(KeysWaiting(), KeyBufferLimit + 10);
+  EXPECT_FALSE(TypedKeyWaiting());
   EXPECT_FALSE(OfferTerminalKey("t", false));
-  EXPECT_EQ(PollKey(), "p");
-  EXPECT_TRUE(LastKeyPasted());
-  // Keys from a pipe or a test are never dropped.
-  QueueKey("q");
-  EXPECT_EQ(KeysWaiting(), PasteLimit);
 }

@@ -2,6 +2,7 @@
 // goes on, each waiting for the one before it.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "console/run_error.h"
@@ -9,18 +10,35 @@
 // Frequency in hertz (37..32767), duration in clock ticks of 1/18.2 s
 // (0 <= ticks < 65536; 0 stops a sounding tone).  Waits until the tone
 // before has finished, then starts this one and returns.  Out-of-range
-// arguments are run-time error 5.  While the program handles a key that
-// came from a paste, a tone requested while one still sounds is left
-// out instead of waiting.
+// arguments are run-time error 5.  A tone requested while one still
+// sounds is left out instead of waiting when the program handles a key
+// that came from a paste, or when typed keys wait behind this one: a
+// key held down where it is refused costs no more than the tones that
+// fit in the time it is held.
 void Tone(int frequency, double ticks,
           CodeLocation where = CodeLocation::current());
+
+// Whether a tone the program started is still sounding.
+bool ToneSounding();
+
+// How many tones the program has started so far, left-out ones not
+// counted.
+uint64_t TonesStarted();
+
+// Where nothing can sound (the host's output is not a terminal), tones
+// are still requested in order but take no time.  On by default.
+void UseSpeaker(bool present);
 
 // The system's warning sound: 900 Hz then 707 Hz, one tick each.
 void WarningTone();
 
 // A short beep for refused keys in line input (not a tone request).  For
-// keys of a paste, at most one a tick.
+// keys of a paste, or while typed keys wait, at most one a tick.
 void Beep();
+
+// The bell for a key the keyboard buffer had no room for, as the PC's
+// full buffer beeped: at most one a tick, however many are dropped.
+void FullBufferBeep();
 
 // What the speaker is asked to sound, kept until the host carries it out
 // when it next draws (host_link.h): a tone of Milliseconds, or the bell
@@ -39,6 +57,7 @@ struct ToneRecord {
 };
 
 // Tests replace the clock: with a simulated clock no call sleeps, and
-// every tone and beep is recorded in ToneLog.
+// every tone and beep is recorded in ToneLog.  Either way the tones
+// start afresh: none sounding, none counted, a speaker present.
 void UseSimulatedToneClock(bool simulated);
 extern std::vector<ToneRecord> ToneLog;

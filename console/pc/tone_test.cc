@@ -1,5 +1,6 @@
 #include "console/pc/tone.h"
 
+#include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
 #include "testutil/console_fixture.h"
@@ -51,4 +52,63 @@ TEST_F(ToneTest, BellsWaitAsRequestsForTheHost) {
   EXPECT_TRUE(TakeSoundRequests().empty());
   EXPECT_TRUE(ToneLog.empty());
   EXPECT_EQ(ScreenLine(1), "") << "BEL sounds, it is not shown";
+}
+
+// With the real clock: a refused key with typed keys behind it does not
+// wait for the tone before, its own is left out; a key from a pipe or a
+// test waits and sounds both, as the PC did.
+TEST_F(ToneTest, ATypedKeysToneIsLeftOutWhileTypedKeysWait) {
+  UseSimulatedToneClock(false);
+  for (int i = 0; i < 3; ++i) OfferTerminalKey("x", false);
+  PollKey();
+  WarningTone();
+  EXPECT_EQ(TonesStarted(), 1u);
+  EXPECT_TRUE(ToneSounding());
+  PollKey();
+  WarningTone();
+  EXPECT_EQ(TonesStarted(), 1u);
+  // The last typed key: nothing waits behind it, so both tones sound.
+  PollKey();
+  WarningTone();
+  EXPECT_EQ(TonesStarted(), 3u);
+
+  UseSimulatedToneClock(false);
+  QueueKey("p");
+  QueueKey("p");
+  PollKey();
+  WarningTone();
+  EXPECT_EQ(TonesStarted(), 2u);
+}
+
+// Refused keys with typed keys behind them, and keys the full buffer
+// drops, ring the bell once a tick at the most.
+TEST_F(ToneTest, BellsOfAFloodAreThinnedToOneATick) {
+  UseSimulatedToneClock(false);
+  for (int i = 0; i < 12; ++i) OfferTerminalKey("x", false);
+  for (int i = 0; i < 10; ++i) {
+    PollKey();
+    Beep();
+  }
+  EXPECT_EQ(TakeSoundRequests().size(), 1u);
+  UseSimulatedToneClock(false);
+  for (int i = 0; i < 1000; ++i) FullBufferBeep();
+  EXPECT_EQ(TakeSoundRequests().size(), 1u);
+  // A refused key with nothing behind it always rings.
+  ResetKeyboard();
+  UseSimulatedToneClock(false);
+  Beep();
+  Beep();
+  EXPECT_EQ(TakeSoundRequests().size(), 2u);
+}
+
+// Without a speaker every tone is started and counted in order, and none
+// is still sounding for the next to wait for, however long it is.
+TEST_F(ToneTest, WithoutASpeakerTonesTakeNoTime) {
+  UseSimulatedToneClock(false);
+  UseSpeaker(false);
+  Tone(440, 60000);
+  EXPECT_FALSE(ToneSounding());
+  for (int i = 0; i < 40; ++i) WarningTone();
+  EXPECT_EQ(TonesStarted(), 81u);
+  EXPECT_FALSE(ToneSounding());
 }

@@ -27,13 +27,13 @@ bool RecordFrame(FrameCause cause) {
   if (!file) return false;
   // Scrolls counts since the terminal last drew; the log wants the
   // scrolls since the previous record (a clear resets the count).  A
-  // working frame is drawn right after it is recorded, which starts the
-  // count again.
+  // working or blocking frame is drawn right after it is recorded, which
+  // starts the count again.
   static int lastScrolls = 0;
   ScreenModel model = Screen;
   model.Scrolls = Screen.Scrolls >= lastScrolls ? Screen.Scrolls - lastScrolls
                                                 : Screen.Scrolls;
-  lastScrolls = cause == FrameCause::Working ? 0 : Screen.Scrolls;
+  lastScrolls = cause == FrameCause::Wait ? Screen.Scrolls : 0;
   uint64_t keys = KeysDelivered();
   std::fwrite(Magic, 1, sizeof Magic, file);
   std::fwrite(&keys, sizeof keys, 1, file);

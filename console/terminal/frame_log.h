@@ -17,8 +17,9 @@
 #include "console/pc/screen.h"
 
 enum class FrameCause : uint8_t {
-  Wait,     // about to wait for a key, or the end
-  Working,  // drawn while the program works
+  Wait,      // about to wait for a key, or the end
+  Working,   // drawn while the program works
+  Blocking,  // drawn before a call that may block (DrawBeforeBlocking)
 };
 
 struct FrameRecord {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "console/pc/keyboard.h"
+#include "console/pc/tone.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminfo_keys.h"
 
@@ -23,10 +24,13 @@ struct HostInput {
   bool AtEnd = false;
   KeyDecoder Decoder;
   std::chrono::milliseconds EscapeDelay{50};
-  // When the bytes still pending last grew: the escape delay runs from
-  // there.
+  // When the last bytes came: the escape delay runs from there, and a
+  // paste whose end marker has not come ends after PasteQuiet.
   Clock::time_point PendingSince;
 };
+
+// A paste is one burst of bytes: this long without one and it is over.
+constexpr std::chrono::milliseconds PasteQuiet{500};
 
 HostInput Input;
 
@@ -40,19 +44,24 @@ std::chrono::milliseconds EscapeDelayFromEnvironment() {
 }
 
 void Collect(std::vector<DecodedKey>& into, std::vector<DecodedKey> keys) {
+  if (into.empty()) {
+    into = std::move(keys);
+    return;
+  }
   for (DecodedKey& key : keys) into.push_back(std::move(key));
 }
 
 // Bytes taken in one read: the keys they make wait in the keyboard
-// buffer (or are dropped by it), so nothing larger is ever held.  A
-// terminal's read takes a paste in few pieces; a pipe is read as keys
-// are needed, and a smaller read holds fewer keys at once.
-constexpr size_t TerminalReadSize = 4096;
+// buffer (or are dropped by it), and each is decoded into a record of
+// some 70 bytes first, so a read holds no more than that many.  A pipe
+// is read as keys are needed, and a smaller read holds fewer keys at
+// once.
+constexpr size_t TerminalReadSize = 1024;
 constexpr size_t PipeReadSize = 512;
 
 // Reads once from the input (which poll said is ready) and decodes.
 void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
-  char buffer[TerminalReadSize];
+  char buffer[std::max(TerminalReadSize, PipeReadSize)];
   ssize_t count = read(Input.Fd, buffer,
                        Input.IsTerminal ? TerminalReadSize : PipeReadSize);
   if (count < 0) {
@@ -63,8 +72,11 @@ void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
     // 0); only a hang-up ends it.
     if (!Input.IsTerminal || (readiness & POLLHUP) != 0) Input.AtEnd = true;
   } else {
+    Clock::time_point now = Clock::now();
+    if (Input.Decoder.InPaste && now - Input.PendingSince >= PasteQuiet)
+      EndPaste(Input.Decoder);
     Collect(keys, DecodeKeys(Input.Decoder, std::string_view(buffer, count)));
-    Input.PendingSince = Clock::now();
+    Input.PendingSince = now;
   }
   if (Input.AtEnd) Collect(keys, FlushKeyDecoder(Input.Decoder));
 }
@@ -97,13 +109,16 @@ bool PollOnce(std::vector<DecodedKey>& keys, int timeoutMs) {
 }
 
 // Hands decoded keys to the keyboard buffer: a terminal's through its
-// bound, a pipe's all of them.  True when one was kept.
+// bound, which drops a flood's keys with the bell, a pipe's all of
+// them.  True when one was kept.
 bool Deliver(const std::vector<DecodedKey>& keys) {
   bool kept = false;
   for (const DecodedKey& key : keys) {
     if (key.Key.empty()) continue;
     if (Input.IsTerminal) {
-      kept |= OfferTerminalKey(key.Key, key.Pasted);
+      bool offered = OfferTerminalKey(key.Key, key.Pasted);
+      if (!offered) FullBufferBeep();
+      kept |= offered;
     } else {
       QueueKey(key.Key);
       kept = true;
@@ -113,9 +128,9 @@ bool Deliver(const std::vector<DecodedKey>& keys) {
 }
 
 // Reads of what a terminal has sent, at most, before the program goes
-// on: a flood that keeps coming is dropped by the buffer's bound anyway,
-// and the program stays responsive.
-constexpr int MaxReadsAtOnce = 16;
+// on: a flood that keeps coming meets the buffer's bound anyway, and the
+// program stays responsive.
+constexpr int MaxReadsAtOnce = 64;
 
 // Everything the terminal has sent so far, without blocking.
 bool TakeTerminalKeys() {
@@ -161,6 +176,13 @@ void AttachHostInput(int fd, bool isTerminal) {
 }
 
 void DetachHostInput() { Input = HostInput{}; }
+
+void TakeEarlyInput(std::string_view bytes) {
+  if (!Input.Attached || bytes.empty()) return;
+  std::vector<DecodedKey> keys = DecodeKeys(Input.Decoder, bytes);
+  Input.PendingSince = Clock::now();
+  Deliver(keys);
+}
 
 std::vector<DecodedKey> WaitDecodedKeys() {
   std::vector<DecodedKey> keys;

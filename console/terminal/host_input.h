@@ -2,6 +2,7 @@
 // into key texts (key_decoder.h) and moved into the keyboard buffer.
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "console/host_link.h"
@@ -12,6 +13,10 @@
 // or ESCDELAY in milliseconds); a pipe's by the bytes alone.
 void AttachHostInput(int fd, bool isTerminal);
 void DetachHostInput();
+
+// Bytes the terminal sent before the input was attached (while the host
+// asked the terminal something): keys as if they had just been read.
+void TakeEarlyInput(std::string_view bytes);
 
 // Blocks until the input has delivered at least one decoded key and
 // returns the keys with the bytes that made them, unknown sequences

@@ -4,10 +4,13 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
+#include "console/pc/tone.h"
 #include "console/run_error.h"
 
 namespace {
@@ -57,10 +60,12 @@ TEST_F(HostInputTest, PollingTakesWhatIsThereWithoutWaiting) {
   Send("a\x1b[21~\x1b");
   EXPECT_EQ(PollKey(), "a");
   EXPECT_EQ(PollKey(), Keys::F10);
-  // A pipe's ESC waits for the next byte or the end, never for a clock.
+  // A pipe's ESC waits for the next byte or the end, never for a clock;
+  // a byte that starts no sequence is a key of its own.
   EXPECT_EQ(PollKey(), "");
   Send("x");
-  EXPECT_EQ(PollKey(), ExtendedKey(45));
+  EXPECT_EQ(PollKey(), Keys::Esc);
+  EXPECT_EQ(PollKey(), "x");
 }
 
 TEST_F(HostInputTest, PipedInputEndsWithError62WhenUsedUp) {
@@ -128,21 +133,64 @@ TEST_F(HostInputTest, APipeIsReadOnlyAsKeysAreNeeded) {
   EXPECT_EQ(delivered, typed);
 }
 
-TEST_F(HostInputTest, ATerminalFillsTheBufferAndTheRestIsDropped) {
+// Typing ahead and pasting lose nothing: a held key, a paste and the
+// typing after it all wait in order.  Only a flood beyond the buffer's
+// limit is dropped, with the bell once a tick at the most.
+TEST_F(HostInputTest, ATerminalKeepsEveryKeyUpToTheLimit) {
+  UseSimulatedToneClock(false);
   AttachHostInput(Fds[0], true);
   std::string held;
   for (int i = 0; i < 100; ++i) held += "\x1b[A";
-  Send(held + "\x1b[200~");
-  // A paste goes in whole, typing after it finds the buffer full.
   std::string pasted;
   for (int i = 0; i < 1000; ++i) pasted += "NAME\r";
-  Send(pasted + "\x1b[201~x");
+  Send(held + "\x1b[200~" + pasted + "\x1b[201~x");
   EXPECT_TRUE(FetchHostKeys(true));
-  EXPECT_EQ(KeysWaiting(), KeyBufferSize + 5000);
   std::vector<std::string> keys = TakeKeys();
-  EXPECT_EQ(keys.front(), Keys::Up);
-  EXPECT_EQ(keys[KeyBufferSize], "N");
-  EXPECT_EQ(keys.back(), Keys::Enter);
+  ASSERT_EQ(keys.size(), 100u + 5000u + 1u);
+  EXPECT_EQ(keys[99], Keys::Up);
+  EXPECT_EQ(keys[100], "N");
+  EXPECT_EQ(keys[5099], Keys::Enter);
+  EXPECT_EQ(keys.back(), "x");
+  EXPECT_TRUE(TakeSoundRequests().empty());
+
+  auto started = std::chrono::steady_clock::now();
+  const size_t flood = KeyBufferLimit + 3000;
+  std::string typed;
+  for (size_t i = 0; i < flood; ++i) typed += static_cast<char>('a' + i % 26);
+  Send(typed);
+  FetchHostKeys(false);
+  FetchHostKeys(false);
+  double ticks =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
+          .count() *
+      18.2;
+  keys = TakeKeys();
+  ASSERT_EQ(keys.size(), KeyBufferLimit);
+  EXPECT_EQ(keys[KeyBufferLimit - 1],
+            std::string(1, static_cast<char>('a' + (KeyBufferLimit - 1) % 26)));
+  size_t bells = TakeSoundRequests().size();
+  EXPECT_GE(bells, 1u);
+  EXPECT_LE(bells, static_cast<size_t>(ticks) + 1);
+  UseSimulatedToneClock(true);
+}
+
+// A paste whose end marker never comes is over once the terminal has
+// been quiet for half a second: the keys after it act again.
+TEST_F(HostInputTest, AnUnterminatedPasteEndsWhenTheTerminalGoesQuiet) {
+  AttachHostInput(Fds[0], true);
+  Send("\x1b[200~AB");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(TakeKeys(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_TRUE(LastKeyPasted());
+  // Soon after, an F10 is still part of the paste and no key.
+  Send("\x1b[21~C");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(TakeKeys(), (std::vector<std::string>{"[", "2", "1", "~", "C"}));
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  Send("\x1b[21~D");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(TakeKeys(), (std::vector<std::string>{Keys::F10, "D"}));
+  EXPECT_FALSE(LastKeyPasted());
 }
 
 }  // namespace

@@ -75,6 +75,22 @@ size_t Ss3Length(std::string_view bytes) {
   return 0;
 }
 
+// The same for an operating system command ("ESC ]" up to BEL or
+// ESC \\): what a terminal answers to a query, never a key.  0 while it
+// is unfinished; npos when a byte shows it is none.
+size_t OscStringLength(std::string_view bytes) {
+  for (size_t i = 2; i < bytes.size(); ++i) {
+    unsigned char c = bytes[i];
+    if (c == '\a') return i + 1;
+    if (c == EscByte) {
+      if (i + 1 == bytes.size()) return 0;
+      return bytes[i + 1] == '\\' ? i + 2 : std::string_view::npos;
+    }
+    if (c < 0x20 || c == 0x7F) return std::string_view::npos;
+  }
+  return 0;
+}
+
 // Parameters of a CSI sequence, e.g. "27;5;13" of ESC [ 27;5;13 ~.
 std::vector<int> SequenceParameters(std::string_view body) {
   std::vector<int> numbers{0};
@@ -167,6 +183,8 @@ Step DecodeCharacter(const KeyDecoder& decoder, std::string_view bytes,
   }
   // Ctrl+Space and Ctrl+2 send NUL; the PC reports them as 0, 3.
   if (b == 0) return {1, ExtendedKey(3)};
+  if (b >= 0x80 && !decoder.Utf8 && decoder.EightBitSet.EightBit)
+    return {1, Cp437Character(decoder.EightBitSet.HighCharacters[b - 0x80])};
   if (b < 0x80 || !decoder.Utf8)
     return {1, std::string(1, static_cast<char>(b))};
   Utf8Char character = DecodeUtf8(bytes);
@@ -204,18 +222,24 @@ TableMatch LookUpSequence(const KeyDecoder& decoder, std::string_view bytes) {
 Step DecodeEscape(const KeyDecoder& decoder, std::string_view bytes,
                   bool final) {
   if (bytes.size() == 1) return final ? Step{1, Keys::Esc} : NeedMore;
+  // A terminal's answer that came after the start-up wait for it.
+  if (bytes[1] == ']' && !decoder.Piped) {
+    size_t length = OscStringLength(bytes.substr(0, MaxSequenceLength));
+    if (length != 0 && length != std::string_view::npos) return {length, {}};
+    if (length == 0 && !final && bytes.size() < MaxSequenceLength)
+      return NeedMore;
+  }
   bool sequenceStart = bytes[1] == '[' || bytes[1] == 'O';
   // Nothing a terminal sends for a key is longer than this, so nothing
   // beyond it needs looking at: decoding stays linear however long the
   // pending bytes are.
   if (sequenceStart) bytes = bytes.substr(0, MaxSequenceLength + 1);
-  // A pipe has no timing to tell Alt+key from a sequence, so only the
-  // two sequence introducers start one there.
-  if (!decoder.Piped || sequenceStart) {
-    TableMatch match = LookUpSequence(decoder, bytes);
-    if (match.MayGrow && !final) return NeedMore;
-    if (match.Key) return {match.Length, *match.Key};
-  }
+  // A pipe has no timing to tell Alt+key from Esc and a key, so there
+  // ESC is Esc unless one of the two sequence introducers follows.
+  if (decoder.Piped && !sequenceStart) return {1, Keys::Esc};
+  TableMatch match = LookUpSequence(decoder, bytes);
+  if (match.MayGrow && !final) return NeedMore;
+  if (match.Key) return {match.Length, *match.Key};
   if (bytes[1] == EscByte) return {1, Keys::Esc};
   if (sequenceStart) {
     bool csi = bytes[1] == '[';
@@ -302,8 +326,13 @@ std::vector<DecodedKey> DecodePending(KeyDecoder& decoder, bool final) {
     std::string_view used = bytes.substr(0, step.Length);
     at += step.Length;
     decoder.Dropping = step.StartsOverlong;
-    if (used == PasteStart) decoder.InPaste = true;
+    if (used == PasteStart) {
+      decoder.InPaste = true;
+      decoder.PasteKeys = 0;
+    }
     if (pasted && used == PasteEnd) decoder.InPaste = false;
+    if (pasted && !step.Key.empty() && ++decoder.PasteKeys >= MaxPasteKeys)
+      decoder.InPaste = false;
     // CR LF from a file or a paste is one line end; at a terminal LF is
     // Ctrl+J and comes on its own.
     decoder.AfterCr = (decoder.Piped || pasted) && used == "\r";
@@ -335,6 +364,11 @@ bool DecoderWaiting(const KeyDecoder& decoder) {
 
 std::vector<DecodedKey> FlushKeyDecoder(KeyDecoder& decoder) {
   return DecodePending(decoder, true);
+}
+
+void EndPaste(KeyDecoder& decoder) {
+  decoder.InPaste = false;
+  decoder.PasteKeys = 0;
 }
 
 std::string CursorKeyText(CursorKey key, int modifier) {

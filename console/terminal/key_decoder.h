@@ -18,6 +18,9 @@
 #include <string_view>
 #include <vector>
 
+#include "console/pc/keyboard.h"
+#include "console/terminal/locale_codeset.h"
+
 struct DecodedKey {
   // The key text (keyboard.h); empty when the bytes were swallowed: an
   // unknown escape sequence, a character without a code page 437 form,
@@ -37,6 +40,11 @@ constexpr size_t MaxSequenceLength = 32;
 constexpr std::string_view PasteStart = "\x1b[200~";
 constexpr std::string_view PasteEnd = "\x1b[201~";
 
+// A paste whose end marker never comes (a terminal or a connection that
+// lost it) ends after this many keys, as many as the keyboard buffer
+// holds; the host also ends it after a quiet time (EndPaste).
+constexpr size_t MaxPasteKeys = KeyBufferLimit;
+
 struct KeyDecoder {
   // Escape sequence -> key text.  The first entry added for a sequence
   // wins, so terminfo's strings go in before the common forms.
@@ -45,19 +53,22 @@ struct KeyDecoder {
   // and DEL whatever terminfo says the key sends; 0 when there is none.
   // Ctrl+Backspace (127) comes only from a sequence naming Ctrl.
   char EraseByte = 0;
-  // Input is UTF-8 (the locale's codeset); otherwise bytes are code
-  // page 437 as they are.
+  // Input is UTF-8 (the locale's codeset); otherwise bytes are those
+  // of EightBitSet, or without one code page 437 as they are.
   bool Utf8 = true;
+  LocaleCharset EightBitSet;
   // Input is a pipe or a file: no timing, so ESC followed by anything
-  // other than "[" or "O" is Alt with that key.
+  // other than "[" or "O" is Esc, and the byte after it a key of its
+  // own.  A script gives Alt keys in the modifier form (ESC [ 45 ; 3 u).
   bool Piped = false;
   // Bytes received and not yet decoded.
   std::string Pending;
   // The last byte decoded was CR, so an LF right after it is the same
   // line end and not a second Enter.
   bool AfterCr = false;
-  // Between the markers of a bracketed paste.
+  // Between the markers of a bracketed paste, and the keys it has made.
   bool InPaste = false;
+  size_t PasteKeys = 0;
   // Dropping the rest of an overlong control sequence, up to its final
   // byte: ESC [ sequences, or ESC O ones (digits and ";" only).
   enum class Overlong { None, Csi, Ss3 };
@@ -89,8 +100,12 @@ bool DecoderWaiting(const KeyDecoder& decoder);
 // ended): decodes the pending bytes as they stand.  A lone ESC becomes
 // Esc, ESC and one more byte Alt with that key, an unfinished sequence
 // is swallowed, and an overlong one counts as ended.  A paste goes on
-// until its end marker.
+// until its end marker.  Piped: a lone ESC is Esc.
 std::vector<DecodedKey> FlushKeyDecoder(KeyDecoder& decoder);
+
+// Ends a paste whose end marker has not come: what follows is keys
+// again.  Nothing when no paste is going on.
+void EndPaste(KeyDecoder& decoder);
 
 // The PC key texts of modified keys, shared by the tables and the key
 // names.  Modifiers as in xterm's parameter: 1 + Shift(1) + Alt(2) +

@@ -210,6 +210,36 @@ TEST(KeyDecoder, KeepsBytesAsTheyAreOutsideUtf8) {
             (std::vector<std::string>{"\xc3", "\xa9"}));
 }
 
+// A terminal's answer to the start-up query that comes after the wait
+// for it is swallowed whole; Alt+] alone, and in a pipe ESC ], stay keys.
+TEST(KeyDecoder, SwallowsALateAnswerOfTheTerminal) {
+  KeyDecoder decoder = CommonDecoder();
+  EXPECT_EQ(DecodeAll(decoder,
+                      "a\x1b]11;rgb:0000/0000/0000\x1b\\b"
+                      "\x1b]11;rgb:ffff/ffff/ffff\ac"),
+            (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(DecodeAll(decoder, "\x1b]"),
+            (std::vector<std::string>{AltKeyText(']')}));
+  // Split across reads, it waits for its end.
+  EXPECT_TRUE(Texts(DecodeKeys(decoder, "\x1b]11;rgb:00")).empty());
+  EXPECT_EQ(DecodeAll(decoder, "00/0000/0000\ax"),
+            (std::vector<std::string>{"x"}));
+}
+
+// An 8-bit locale's bytes are its characters: Latin-1's e acute, a
+// umlaut, sharp s and pound become code page 437's; a character the PC
+// lacks (the currency sign) and a C1 control are no key.  Alt with one
+// of them is the character, as for UTF-8.
+TEST(KeyDecoder, DecodesAnEightBitLocalesCharacters) {
+  KeyDecoder decoder = CommonDecoder();
+  decoder.Utf8 = false;
+  decoder.EightBitSet = CharsetNamed("ISO-8859-1");
+  ASSERT_TRUE(decoder.EightBitSet.EightBit);
+  EXPECT_EQ(DecodeAll(decoder, "\xe9\xe4\xdf\xa3x\xa4\x85y\x1b\xe9"),
+            (std::vector<std::string>{"\x82", "\x84", "\xe1", "\x9c", "x", "y",
+                                      "\x82"}));
+}
+
 TEST(KeyDecoder, SwallowsUnknownSequencesWhole) {
   KeyDecoder decoder = CommonDecoder();
   std::vector<DecodedKey> keys =
@@ -275,11 +305,15 @@ TEST(KeyDecoder, EarlierSequencesWin) {
 TEST(KeyDecoder, PipedInputNeedsNoTiming) {
   KeyDecoder decoder = CommonDecoder(true);
   AddKeySequence(decoder, "\x1b\t", Keys::ShiftTab);
-  // ESC and another byte is Alt at once, even where a terminal's table
-  // has a sequence; ESC before ESC is Esc at once.
-  EXPECT_EQ(Texts(DecodeKeys(decoder, "\x1bx\x1b\t\x1b\x1b[A")),
-            (std::vector<std::string>{ExtendedKey(45), ExtendedKey(165),
-                                      Keys::Esc, Keys::Up}));
+  // ESC and a byte that starts no sequence is Esc and that key, even
+  // where a terminal's table has a sequence; ESC before ESC is Esc at
+  // once.  Alt comes in the modifier form.
+  EXPECT_EQ(Texts(DecodeKeys(decoder,
+                             "\x1bx\x1b\t\x1b\x1b[A\x1b"
+                             "C\x1b[45;3u\x1b[120;3u")),
+            (std::vector<std::string>{Keys::Esc, "x", Keys::Esc, Keys::Tab,
+                                      Keys::Esc, Keys::Up, Keys::Esc, "C",
+                                      Keys::AltMinus, ExtendedKey(45)}));
   // ESC at the end of the input is Esc.
   EXPECT_TRUE(DecodeKeys(decoder, "\x1b").empty());
   EXPECT_EQ(Texts(FlushKeyDecoder(decoder)),
@@ -428,6 +462,30 @@ TEST(KeyDecoder, KeepsEveryKeyOfALongRunOfOrdinaryInput) {
   EXPECT_EQ(out.Keys[4], Keys::Enter);
   EXPECT_EQ(out.Keys.back(), Keys::Down);
   EXPECT_TRUE(decoder.Pending.empty());
+}
+
+// A paste whose end marker never comes ends after as many keys as the
+// keyboard buffer holds, or when the host ends it: Esc is a key again.
+TEST(KeyDecoder, AnUnterminatedPasteEnds) {
+  KeyDecoder decoder = CommonDecoder();
+  Decoded out;
+  Account(out,
+          DecodeKeys(decoder, "\x1b[200~" + std::string(MaxPasteKeys - 1, 'A') +
+                                  "\x1b[BC\x1b[B"));
+  ASSERT_EQ(out.Keys.size(), MaxPasteKeys + 3);
+  EXPECT_EQ(out.Keys[MaxPasteKeys - 2], "A");
+  EXPECT_EQ(out.Keys[MaxPasteKeys - 1], "[");
+  EXPECT_TRUE(out.Pasted[MaxPasteKeys - 1]);
+  EXPECT_EQ(out.Keys[MaxPasteKeys], "B");
+  EXPECT_FALSE(out.Pasted[MaxPasteKeys]);
+  EXPECT_EQ(out.Keys.back(), Keys::Down);
+  EXPECT_FALSE(decoder.InPaste);
+
+  EXPECT_EQ(DecodeAll(decoder, "\x1b[200~x\x1b[21~"),
+            (std::vector<std::string>{"x", "[", "2", "1", "~"}));
+  EndPaste(decoder);
+  EXPECT_EQ(DecodeAll(decoder, "\x1b[21~"),
+            std::vector<std::string>{Keys::F10});
 }
 
 TEST(KeyDecoder, TakesABracketedPasteAsTextOnly) {

@@ -1,8 +1,10 @@
 #include "console/terminal/renderer.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "console/pc/cp437.h"
+#include "console/terminal/size_notice.h"
 
 namespace {
 
@@ -31,9 +33,12 @@ bool operator==(const TerminalPen& a, const TerminalPen& b) {
          a.Blink == b.Blink && a.Reverse == b.Reverse;
 }
 
-bool IsDefaultPen(const TerminalPen& pen) {
-  return pen.Foreground < 0 && pen.Background < 0 && !pen.Bold && !pen.Blink &&
-         !pen.Reverse;
+// Whether clearing with the pen (el, ed, ech, a scroll) leaves blanks
+// that look like the pen's blanks: with bce the current background
+// fills them, otherwise the terminal's default one, which is the pen's
+// when the pen names no background.  Reverse video is never part of it.
+bool CanErase(const TerminalCaps& caps, const TerminalPen& pen) {
+  return !pen.Reverse && (caps.BackColorErase || pen.Background < 0);
 }
 
 TerminalPen PenFor(uint8_t attr, const TerminalCaps& caps) {
@@ -47,6 +52,10 @@ TerminalPen PenFor(uint8_t attr, const TerminalCaps& caps) {
   if (caps.Colors >= 8 && (ansi || pc)) {
     pen.Foreground = ansi ? PcToAnsi[foreground & 7] : foreground & 7;
     pen.Background = ansi ? PcToAnsi[background] : background;
+    // Drawn as the terminal's own background, PC black can be cleared
+    // where the terminal's clearing fills with that background only.
+    if (background == 0 && caps.DefaultBackgroundBlack && !caps.BackColorErase)
+      pen.Background = -1;
     if (foreground >= 8) {
       if (ansi && caps.Colors >= 16)
         pen.Foreground += 8;
@@ -84,6 +93,7 @@ struct Frame {
   ShownState& Shown;
   const TerminalCaps& Caps;
   std::string Out;
+  int PenChanges = 0;
 };
 
 // sgr0 may or may not leave the line-drawing set as it was.
@@ -102,10 +112,14 @@ void ResetPen(Frame& frame) {
 void SetPen(Frame& frame, const TerminalPen& want) {
   TerminalPen& current = frame.Shown.Pen;
   if (current == want) return;
+  ++frame.PenChanges;
   const TerminalCaps& caps = frame.Caps;
-  // Bold, blink and reverse can only be switched off all together.
+  // Bold, blink and reverse can only be switched off all together, and
+  // the default colours come back the same way.
   if (!current.Known || (current.Bold && !want.Bold) ||
-      (current.Blink && !want.Blink) || (current.Reverse && !want.Reverse))
+      (current.Blink && !want.Blink) || (current.Reverse && !want.Reverse) ||
+      (current.Foreground >= 0 && want.Foreground < 0) ||
+      (current.Background >= 0 && want.Background < 0))
     ResetPen(frame);
   if (want.Bold && !current.Bold) frame.Out += caps.Bold;
   if (want.Blink && !current.Blink) frame.Out += caps.Blink;
@@ -133,6 +147,12 @@ void PutGlyph(Frame& frame, uint8_t code) {
   const TerminalCaps& caps = frame.Caps;
   if (caps.Utf8) {
     AppendUtf8(frame.Out, Cp437ToUnicode(code));
+    return;
+  }
+  if (unsigned char own = caps.LocaleGlyphs[code]) {
+    if (frame.Shown.Acs != 0) frame.Out += caps.AcsOff;
+    frame.Shown.Acs = 0;
+    frame.Out += static_cast<char>(own);
     return;
   }
   if (char drawn = AcsByte(code, caps)) {
@@ -237,7 +257,7 @@ uint8_t CommonBlankAttr(const ScreenModel& model) {
 // Whether a blank the terminal makes by clearing or scrolling has the
 // current background (otherwise it has the terminal's default one).
 bool ErasedCellsKnown(const Frame& frame) {
-  return frame.Caps.BackColorErase || IsDefaultPen(frame.Shown.Pen);
+  return CanErase(frame.Caps, frame.Shown.Pen);
 }
 
 void Repaint(Frame& frame, const ScreenModel& model) {
@@ -254,6 +274,7 @@ void Repaint(Frame& frame, const ScreenModel& model) {
     for (ShownCell& cell : row) cell = {' ', blank, known};
   shown.Row = shown.Column = 0;
   shown.Valid = true;
+  shown.NoticeShown = false;
 }
 
 // Scrolls the terminal's rows 1..24 the way the model's window scrolled,
@@ -278,19 +299,43 @@ void ScrollWindowRows(Frame& frame, const ScreenModel& model, int scrolls) {
   shown.Row = shown.Column = -1;
 }
 
+// The model's rows the terminal shows: those that fit, less the last
+// row of a window that shows the size notice.
+int ModelRowsShown(const ShownState& shown) {
+  int rows =
+      WindowTooSmall(shown.Rows, shown.Columns) ? shown.Rows - 1 : shown.Rows;
+  return std::max(0, std::min(ScreenRows, rows));
+}
+
+// The notice goes on the window's last row once a repaint has cleared
+// it, in the title bars' colours.
+void DrawSizeNotice(Frame& frame) {
+  ShownState& shown = frame.Shown;
+  if (shown.NoticeShown || !WindowTooSmall(shown.Rows, shown.Columns)) return;
+  std::string text = SizeNoticeText(shown.Rows, shown.Columns);
+  MoveTo(frame, shown.Rows - 1, 0);
+  SetPen(frame, PenFor(0x70, frame.Caps));
+  for (char c : text) PutGlyph(frame, static_cast<uint8_t>(c));
+  shown.Column = static_cast<int>(text.size());
+  shown.NoticeShown = true;
+}
+
 bool CanScroll(const ShownState& shown, const TerminalCaps& caps, int scrolls) {
   return shown.Valid && scrolls > 0 && scrolls < WindowBottom &&
-         shown.Rows >= WindowBottom && !caps.ScrollRegion.empty() &&
-         !caps.ScrollForward.empty() && !caps.CursorAddress.empty();
+         shown.Rows >= WindowBottom &&
+         !WindowTooSmall(shown.Rows, shown.Columns) &&
+         !caps.ScrollRegion.empty() && !caps.ScrollForward.empty() &&
+         !caps.CursorAddress.empty();
 }
 
 // Clears the rest of the row with el when that is cheaper than blanks.
 bool ClearRowTail(Frame& frame, const ScreenModel& model, int row, int column,
                   int columns) {
   const TerminalCaps& caps = frame.Caps;
-  if (caps.ClearToLineEnd.empty() || !caps.BackColorErase) return false;
+  if (caps.ClearToLineEnd.empty()) return false;
   const Cell& first = model.Cells[row][column];
-  if (!IsBlank(first.Char)) return false;
+  if (!IsBlank(first.Char) || !CanErase(caps, PenFor(first.Attr, caps)))
+    return false;
   int changed = 0;
   for (int c = column; c < columns; ++c) {
     const Cell& cell = model.Cells[row][c];
@@ -315,8 +360,8 @@ int EraseRun(Frame& frame, const ScreenModel& model, int row, int column,
              int columns) {
   const TerminalCaps& caps = frame.Caps;
   const Cell& first = model.Cells[row][column];
-  if (caps.EraseChars.empty() || !caps.BackColorErase || !IsBlank(first.Char) ||
-      PenFor(first.Attr, caps).Reverse)
+  if (caps.EraseChars.empty() || !IsBlank(first.Char) ||
+      !CanErase(caps, PenFor(first.Attr, caps)))
     return -1;
   int last = column;
   for (int c = column; c < columns; ++c) {
@@ -354,8 +399,8 @@ ClearBelow ClearBelowWorthTrying(const ShownState& shown,
                                  const ScreenModel& model,
                                  const TerminalCaps& caps) {
   ClearBelow best;
-  if (caps.ClearToScreenEnd.empty() || !caps.BackColorErase ||
-      shown.Rows != ScreenRows || shown.Columns != ScreenColumns)
+  if (caps.ClearToScreenEnd.empty() || shown.Rows != ScreenRows ||
+      shown.Columns != ScreenColumns)
     return best;
   const Cell& lastCell = model.Cells[ScreenRows - 1][ScreenColumns - 1];
   bool lastCellUnwritable = caps.AutoMargin && !caps.EatNewlineGlitch;
@@ -364,7 +409,8 @@ ClearBelow ClearBelowWorthTrying(const ShownState& shown,
     if (lastCellUnwritable &&
         !(IsBlank(lastCell.Char) && BackgroundOf(lastCell.Attr) == background))
       continue;
-    if (PenFor(static_cast<uint8_t>(background << 4), caps).Reverse) continue;
+    if (!CanErase(caps, PenFor(static_cast<uint8_t>(background << 4), caps)))
+      continue;
     int gain = 0;
     // Not from the top row: some terminals (tmux) move the whole screen
     // into their history when it is cleared from the top left.
@@ -426,16 +472,87 @@ void ShowCursor(Frame& frame, const ScreenModel& model) {
     }
     shown.Look = look;
   }
-  int row = std::min(model.Row, shown.Rows) - 1;
+  int row = std::min(model.Row, std::max(1, ModelRowsShown(shown))) - 1;
   int column =
       std::min(std::min(model.Column, ScreenColumns), shown.Columns) - 1;
   MoveTo(frame, row, column);
 }
 
+// The order in which the changed cells are drawn.
+enum class CellOrder {
+  Rows,  // row by row
+  // Every cell the pen in use draws, then those of the next pen, each
+  // pen's row by row: where a change of pen costs more than a move (an
+  // eight-colour terminal, whose bold goes off only with a reset) a
+  // screen of two looks, such as the editor's list beside its legend,
+  // is cheaper so.
+  ByPen,
+};
+
+// Pens taken one after another before the rest goes row by row: screens
+// of many looks gain nothing from the order, and each pen is a pass.
+constexpr int MaxPenPasses = 16;
+
+// Draws the changed cells that pass wanted, row by row.
+template <typename Wanted>
+void DrawChangedCells(Frame& frame, const ScreenModel& model, Wanted wanted) {
+  ShownState& shown = frame.Shown;
+  const TerminalCaps& caps = frame.Caps;
+  int rows = ModelRowsShown(shown);
+  int columns = std::min(ScreenColumns, shown.Columns);
+  // A terminal that wraps at once after its last cell would scroll when
+  // that cell is written.
+  bool skipLastCell = caps.AutoMargin && !caps.EatNewlineGlitch &&
+                      rows == shown.Rows && columns == shown.Columns;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      const Cell& cell = model.Cells[row][column];
+      if (LooksSame(shown.Cells[row][column], cell)) continue;
+      if (skipLastCell && row == rows - 1 && column == columns - 1) continue;
+      if (!wanted(cell)) continue;
+      if (ClearRowTail(frame, model, row, column, columns)) break;
+      if (int last = EraseRun(frame, model, row, column, columns); last >= 0) {
+        column = last;
+        continue;
+      }
+      ReachCell(frame, model, row, column);
+      DrawCell(frame, row, column, cell);
+    }
+  }
+}
+
+// Each pass takes the pen of the first text cell left and draws every
+// cell that pen draws, the blanks of its background among them.  The
+// text of lastPen comes last, with whatever is left, row by row, so that
+// the frame leaves the pen that drawing row by row leaves, in which
+// typing then goes on.
+void DrawByPen(Frame& frame, const ScreenModel& model,
+               const TerminalPen& lastPen) {
+  ShownState& shown = frame.Shown;
+  const TerminalCaps& caps = frame.Caps;
+  // Blank runs erased or cleared keep the pen, as do the cells it draws.
+  auto drawnByPen = [&](const Cell& cell) {
+    return PenForCell(shown.Pen, cell, caps) == shown.Pen;
+  };
+  for (int pass = 0; pass < MaxPenPasses; ++pass) {
+    const Cell* next = nullptr;
+    DrawChangedCells(frame, model, [&](const Cell& cell) {
+      if (!next && !IsBlank(cell.Char) && !(PenFor(cell.Attr, caps) == lastPen))
+        next = &cell;
+      return false;
+    });
+    if (!next) break;
+    SetPen(frame, PenFor(next->Attr, caps));
+    DrawChangedCells(frame, model, drawnByPen);
+  }
+  DrawChangedCells(frame, model, [](const Cell&) { return true; });
+}
+
 // One way of bringing the terminal up to date; with tryClear, clearing
 // the lower part of the screen first where that looks worth it.
 // Returns false when tryClear found nothing to clear.
-bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear) {
+bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear,
+                CellOrder order, const TerminalPen& lastPen) {
   ShownState& shown = frame.Shown;
   const TerminalCaps& caps = frame.Caps;
   if (!shown.Valid)
@@ -447,51 +564,67 @@ bool RenderInto(Frame& frame, const ScreenModel& model, bool tryClear) {
     if (clear.Row < 0) return false;
     ClearFromRow(frame, clear);
   }
-
-  int rows = std::min(ScreenRows, shown.Rows);
-  int columns = std::min(ScreenColumns, shown.Columns);
-  // A terminal that wraps at once after its last cell would scroll when
-  // that cell is written.
-  bool skipLastCell = caps.AutoMargin && !caps.EatNewlineGlitch &&
-                      rows == shown.Rows && columns == shown.Columns;
-  for (int row = 0; row < rows; ++row) {
-    for (int column = 0; column < columns; ++column) {
-      const Cell& cell = model.Cells[row][column];
-      if (LooksSame(shown.Cells[row][column], cell)) continue;
-      if (skipLastCell && row == rows - 1 && column == columns - 1) continue;
-      if (ClearRowTail(frame, model, row, column, columns)) break;
-      if (int last = EraseRun(frame, model, row, column, columns); last >= 0) {
-        column = last;
-        continue;
-      }
-      ReachCell(frame, model, row, column);
-      DrawCell(frame, row, column, cell);
-    }
-  }
+  if (order == CellOrder::ByPen)
+    DrawByPen(frame, model, lastPen);
+  else
+    DrawChangedCells(frame, model, [](const Cell&) { return true; });
+  DrawSizeNotice(frame);
   ShowCursor(frame, model);
   return true;
 }
 
+// The bytes that change the pen from one to the other.
+size_t PenChangeCost(const TerminalPen& from, const TerminalPen& to,
+                     const TerminalCaps& caps) {
+  if (from == to) return 0;
+  auto scratch = std::make_unique<ShownState>();
+  scratch->Pen = from;
+  Frame frame{*scratch, caps, {}};
+  SetPen(frame, to);
+  return frame.Out.size();
+}
+
 }  // namespace
+
+std::string RenderFrame(ShownState& shown, const ScreenModel& model,
+                        const TerminalCaps& caps) {
+  // Every way is tried on a copy of what is shown; the shortest wins,
+  // and of equals the first.  Drawn by pen, a frame may still leave
+  // another pen set than row by row does (the pen passes ran out), which
+  // the next frame would pay for: it counts what setting the row-by-row
+  // pen again would cost.
+  std::string best;
+  size_t bestCost = 0;
+  std::unique_ptr<ShownState> bestShown;
+  TerminalPen rowsPen;
+  // With a pen or two there is no order to choose.
+  bool pensToOrder = true;
+  for (bool tryClear : {false, true}) {
+    for (CellOrder order : {CellOrder::Rows, CellOrder::ByPen}) {
+      if (order == CellOrder::ByPen && !pensToOrder) continue;
+      auto trial = std::make_unique<ShownState>(shown);
+      Frame frame{*trial, caps, {}};
+      if (!RenderInto(frame, model, tryClear, order, rowsPen)) continue;
+      if (!bestShown) {
+        rowsPen = trial->Pen;
+        pensToOrder = frame.PenChanges > 2;
+      }
+      size_t cost = frame.Out.size();
+      if (order == CellOrder::ByPen)
+        cost += PenChangeCost(trial->Pen, rowsPen, caps);
+      if (bestShown && cost >= bestCost) continue;
+      best = std::move(frame.Out);
+      bestCost = cost;
+      bestShown = std::move(trial);
+    }
+  }
+  shown = *bestShown;
+  return best;
+}
 
 CursorLook LookOfShape(int start, int stop) {
   if (start > stop) return CursorLook::Block;
   return stop - start < 2 ? CursorLook::Underline : CursorLook::HalfBlock;
-}
-
-std::string RenderFrame(ShownState& shown, const ScreenModel& model,
-                        const TerminalCaps& caps) {
-  // Both ways are tried on copies of what is shown; the shorter wins.
-  ShownState cleared = shown;
-  Frame withClear{cleared, caps, {}};
-  bool clearTried = RenderInto(withClear, model, true);
-  Frame frame{shown, caps, {}};
-  RenderInto(frame, model, false);
-  if (clearTried && withClear.Out.size() < frame.Out.size()) {
-    shown = cleared;
-    return std::move(withClear.Out);
-  }
-  return std::move(frame.Out);
 }
 
 int LastDrawnRow(const ScreenModel& model) {
@@ -501,7 +634,8 @@ int LastDrawnRow(const ScreenModel& model) {
   return 0;
 }
 
-std::string PlainScreenText(const ScreenModel& model, bool utf8) {
+std::string PlainScreenText(const ScreenModel& model,
+                            const LocaleCharset& charset) {
   std::string text;
   std::string blankLines;
   for (const auto& row : model.Cells) {
@@ -513,13 +647,12 @@ std::string PlainScreenText(const ScreenModel& model, bool utf8) {
     }
     text += blankLines;
     blankLines.clear();
+    std::string codes;
     for (int column = 0; column < length; ++column) {
       uint8_t code = row[column].Char;
-      if (utf8)
-        AppendUtf8(text, code == 0xFF ? U' ' : Cp437ToUnicode(code));
-      else
-        text += Cp437ToAscii(code);
+      codes += static_cast<char>(IsBlank(code) ? ' ' : code);
     }
+    text += Cp437ToLocaleText(codes, charset);
     text += '\n';
   }
   return text;

@@ -46,6 +46,9 @@ struct ShownState {
   // Terminal size.
   int Rows = ScreenRows;
   int Columns = ScreenColumns;
+  // A window too small for the screen has the size notice on its last
+  // row (size_notice.h); set once it is drawn there.
+  bool NoticeShown = false;
 };
 
 // The bytes that make the terminal show the model; updates shown.  The
@@ -61,6 +64,7 @@ CursorLook LookOfShape(int start, int stop);
 // screen is empty.
 int LastDrawnRow(const ScreenModel& model);
 
-// The model as plain text, one line per row, trailing blanks and empty
-// trailing rows cut; UTF-8 glyphs or ASCII stand-ins.
-std::string PlainScreenText(const ScreenModel& model, bool utf8);
+// The model as plain text in the locale's set, one line per row,
+// trailing blanks and empty trailing rows cut.
+std::string PlainScreenText(const ScreenModel& model,
+                            const LocaleCharset& charset);

@@ -7,6 +7,7 @@
 
 #include "console/pc/cp437.h"
 #include "testutil/console_fixture.h"
+#include "testutil/sgr_colours.h"
 
 namespace {
 
@@ -31,6 +32,9 @@ struct Emulator {
   EmulatedCell PenCell;
   std::string Errors;
   int Scrolls = 0;
+  // Back colour erase: clearing fills with the pen's background, else
+  // with the terminal's default one.
+  bool BackColorErase = true;
 
   Emulator(int rows, int columns)
       : Rows(rows),
@@ -40,7 +44,7 @@ struct Emulator {
 
   EmulatedCell Blank() const {
     EmulatedCell blank;
-    blank.Background = PenCell.Background;  // back colour erase
+    if (BackColorErase) blank.Background = PenCell.Background;
     return blank;
   }
 
@@ -109,6 +113,8 @@ struct Emulator {
       } else if (b == '\b') {
         if (Column > 0) --Column;
         WrapPending = false, ++i;
+      } else if (b == 0x0E || b == 0x0F) {
+        ++i;  // shift out and in: the character set, not the cells
       } else if (b < 0x20 || b == 0x7F) {
         Errors += "control " + std::to_string(b) + ";";
         ++i;
@@ -128,6 +134,11 @@ struct Emulator {
   size_t Escape(std::string_view bytes, size_t i) {
     if (i >= bytes.size()) return Errors += "cut escape;", i;
     if (bytes[i] == '(') return i + 2;  // character set choice
+    if (bytes[i] == 'M') {              // reverse index: screen's cursor up
+      if (Row == Top) Errors += "reverse scroll;";
+      Row = std::max(Row - 1, 0), WrapPending = false;
+      return i + 1;
+    }
     if (bytes[i] != '[') return Errors += "escape;", i + 1;
     ++i;
     bool priv = i < bytes.size() && bytes[i] == '?';
@@ -156,7 +167,7 @@ struct Emulator {
       return k < p.size() && p[k] > 0 ? p[k] : dflt;
     };
     WrapPending = false;
-    if (priv || !middle.empty()) {
+    if (priv || !middle.empty() || final == 'h' || final == 'l') {
       // modes and cursor styles do not change the cells
     } else if (final == 'H') {
       Row = std::min(arg(0, 1), Rows) - 1,
@@ -199,12 +210,18 @@ struct Emulator {
 constexpr int PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 class RendererTest : public ConsoleTest {
- protected:
+ public:
   void SetUp() override {
     ConsoleTest::SetUp();
-    ASSERT_TRUE(LoadTerminfoEntry("xterm-256color"));
-    Caps = ReadTerminalCaps("xterm-256color", true);
+    UseTerminal("xterm-256color");
     Caps.Colors = 16;  // as the entry's 256 colours would give
+  }
+
+  // The terminfo entry's capabilities, in UTF-8, on a terminal whose
+  // contents are unknown.
+  void UseTerminal(const char* name) {
+    ASSERT_TRUE(LoadTerminfoEntry(name));
+    Caps = ReadTerminalCaps(name, CharsetNamed("UTF-8"));
     Shown = std::make_unique<ShownState>();
   }
 
@@ -216,23 +233,33 @@ class RendererTest : public ConsoleTest {
     return bytes;
   }
 
-  // What the emulated terminal shows equals the model, cell by cell.
-  void ExpectTerminalShowsModel() {
+  // What the emulated terminal shows equals the model, cell by cell, on
+  // its first rows (all that fit when rows is -1).
+  void ExpectTerminalShowsModel(int rows = -1) {
     EXPECT_EQ(Term.Errors, "");
-    for (int r = 0; r < std::min(ScreenRows, Term.Rows); ++r)
+    if (rows < 0) rows = std::min(ScreenRows, Term.Rows);
+    for (int r = 0; r < rows; ++r)
       for (int c = 0; c < std::min(ScreenColumns, Term.Columns); ++c) {
         const Cell& cell = Screen.Cells[r][c];
         const EmulatedCell& shown = Term.Grid[r][c];
         SCOPED_TRACE("row " + std::to_string(r + 1) + " column " +
                      std::to_string(c + 1));
         int background = PcToAnsi[(cell.Attr >> 4) & 7];
-        ASSERT_EQ(shown.Background, background);
+        bool defaultIsBlack = Caps.DefaultBackgroundBlack &&
+                              !Caps.BackColorErase && background == 0;
+        ASSERT_EQ(shown.Background, defaultIsBlack ? -1 : background);
         bool blank = cell.Char == ' ' || cell.Char == 0 || cell.Char == 0xFF;
         if (blank && (shown.Glyph == U' ' || shown.Glyph == U'\u00A0'))
           continue;
         ASSERT_EQ(shown.Glyph, Cp437ToUnicode(cell.Char));
         int fg = cell.Attr & 15;
-        ASSERT_EQ(shown.Foreground, PcToAnsi[fg & 7] + (fg >= 8 ? 8 : 0));
+        // Eight colours: bright ones in bold.
+        bool sixteen = Caps.Colors >= 16;
+        ASSERT_EQ(shown.Foreground,
+                  PcToAnsi[fg & 7] + (sixteen && fg >= 8 ? 8 : 0));
+        if (!sixteen) {
+          ASSERT_EQ(shown.Bold, fg >= 8);
+        }
         ASSERT_EQ(shown.Blink, (cell.Attr & 0x80) != 0);
       }
   }
@@ -330,7 +357,7 @@ TEST_F(RendererTest, ControlCodesInCellsAreDrawnAsGlyphs) {
 }
 
 TEST_F(RendererTest, WithoutUtf8BoxesUseTheLineDrawingSet) {
-  Caps = ReadTerminalCaps("xterm-256color", false);
+  Caps = ReadTerminalCaps("xterm-256color", CharsetNamed("ANSI_X3.4-1968"));
   LocateCursor(1, 1);
   WriteText("\xD5\xCD\xB8 \x82t\xE9", false);
   std::string bytes = RenderFrame(*Shown, Screen, Caps);
@@ -388,20 +415,66 @@ TEST_F(RendererTest, HiddenAndShownCursor) {
   EXPECT_EQ(Term.Column, 79);
 }
 
-TEST_F(RendererTest, SmallerTerminalIsClipped) {
-  Shown->Rows = 10;
-  Shown->Columns = 40;
-  Term = Emulator(10, 40);
+// The window's last row, as text.
+std::u32string RowText(const Emulator& term, int row) {
+  std::u32string text;
+  for (const EmulatedCell& cell : term.Grid[row]) text += cell.Glyph;
+  return text;
+}
+
+// A window below 80 x 24 shows the part of the model that fits above a
+// notice of the size needed on its last row, and never scrolls it away.
+TEST_F(RendererTest, SmallerTerminalIsClippedAboveTheSizeNotice) {
+  const struct {
+    int Rows, Columns;
+    std::u32string Notice;
+  } cases[] = {
+      {10, 40, U"Window needs 80 x 24 (now 40 x 10)"},
+      {24, 60, U"Window needs 80 x 24 (now 60 x 24)"},
+      {23, 80, U"Window needs 80 x 24 (now 80 x 23)"},
+      {30, 79, U"Window needs 80 x 24 (now 79 x 30)"},
+      {5, 20, U"Needs 80 x 24"},
+      {3, 6, U"80 x "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Columns) + " x " + std::to_string(c.Rows));
+    Shown = std::make_unique<ShownState>();
+    Shown->Rows = c.Rows;
+    Shown->Columns = c.Columns;
+    Term = Emulator(c.Rows, c.Columns);
+    FillScreen();
+    LocateCursor(24, 60, 1);
+    Frame();
+    const int modelRows = std::min(ScreenRows, c.Rows - 1);
+    ExpectTerminalShowsModel(modelRows);
+    EXPECT_EQ(Term.Row, std::min(24, c.Rows - 1) - 1) << "above the notice";
+    LocateCursor(24, 1);
+    WriteText("", true);
+    LocateCursor(1, 1);
+    WriteText("changed", false);
+    Frame();
+    EXPECT_EQ(Term.Scrolls, 0);
+    ExpectTerminalShowsModel(modelRows);
+    std::u32string last = RowText(Term, c.Rows - 1);
+    EXPECT_EQ(last.substr(0, c.Notice.size()), c.Notice);
+    EXPECT_EQ(last.substr(c.Notice.size()),
+              std::u32string(c.Columns - c.Notice.size(), U' '));
+    EXPECT_EQ(Term.Grid[c.Rows - 1][0].Background, 7);
+  }
+}
+
+TEST_F(RendererTest, A24RowTerminalShowsTheTextWindowWithoutANotice) {
+  Shown->Rows = 24;
+  Term = Emulator(24, 80);
   FillScreen();
-  LocateCursor(20, 60, 1);
+  LocateCursor(24, 10, 1);
   Frame();
-  ExpectTerminalShowsModel();
-  EXPECT_EQ(Term.Scrolls, 0);
   LocateCursor(24, 1);
-  WriteText("", true);
+  WriteText("scrolled", true);
   Frame();
-  EXPECT_EQ(Term.Scrolls, 0);  // no scroll region on a short terminal
-  ExpectTerminalShowsModel();
+  EXPECT_EQ(Term.Scrolls, 1);
+  ExpectTerminalShowsModel(24);
+  EXPECT_EQ(Term.Row, 23);
 }
 
 TEST_F(RendererTest, LargerTerminalShowsTheModelTopLeft) {
@@ -466,10 +539,44 @@ TEST_F(RendererTest, BlanksKeepTheForegroundAlreadySet) {
   ExpectTerminalShowsModel();
 }
 
+// A list beside a box of another look, as the editor shows it: each
+// look is set once, the list's last, so that typing on goes on in it.
+TEST_F(RendererTest, TwoLooksSideBySideAreDrawnOneLookAtATime) {
+  Frame();
+  for (int row = 1; row <= 24; ++row) {
+    SetColors(15, 0);
+    LocateCursor(row, 1);
+    WriteText("D" + std::to_string(10 + row), false);
+    if (row > 10) continue;
+    SetColors(0, 3);
+    LocateCursor(row, 30);
+    WriteText(" F" + std::to_string(row) + "   KEY" + std::string(12, ' '),
+              false);
+  }
+  LocateCursor(1, 4);
+  std::string bytes = Frame();
+  auto count = [&](const std::string& part) {
+    size_t n = 0;
+    for (size_t at = bytes.find(part); at != std::string::npos;
+         at = bytes.find(part, at + 1))
+      ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\x1b[46m"), 1u) << bytes;
+  EXPECT_EQ(count("\x1b[97m"), 1u) << bytes;
+  ExpectTerminalShowsModel();
+  // The list's pen is still set: a move and the letter.
+  SetColors(15, 0);
+  WriteText("X", false);
+  std::string typed = Frame();
+  EXPECT_EQ(typed.find('m'), std::string::npos) << typed;
+  EXPECT_EQ(typed.back(), 'X');
+}
+
 // Screens of text, blank runs and colour blocks in every mix, one after
 // another: whichever of erase-below, erase-characters, erase-line or
 // writing the renderer picks, the terminal must end up showing the model.
-TEST_F(RendererTest, RandomScreensShowTheModel) {
+void RandomScreens(RendererTest& test) {
   uint32_t seed = 12345;
   auto next = [&seed](uint32_t range) {
     seed = seed * 1103515245 + 12345;
@@ -499,10 +606,105 @@ TEST_F(RendererTest, RandomScreensShowTheModel) {
     }
     LocateCursor(static_cast<int>(next(25)) + 1, static_cast<int>(next(80)) + 1,
                  static_cast<int>(next(2)));
-    Frame();
-    ExpectTerminalShowsModel();
-    if (HasFatalFailure()) return;
+    test.Frame();
+    test.ExpectTerminalShowsModel();
+    if (::testing::Test::HasFatalFailure()) return;
   }
+}
+
+TEST_F(RendererTest, RandomScreensShowTheModel) { RandomScreens(*this); }
+
+// screen's entry has no bce: cleared cells take the default background.
+class NoBceRendererTest : public RendererTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    UseTerminal("screen");
+    ASSERT_FALSE(Caps.BackColorErase);
+    Term.BackColorErase = false;
+  }
+
+  // Text over a black screen, then blanks over the ends of two rows.
+  std::string BlanksOverText() {
+    SetColors(7, 0);
+    ClearScreen();
+    for (int row = 1; row <= 24; ++row) {
+      LocateCursor(row, 1);
+      WriteText(std::string(80, 'x'), false);
+    }
+    Frame();
+    LocateCursor(5, 10);
+    WriteText(std::string(71, ' '), false);
+    LocateCursor(7, 1);
+    WriteText(std::string(80, ' '), false);
+    return Frame();
+  }
+};
+
+TEST_F(NoBceRendererTest, UnknownBackgroundPaintsBlackBlanks) {
+  std::string bytes = BlanksOverText();
+  EXPECT_EQ(bytes.find(Caps.ClearToLineEnd), std::string::npos);
+  EXPECT_GT(bytes.size(), 150u);
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(NoBceRendererTest, BlackDefaultBackgroundErasesBlack) {
+  Caps.DefaultBackgroundBlack = true;
+  std::string bytes = BlanksOverText();
+  EXPECT_NE(bytes.find(Caps.ClearToLineEnd), std::string::npos) << bytes;
+  EXPECT_LT(bytes.size(), 30u) << bytes;
+  ExpectTerminalShowsModel();
+}
+
+TEST_F(NoBceRendererTest, RandomScreensWithUnknownBackground) {
+  RandomScreens(*this);
+}
+
+TEST_F(NoBceRendererTest, RandomScreensWithBlackBackground) {
+  Caps.DefaultBackgroundBlack = true;
+  RandomScreens(*this);
+}
+
+// The glyphs of an 8-bit locale's set go out as its bytes; what the set
+// lacks falls back to line drawing and ASCII, and no byte 128..159 (C1
+// controls to such a terminal) is ever written.
+TEST_F(RendererTest, EightBitLocaleShowsTheGlyphsItsSetHas) {
+  Caps = ReadTerminalCaps("xterm-256color", CharsetNamed("ISO-8859-1"));
+  LocateCursor(1, 1);
+  WriteText("\x82\x84\xE1\xF8 \xCD\x01", false);
+  std::string bytes = RenderFrame(*Shown, Screen, Caps);
+  EXPECT_NE(
+      bytes.find("\xE9\xE4\xDF\xB0 " + Caps.AcsOn + "q" + Caps.AcsOff + "?"),
+      std::string::npos)
+      << bytes;
+  for (char c : bytes) {
+    auto b = static_cast<unsigned char>(c);
+    EXPECT_FALSE(b >= 0x80 && b < 0xA0) << static_cast<int>(b);
+  }
+}
+
+// NO_COLOR: the monochrome forms on a colour terminal, with bce.  A
+// reverse-video row stays reverse to its end: clearing would drop it.
+TEST_F(RendererTest, NoColorDrawsBoldAndReverseOnly) {
+  Caps = ReadTerminalCaps("xterm-256color", CharsetNamed("UTF-8"), true);
+  SetColors(15, 1);
+  ClearScreen();
+  SetColors(0, 3);
+  LocateCursor(2, 1);
+  WriteText("F1" + std::string(78, ' '), false);
+  SetColors(15, 0);
+  LocateCursor(3, 1);
+  WriteText("bright", false);
+  std::string bytes = Frame();
+  EXPECT_EQ(ColourParameters(bytes), "") << bytes;
+  EXPECT_EQ(Term.Errors, "");
+  for (int column = 0; column < 80; ++column) {
+    EXPECT_TRUE(Term.Grid[0][column].Reverse) << column;
+    EXPECT_TRUE(Term.Grid[1][column].Reverse) << column;
+  }
+  EXPECT_FALSE(Term.Grid[2][0].Reverse);
+  EXPECT_TRUE(Term.Grid[2][0].Bold);
+  EXPECT_EQ(Term.Grid[2][0].Foreground, -1);
 }
 
 // Without colours, light backgrounds are shown in reverse video: the
@@ -550,15 +752,22 @@ TEST(PlainScreenText, CodesZeroAnd255CountAsBlanks) {
   WriteGlyphs(std::string("ab\xFF\xFF\x00\xFF", 6));
   LocateCursor(4, 1);
   WriteGlyphs(std::string(80, '\xFF'));
-  EXPECT_EQ(PlainScreenText(Screen, true), "\nab\n");
-  EXPECT_EQ(PlainScreenText(Screen, false), "\nab\n");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "\nab\n");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ANSI_X3.4-1968")), "\nab\n");
   EXPECT_EQ(LastDrawnRow(Screen), 2);
   // A 255 inside a row stays, as a blank.
   LocateCursor(2, 3);
   WriteGlyphs(
       "\xFF"
       "c");
-  EXPECT_EQ(PlainScreenText(Screen, true), "\nab c\n");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "\nab c\n");
+}
+
+TEST(PlainScreenText, InAnEightBitLocaleItsOwnGlyphs) {
+  ResetScreen();
+  LocateCursor(1, 1);
+  WriteGlyphs("\x82t\xE9 \xCD\xFF");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ISO-8859-1")), "\xE9tT =\n");
 }
 
 TEST(PlainScreenText, RowsWithoutTrailingBlanks) {
@@ -567,13 +776,14 @@ TEST(PlainScreenText, RowsWithoutTrailingBlanks) {
   WriteText("\xD5\xCD\xB8 title   ", false);
   LocateCursor(3, 5);
   WriteGlyphs(std::string("\x1b\x00x", 3));
-  EXPECT_EQ(PlainScreenText(Screen, true),
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")),
             "\xE2\x95\x92\xE2\x95\x90\xE2\x95\x95 title\n\n"
             "    \xE2\x86\x90 x\n");
-  EXPECT_EQ(PlainScreenText(Screen, false), "+=+ title\n\n    < x\n");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ANSI_X3.4-1968")),
+            "+=+ title\n\n    < x\n");
   EXPECT_EQ(LastDrawnRow(Screen), 3);
   ResetScreen();
-  EXPECT_EQ(PlainScreenText(Screen, true), "");
+  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "");
   EXPECT_EQ(LastDrawnRow(Screen), 0);
 }
 

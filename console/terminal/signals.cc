@@ -4,9 +4,8 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <string>
 
 #include "console/dos/channels.h"
 #include "console/retry_interrupted.h"
@@ -15,13 +14,12 @@
 
 namespace {
 
-constexpr size_t MaxRestoreBytes = 512;
-
 // Two copies, so that a handler never sees one half-written: the
-// terminal layer fills the idle copy, then flips Active.
+// terminal layer fills the idle copy, then flips Active.  The bytes are
+// held whole however long terminfo's strings are; the copy grows outside
+// the handler, which only reads it.
 struct RestoreRecord {
-  char Bytes[MaxRestoreBytes];
-  size_t Length = 0;
+  std::string Bytes;
   int OutputFd = -1;
   int TtyFd = -1;
   termios Saved;
@@ -212,8 +210,7 @@ void SetSignalRestore(int outputFd, std::string_view restoreBytes, int ttyFd,
                       const termios* saved) {
   int next = Active == 0 ? 1 : 0;
   RestoreRecord& record = Records[next];
-  record.Length = std::min(restoreBytes.size(), MaxRestoreBytes);
-  std::memcpy(record.Bytes, restoreBytes.data(), record.Length);
+  record.Bytes.assign(restoreBytes);
   record.OutputFd = outputFd;
   record.TtyFd = saved ? ttyFd : -1;
   if (saved) record.Saved = *saved;
@@ -226,8 +223,7 @@ void RestoreTerminalFromSignal() {
   int active = Active;
   if (active < 0) return;
   const RestoreRecord& record = Records[active];
-  if (record.OutputFd >= 0)
-    WriteAll(record.OutputFd, std::string_view(record.Bytes, record.Length));
+  if (record.OutputFd >= 0) WriteAll(record.OutputFd, record.Bytes);
   if (record.TtyFd >= 0)
     RetryInterrupted(
         [&] { return tcsetattr(record.TtyFd, TCSANOW, &record.Saved); });

@@ -17,10 +17,12 @@
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 #include "console/retry_interrupted.h"
+#include "console/terminal/background_query.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
 #include "console/terminal/host_input.h"
 #include "console/terminal/locale_codeset.h"
+#include "console/terminal/mode_defaults.h"
 #include "console/terminal/renderer.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal_caps.h"
@@ -33,7 +35,6 @@ struct HostState {
   bool Started = false;
   bool InputIsTerminal = false;
   bool OutputIsTerminal = false;
-  bool Utf8 = false;
   std::string TermName;
   TerminalCaps Caps;
   bool CapsLoaded = false;
@@ -44,8 +45,12 @@ struct HostState {
   bool HaveSaved = false;
   bool Raw = false;
   bool ChildRunning = false;  // a host program has the terminal
-  bool ToneChanged = false;   // the Linux console's bell pitch was set
-  bool Stopping = false;      // giving the terminal back
+  // Once a host program has had the terminal, the modes it may have
+  // changed are set to these defaults after it and at the end.
+  bool ProgramHadTerminal = false;
+  std::string ModeDefaults;
+  bool ToneChanged = false;  // the Linux console's bell pitch was set
+  bool Stopping = false;     // giving the terminal back
   FramePacer Pacer;
   bool Pacing = true;
 };
@@ -85,17 +90,20 @@ void ForgetShown() {
 }
 
 // The bytes that undo every mode the host set: colours, scroll region,
-// cursor style and visibility, bell pitch, keypad mode.  With
-// moveBelow, the cursor then goes to the line below the last row drawn.
+// cursor style and visibility, bell pitch, keypad mode; after a host
+// program, the modes it may have changed too.  With moveBelow, the
+// cursor then goes to the line below the last row drawn.
 std::string RestoreBytes(bool moveBelow) {
   const TerminalCaps& caps = Host.Caps;
   // A host program may have left the alternate screen on; ours is the
   // normal one.
   std::string bytes = Host.ChildRunning ? caps.AltScreenOff : "";
+  if (Host.ProgramHadTerminal) bytes += Host.ModeDefaults;
   bytes += caps.AttrsOff + caps.AcsOff;
   int rows = Host.Shown->Rows;
   bytes += Param(caps.ScrollRegion, 0, rows - 1);
-  if (Host.Shown->StyleChanged) bytes += caps.CursorStyleReset;
+  if (Host.Shown->StyleChanged || Host.ProgramHadTerminal)
+    bytes += caps.CursorStyleReset;
   bytes += caps.CursorNormal;
   if (Host.ToneChanged) bytes += "\x1b[10]\x1b[11]";
   bytes += caps.KeypadOff + caps.PasteOff;
@@ -130,7 +138,9 @@ bool LoadTerminfo() {
   const char* term = std::getenv("TERM");
   if (!LoadTerminfoEntry(term)) return false;
   Host.TermName = term;
-  Host.Caps = ReadTerminalCaps(Host.TermName, LocaleIsUtf8());
+  Host.Caps =
+      ReadTerminalCaps(Host.TermName, UserCharset(), NoColorRequested());
+  Host.ModeDefaults = ReadModeDefaults(Host.TermName);
   Host.CapsLoaded = true;
   return true;
 }
@@ -187,7 +197,6 @@ int StartHost() {
   if (Host.Started) return 0;
   Host.InputIsTerminal = isatty(STDIN_FILENO);
   Host.OutputIsTerminal = isatty(STDOUT_FILENO);
-  Host.Utf8 = LocaleIsUtf8();
   if (Host.OutputIsTerminal) {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') {
@@ -207,12 +216,23 @@ int StartHost() {
     ForgetShown();
   }
   InstallSignalHandlers();
+  // Output that is no terminal sounds nothing, so no tone waits.
+  UseSpeaker(Host.OutputIsTerminal);
   Host.Started = true;
   // The time to the first frame counts from here.
   FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
   if (Host.OutputIsTerminal) EnterRawMode();
   UpdateSignalRestore();
+  BackgroundAnswers answers;
+  if (Host.Raw && Host.InputIsTerminal && BackgroundMatters(Host.Caps) &&
+      SameTerminal(STDIN_FILENO, STDOUT_FILENO)) {
+    answers =
+        AskDefaultBackground(STDIN_FILENO, STDOUT_FILENO, BackgroundWaitMs);
+    Host.Caps.DefaultBackgroundBlack =
+        answers.Colour == BackgroundColour::Black;
+  }
   AttachHostInput(STDIN_FILENO, Host.InputIsTerminal);
+  TakeEarlyInput(answers.Keys);
   std::atexit([] { StopHost(); });
   return 0;
 }
@@ -228,7 +248,7 @@ int StopHost() {
     Host.Shown->StyleChanged = false;
     LeaveRawMode();
   } else {
-    if (!WriteAll(STDOUT_FILENO, PlainScreenText(Screen, Host.Utf8)))
+    if (!WriteAll(STDOUT_FILENO, PlainScreenText(Screen, UserCharset())))
       screenError = errno;
   }
   ClearSignalRestore();
@@ -281,6 +301,12 @@ void DrawIfDue() {
   DrawScreen();
 }
 
+void DrawBeforeBlocking() {
+  if (!Host.Started || Screen.Changes == Host.Pacer.ShownChanges) return;
+  RecordFrame(FrameCause::Blocking);
+  DrawScreen();
+}
+
 void AboutToWaitForKey() {
   if (RecordFrame(FrameCause::Wait)) {
     FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
@@ -307,16 +333,20 @@ void SuspendHost() {
   WriteTerminal(bytes);
   Host.Shown->StyleChanged = false;
   Host.ChildRunning = true;
+  Host.ProgramHadTerminal = true;
   LeaveRawMode();
 }
 
 // The host program may have changed any mode: raw mode and keypad mode
-// come back from the saved modes, the normal screen from rmcup, and the
-// cursor and everything else from the full repaint.
+// come back from the saved modes, the normal screen from rmcup, the
+// modes it may have changed at their defaults (before the repaint, which
+// insert mode or no autowrap would garble), and the cursor and
+// everything else from the full repaint.
 void ResumeHost() {
   if (!Host.Started || !Host.OutputIsTerminal) return;
   Host.ChildRunning = false;
-  WriteTerminal(Host.Caps.AltScreenOff);
+  WriteTerminal(Host.Caps.AltScreenOff + Host.ModeDefaults +
+                Host.Caps.CursorStyleReset);
   EnterRawMode();
   ReadTerminalSize();
   ForgetShown();
@@ -338,12 +368,7 @@ bool InputRedirected() { return Host.Started && !Host.InputIsTerminal; }
 bool OutputRedirected() { return Host.Started && !Host.OutputIsTerminal; }
 
 void HostErrorLine(const std::string& cp437Text) {
-  std::string line;
-  if (LocaleIsUtf8()) {
-    line = Cp437ToUtf8(cp437Text);
-  } else {
-    for (char c : cp437Text) line += Cp437ToAscii(static_cast<uint8_t>(c));
-  }
+  std::string line = Cp437ToLocaleText(cp437Text, UserCharset());
   // In raw mode a line feed alone does not return the carriage.
   if (Host.Raw && isatty(STDERR_FILENO)) line += '\r';
   line += '\n';

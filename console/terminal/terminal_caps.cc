@@ -2,7 +2,10 @@
 
 #include <term.h>
 
+#include <cstdlib>
 #include <cstring>
+
+#include "console/pc/cp437.h"
 
 namespace {
 
@@ -37,9 +40,8 @@ bool NameStarts(const std::string& name, const char* prefix) {
   return name.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
-// Terminals known to follow xterm in DECSCUSR cursor styles and
-// bracketed paste even where their terminfo entry does not list Ss or
-// BE.
+}  // namespace
+
 bool FollowsXterm(const std::string& name) {
   for (const char* prefix :
        {"xterm", "tmux", "screen", "rxvt", "vte", "gnome", "konsole",
@@ -47,8 +49,6 @@ bool FollowsXterm(const std::string& name) {
     if (NameStarts(name, prefix)) return true;
   return name == "st";
 }
-
-}  // namespace
 
 bool LoadTerminfoEntry(const char* termName) {
   int status = 0;
@@ -62,7 +62,13 @@ std::string Param(const std::string& pattern, int a, int b) {
   return result ? StripPadding(result) : std::string();
 }
 
-TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8) {
+bool NoColorRequested() {
+  const char* value = std::getenv("NO_COLOR");
+  return value != nullptr && *value != '\0';
+}
+
+TerminalCaps ReadTerminalCaps(const std::string& termName,
+                              const LocaleCharset& charset, bool noColor) {
   TerminalCaps caps;
   caps.CursorAddress = Cap("cup");
   caps.ScrollRegion = Cap("csr");
@@ -118,7 +124,7 @@ TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8) {
   }
 
   caps.Colors = tigetnum("colors");
-  if (caps.Colors < 0) caps.Colors = 0;
+  if (caps.Colors < 0 || noColor) caps.Colors = 0;
   caps.BackColorErase = tigetflag("bce") > 0;
   // tmux fills cleared cells with the current background even though
   // its terminfo entries do not say so.
@@ -126,7 +132,13 @@ TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8) {
   caps.AutoMargin = tigetflag("am") > 0;
   caps.EatNewlineGlitch = tigetflag("xenl") > 0;
   caps.LinuxConsole = NameStarts(termName, "linux");
-  caps.Utf8 = utf8;
+  caps.Utf8 = charset.Utf8;
+  if (!caps.Utf8) {
+    // Code 0 is drawn as a blank, like a space.
+    for (int code = 1; code < 256; ++code)
+      caps.LocaleGlyphs[code] =
+          ByteForCharacter(charset, Cp437ToUnicode(static_cast<uint8_t>(code)));
+  }
 
   caps.CursorStyle = Cap("Ss");
   caps.CursorStyleReset = PlainCap("Se");

@@ -4,7 +4,10 @@
 // any terminfo entry (or by hand) and check the bytes a frame costs.
 #pragma once
 
+#include <array>
 #include <string>
+
+#include "console/terminal/locale_codeset.h"
 
 struct TerminalCaps {
   // Templates for tparm; empty when the terminal lacks them.
@@ -57,16 +60,34 @@ struct TerminalCaps {
   bool EatNewlineGlitch = false;  // xenl
   // The Linux console: cursor sizes through ESC[?n c, bell pitch codes.
   bool LinuxConsole = false;
-  // Cells are written as UTF-8 glyphs; otherwise ASCII and line drawing.
+  // Cells are written as UTF-8 glyphs; otherwise in the locale's own
+  // set where it has the glyph, else line drawing or ASCII.
   bool Utf8 = false;
+  // An 8-bit locale's byte for each code page 437 code; 0: none.
+  std::array<unsigned char, 256> LocaleGlyphs{};
+  // Learned from the terminal, not terminfo: its default background is
+  // black, so PC black may be the default background, which a terminal
+  // without bce clears to.
+  bool DefaultBackgroundBlack = false;
 };
 
 // Reads the loaded terminfo entry (after setupterm) for the terminal
-// named termName.
-TerminalCaps ReadTerminalCaps(const std::string& termName, bool utf8);
+// named termName, to speak the locale's character set.  With noColor
+// the terminal is drawn as a monochrome one (bold and reverse video).
+TerminalCaps ReadTerminalCaps(const std::string& termName,
+                              const LocaleCharset& charset,
+                              bool noColor = false);
+
+// NO_COLOR is set and not empty.
+bool NoColorRequested();
 
 // Loads terminfo for termName without touching any terminal (fd -1).
 bool LoadTerminfoEntry(const char* termName);
+
+// Terminals known to follow xterm in DECSCUSR cursor styles, bracketed
+// paste and its private modes even where their terminfo entry does not
+// list them.
+bool FollowsXterm(const std::string& name);
 
 // The template with its parameters filled in, padding removed.
 std::string Param(const std::string& pattern, int a, int b = 0);

@@ -111,6 +111,7 @@ KeyDecoder MakeHostKeyDecoder(bool piped) {
   KeyDecoder decoder;
   decoder.Piped = piped;
   decoder.Utf8 = LocaleIsUtf8();
+  decoder.EightBitSet = UserCharset();
   if (!piped) decoder.EraseByte = TerminalEraseByte(STDIN_FILENO);
   AddTerminfoSequences(decoder);
   AddCommonSequences(decoder);

@@ -10,6 +10,10 @@
 //                       descriptor open on the file fails
 //   RUNPLOT_SLOW_READ   "MS,BYTES": every read() of the file first waits
 //                       MS milliseconds and returns at most BYTES bytes
+//   RUNPLOT_SLOW_OPEN   "NAME,MS": every open of a file or folder whose
+//                       last path component is NAME (open, openat,
+//                       fopen, opendir) first waits MS milliseconds, as
+//                       a folder on a slow network drive does
 //   RUNPLOT_FAULT_WRITE N: the Nth and every later write() of a
 //                       descriptor open on the file fails with ENOSPC,
 //                       as a disk that fills would
@@ -98,7 +102,27 @@ mode_t ModeArgument(int flags, va_list arguments) {
   return (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(arguments, mode_t) : 0;
 }
 
+// Slow opens (RUNPLOT_SLOW_OPEN).
+bool LastComponentIs(const char* path, const char* name, size_t length) {
+  const char* slash = std::strrchr(path, '/');
+  const char* last = slash == nullptr ? path : slash + 1;
+  return std::strlen(last) == length && std::strncmp(last, name, length) == 0;
+}
+
+void WaitIfSlowOpen(const char* path) {
+  const char* setting = std::getenv("RUNPLOT_SLOW_OPEN");
+  const char* comma = setting ? std::strchr(setting, ',') : nullptr;
+  if (comma == nullptr || path == nullptr ||
+      !LastComponentIs(path, setting, static_cast<size_t>(comma - setting)))
+    return;
+  long wait = std::atol(comma + 1);
+  struct timespec pause = {wait / 1000, (wait % 1000) * 1000000};
+  while (nanosleep(&pause, &pause) != 0) {
+  }
+}
+
 int OpenAt(int folder, const char* path, int flags, mode_t mode) {
+  WaitIfSlowOpen(path);
   if (OpenFails(path, ReadingFlags(flags))) {
     errno = EIO;
     return -1;
@@ -111,6 +135,7 @@ int OpenAt(int folder, const char* path, int flags, mode_t mode) {
 }
 
 FILE* OpenStream(const char* name, const char* path, const char* mode) {
+  WaitIfSlowOpen(path);
   if (OpenFails(path, ReadingMode(mode))) {
     errno = EIO;
     return nullptr;
@@ -149,6 +174,13 @@ FILE* fopen(const char* path, const char* mode) {
 
 FILE* fopen64(const char* path, const char* mode) {
   return OpenStream("fopen64", path, mode);
+}
+
+DIR* opendir(const char* path) {
+  WaitIfSlowOpen(path);
+  using OpendirFunction = DIR* (*)(const char*);
+  static OpendirFunction real = Next<OpendirFunction>("opendir");
+  return real(path);
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {

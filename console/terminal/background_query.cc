@@ -1,0 +1,179 @@
+#include "console/terminal/background_query.h"
+
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+
+#include "console/write_all.h"
+
+namespace {
+
+constexpr char Esc = '\x1b';
+constexpr std::string_view Query = "\x1b]11;?\x1b\\\x1b[c";
+// Longer than any colour answer; a longer "answer" is no answer.
+constexpr size_t MaxAnswerLength = 64;
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// Whether one component ("0", "1f", "0000") is at most 1/16 of its
+// full scale; -1 when it is no component.
+int ComponentIsDark(std::string_view digits) {
+  if (digits.empty() || digits.size() > 4) return -1;
+  long value = 0;
+  for (char c : digits) {
+    int digit = HexValue(c);
+    if (digit < 0) return -1;
+    value = value * 16 + digit;
+  }
+  long full = (1L << (4 * digits.size())) - 1;
+  return value * 16 <= full ? 1 : 0;
+}
+
+// Where an OSC string that starts at bytes[0] ends (its terminator
+// included), 0 when it has not ended yet.  BEL or ESC \ ends it.
+size_t OscLength(std::string_view bytes, size_t& textEnd) {
+  for (size_t i = 2; i < bytes.size(); ++i) {
+    if (bytes[i] == '\a') {
+      textEnd = i;
+      return i + 1;
+    }
+    if (bytes[i] == Esc) {
+      if (i + 1 == bytes.size()) return 0;
+      if (bytes[i + 1] == '\\') {
+        textEnd = i;
+        return i + 2;
+      }
+    }
+  }
+  return 0;
+}
+
+// The length of a DA1 answer (ESC [ ? digits and ; then c) at bytes[0];
+// 0 when unfinished, npos when it is something else.
+size_t DeviceAnswerLength(std::string_view bytes) {
+  for (size_t i = 3; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (c == 'c') return i + 1;
+    if (!(c >= '0' && c <= '9') && c != ';') return std::string_view::npos;
+  }
+  return 0;
+}
+
+}  // namespace
+
+BackgroundColour ColourOfAnswer(std::string_view text) {
+  bool alpha = text.starts_with("rgba:");
+  if (!alpha && !text.starts_with("rgb:")) return BackgroundColour::Unknown;
+  text.remove_prefix(alpha ? 5 : 4);
+  int components = alpha ? 4 : 3;
+  bool dark = true;
+  for (int i = 0; i < components; ++i) {
+    size_t slash = text.find('/');
+    bool last = i + 1 == components;
+    if (last != (slash == std::string_view::npos))
+      return BackgroundColour::Unknown;
+    int isDark = ComponentIsDark(text.substr(0, slash));
+    if (isDark < 0) return BackgroundColour::Unknown;
+    if (i < 3) dark = dark && isDark == 1;
+    if (!last) text.remove_prefix(slash + 1);
+  }
+  return dark ? BackgroundColour::Black : BackgroundColour::Other;
+}
+
+void ScanAnswers(BackgroundAnswers& answers, std::string_view bytes) {
+  std::string buffer = std::move(answers.Unfinished) + std::string(bytes);
+  answers.Unfinished.clear();
+  std::string_view rest = buffer;
+  while (!rest.empty()) {
+    // After the DA1 answer nothing more is an answer.
+    if (answers.DeviceAnswered || rest[0] != Esc) {
+      answers.Keys += rest[0];
+      rest.remove_prefix(1);
+      continue;
+    }
+    if (rest.size() < 2 || (rest[1] == '[' && rest.size() < 3)) {
+      answers.Unfinished = rest;
+      return;
+    }
+    size_t length = 0;
+    if (rest[1] == ']') {
+      size_t textEnd = 0;
+      length = OscLength(rest.substr(0, MaxAnswerLength), textEnd);
+      if (length == 0 && rest.size() < MaxAnswerLength) {
+        answers.Unfinished = rest;
+        return;
+      }
+      std::string_view text = rest.substr(2, textEnd - 2);
+      if (length != 0 && text.starts_with("11;"))
+        answers.Colour = ColourOfAnswer(text.substr(3));
+    } else if (rest[1] == '[' && rest[2] == '?') {
+      length = DeviceAnswerLength(rest.substr(0, MaxAnswerLength));
+      if (length == 0 && rest.size() < MaxAnswerLength) {
+        answers.Unfinished = rest;
+        return;
+      }
+      if (length == std::string_view::npos) length = 0;
+      answers.DeviceAnswered = length != 0;
+    }
+    if (length == 0) {
+      // Not an answer: the ESC is a key's, and so is what follows.
+      answers.Keys += rest[0];
+      rest.remove_prefix(1);
+      continue;
+    }
+    rest.remove_prefix(length);
+  }
+}
+
+void EndAnswers(BackgroundAnswers& answers) {
+  std::string_view rest = answers.Unfinished;
+  bool answerStart = rest.size() > 2 && (rest[1] == ']' || rest[2] == '?');
+  if (!answerStart) answers.Keys += rest;
+  answers.Unfinished.clear();
+}
+
+bool BackgroundMatters(const TerminalCaps& caps) {
+  bool colours = (!caps.Foreground.empty() && !caps.Background.empty()) ||
+                 (!caps.ForegroundPc.empty() && !caps.BackgroundPc.empty());
+  return !caps.BackColorErase && caps.Colors >= 8 && colours;
+}
+
+bool SameTerminal(int inFd, int outFd) {
+  struct stat in {
+  }, out{};
+  if (fstat(inFd, &in) != 0 || fstat(outFd, &out) != 0) return false;
+  return S_ISCHR(in.st_mode) && S_ISCHR(out.st_mode) &&
+         in.st_rdev == out.st_rdev;
+}
+
+BackgroundAnswers AskDefaultBackground(int inFd, int outFd, int waitMs) {
+  using Clock = std::chrono::steady_clock;
+  BackgroundAnswers answers;
+  if (!WriteAll(outFd, Query)) return answers;
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::milliseconds(waitMs);
+  while (!answers.DeviceAnswered) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - Clock::now());
+    if (left.count() <= 0) break;
+    pollfd in{inFd, POLLIN, 0};
+    int ready = poll(&in, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || (in.revents & POLLIN) == 0) break;
+    char buffer[256];
+    ssize_t got = read(inFd, buffer, sizeof buffer);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) break;
+    ScanAnswers(answers, std::string_view(buffer, static_cast<size_t>(got)));
+  }
+  EndAnswers(answers);
+  return answers;
+}
