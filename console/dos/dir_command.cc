@@ -28,6 +28,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "console/dos/dos_aliases.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
@@ -166,12 +167,13 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     return -1;
   }
   long count = 0;
+  FolderDosNames names;
   while (const struct dirent* entry = readdir(entries)) {
     // A large or slow folder takes a while: the search's labels show.
     DrawIfDue();
     std::string_view hostName = entry->d_name;
     if (hostName == "." || hostName == "..") continue;
-    std::string dosName = DosNameOfHostEntry(hostName);
+    std::string dosName = names.Next(hostName);
     if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
     struct stat info;
     if (fstatat(folder, entry->d_name, &info, 0) != 0) continue;

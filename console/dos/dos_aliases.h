@@ -1,0 +1,49 @@
+// The DOS names of the entries of one host folder, as the DOS side that
+// reads the drives gives them (dos_name_rules.h).
+//
+// Under DOSBox's rules a host name that is an 8.3 name after dropping
+// trailing dots ("plan1.dwg", "plän3.dwg", "x.y.") keeps that name in
+// upper case (a..z only; other bytes stay as they are).  Every other
+// name, and a name whose upper-case form an entry read before it already
+// holds, gets an alias STEM~N.EXT: leading dots dropped, the stem the
+// part before the first dot and the extension the part after the last,
+// blanks dropped from both, a..z in upper case, the extension cut to 3
+// and the stem to 8 less the length of "~N".  N is one more than the
+// number of the alias found by halving the folder's names read so far,
+// kept in byte order, for the name's leading characters (see
+// dos_aliases.cc): so N depends on the order in which the host lists the
+// folder, which DOSBox follows too, and on nothing else.  The rules, with
+// examples, are in README.md ("DOS names").
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "console/dos/dos_name_rules.h"
+#include "console/dos/short_name_order.h"
+
+class FolderDosNames {
+ public:
+  explicit FolderDosNames(DosNameRules rules = ActiveDosNameRules())
+      : Rules(rules) {}
+
+  // The DOS name of the next entry, given in the order the host lists the
+  // folder ("." and ".." left out): empty when the DOS side cannot name
+  // it (under the 8.3 rules).  The name of an entry depends on those
+  // before it.
+  std::string Next(std::string_view hostName);
+
+ private:
+  std::string NextDosBox(std::string_view hostName);
+
+  DosNameRules Rules;
+  // While every name so far was an upper-case 8.3 name, no two can
+  // clash and no alias was made: the names wait here, 12 bytes each,
+  // and go into Order only when a name needs the search.
+  std::string Plain;
+  bool Searching = false;
+  // Every DOS name given so far, and the aliases alone in byte order.
+  std::unordered_set<std::string> Taken;
+  ShortNameOrder Order;
+};
