@@ -59,6 +59,21 @@ void CheckBatchName(std::string_view text) {
     RaiseError(ErrorNumber::BadFileName);
 }
 
+// DOS opens a device for these names, whatever the extension: the CAD
+// program would read the console or write to the printer port.  DOSBox
+// lists a host file "CON.DWG" all the same.  The list holds the devices
+// of DOS and those DOSBox adds (its EMS driver's).
+void CheckDrawingName(std::string_view name) {
+  CheckBatchName(name);
+  static constexpr std::string_view Devices[] = {
+      "CON",  "PRN",  "AUX",  "NUL",  "COM1",   "COM2",    "COM3",
+      "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "EMMXXXX0"};
+  std::string device = UpperCase(TrimRight(name));
+  for (std::string_view known : Devices) {
+    if (device == known) RaiseError(ErrorNumber::BadFileName);
+  }
+}
+
 // The fields are filled as DOS shows the line, with one "%" each; the
 // doubling for the batch file follows.
 void WriteBoxLine(const std::string& text) {
@@ -69,7 +84,7 @@ void WriteBoxLine(const std::string& text) {
 
 void WriteDrawingEntry(const std::string& name, const std::string& count) {
   CheckBatchName(State.SearchDir);
-  CheckBatchName(name);
+  CheckDrawingName(name);
   WriteFileText(BatchChannel, BoxTop, true);
   WriteBoxLine("ECHO " + BoxSide + count + " File(s) to complete");
   WriteBoxLine("ECHO " + BoxSide + " Next File is " + name + "." +

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/dos/dos_aliases.h"
+#include "console/dos/dosbox_conf.h"
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
 #include "console/run_error.h"
@@ -57,11 +58,12 @@ bool IsFolder(const std::string& hostPath) {
 std::string DriveRoot(char drive) {
   std::string variable = "RUNPLOT_DRIVE_";
   variable += drive;
-  const char* root = std::getenv(variable.c_str());
-  if (root == nullptr || *root == '\0') {
-    return drive == 'C' ? CurrentDirectory() : std::string();
-  }
-  return IsFolder(root) ? std::string(root) : std::string();
+  const char* variableRoot = std::getenv(variable.c_str());
+  std::string root = variableRoot != nullptr && *variableRoot != '\0'
+                         ? std::string(variableRoot)
+                         : DosBoxConfDrive(drive);
+  if (root.empty()) return drive == 'C' ? CurrentDirectory() : std::string();
+  return IsFolder(root) ? root : std::string();
 }
 
 // Where the host's current directory stands among the drives.
