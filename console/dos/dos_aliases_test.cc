@@ -56,6 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"pl\xC3\xA4n3.dwg", "PL\xC3\xA4N3.DWG"},
                     {"a!b~.d$g", "A!B~.D$G"},
                     {"CON.DWG", "CON.DWG"},
+                    {"AUX", "AUX"},
+                    {"lpt1", "LPT1"},
                     {"x.y.", "X.Y"},
                     {"a..aa", "A..AA"},
                     {".a", ".A"}}},
