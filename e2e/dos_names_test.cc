@@ -203,14 +203,18 @@ TEST(DosNames, SettingsThatCannotBeUnderstood) {
 }
 
 // DOSBox's configuration gives the drives: the run writes where DOSBox
-// will look, with no RUNPLOT_DRIVE_ variable.
+// will look, with no RUNPLOT_DRIVE_ variable, and the same file runs the
+// plot in DOSBox (PRT, as RX1 would, with stand-ins for ACAD and STOP2).
 TEST(DosNames, DrivesFromTheDosboxConfiguration) {
   ScratchFolder c = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", "1"}});
   ScratchFolder d = ScratchDrive({{"JOBS/Long Job Name.dwg", "2"}});
+  std::string mounts = "[sdl]\noutput=surface\n[mixer]\nnosound=true\n"
+                       "[speaker]\npcspeaker=false\n[autoexec]\nmount c \"" +
+                       c.Path.string() + "\"\nmount d " + d.Path.string() +
+                       " -label JOBS\nc:\n";
   ScratchFolder elsewhere = ScratchDrive(
-      {{"dosbox.conf", "[autoexec]\nmount c \"" + c.Path.string() +
-                           "\"\nmount d " + d.Path.string() +
-                           " -label JOBS\nc:\n"}});
+      {{"dosbox.conf", mounts},
+       {"plot.conf", mounts + "PATH C:\\\nD:\nCD \\JOBS\nCALL PRT\nexit\n"}});
   TmuxRun run = StartOnDrive(
       elsewhere.Path, {},
       {{"RUNPLOT_DOSBOX_CONF", (elsewhere.Path / "dosbox.conf").string()},
@@ -222,6 +226,12 @@ TEST(DosNames, DrivesFromTheDosboxConfiguration) {
   std::string batch = FileBytes(d.Path / "JOBS" / "PRT.BAT");
   EXPECT_NE(batch.find("ACAD D:\\JOBS\\LONGJO~1 RX-1\r\n"), std::string::npos)
       << batch;
+
+  if (!DosboxInstalled()) GTEST_SKIP() << "dosbox is not installed";
+  WriteBytes(c.Path / "ACAD.COM", AcadCom);
+  WriteBytes(c.Path / "STOP2.COM", Stop2Com);
+  ASSERT_EQ(RunDosboxConf(elsewhere.Path / "plot.conf"), 0);
+  EXPECT_EQ(FileBytes(c.Path / "ARGS.TXT"), " D:\\JOBS\\LONGJO~1 RX-1\r\n");
 }
 
 }  // namespace
