@@ -389,6 +389,38 @@ void MeasureSearch() {
       sortPeak = Median(sortPeaks);
     }
   }
+  // Long host names, every one with an alias of one stem: the costliest
+  // folder for the alias rules.
+  double longAt[2] = {};
+  const int LongSizes[] = {10000, 100000};
+  for (int s = 0; s < 2; ++s) {
+    int n = LongSizes[s];
+    fs::path folder = root / ("L" + std::to_string(n));
+    fs::create_directories(folder);
+    for (int i = 0; i < n; ++i) {
+      char name[40];
+      std::snprintf(name, sizeof name, "Drawing of job %07d.dwg", i);
+      int fd = open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644);
+      close(fd);
+    }
+    fs::path work = root / ("LW" + std::to_string(n));
+    fs::create_directories(work);
+    std::vector<double> ours;
+    for (int run = 0; run < 5; ++run) {
+      ChildCommand probe;
+      probe.Argv = {std::string(BENCH_DIR) + "/runplot_search_probe",
+                    folder.string()};
+      probe.WorkingDir = work;
+      ours.push_back(RunMeasured(probe).WallSeconds);
+    }
+    longAt[s] = Median(ours);
+  }
+  AddRow("search 100000 long names", Format("%.1f ms", longAt[1] * 1000),
+         Format("%.1f ms 8.3 names", oursAt[2] * 1000), longAt[1] / oursAt[2],
+         "<= 1.5x 8.3 names", longAt[1] <= 1.5 * oursAt[2]);
+  AddRow("search long names 100k / 10k",
+         Format("%.1fx", longAt[1] / longAt[0]), "10x (linear)",
+         longAt[1] / longAt[0] / 10, "<= 12x", longAt[1] <= 12 * longAt[0]);
   AddRow("search time 100k / 10k", Format("%.1fx", oursAt[2] / oursAt[1]),
          "10x (linear)", oursAt[2] / oursAt[1] / 10, "<= 12x",
          oursAt[2] <= 12 * oursAt[1]);

@@ -1,6 +1,7 @@
 #include "console/dos/dos_aliases.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 
 #include "console/dos/dos_path.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr size_t PlainWidth = 12;
 
 bool HasLowerCase(std::string_view name) {
   return std::any_of(name.begin(), name.end(),
@@ -75,6 +75,34 @@ int CompareWithShortName(std::string_view longName,
 
 }  // namespace
 
+// Past the run of aliases from position at on (which compares equal)
+// that compare equal with longName.  The aliases "P~N" of one stem P
+// stand together; when the first of them compares equal over the
+// length of P, so does every one whose "~N" is long enough that the
+// comparison stops within P, so a folder of one stem costs a few steps
+// of the tree, not one for each alias.
+size_t FolderDosNames::EndOfEqualRun(std::string_view longName,
+                                     size_t at) const {
+  size_t stemEnd = std::min<size_t>(longName.find('.'), longName.size());
+  auto longStem = static_cast<long>(std::min<size_t>(stemEnd, 8));
+  while (at < Order.Size() &&
+         CompareWithShortName(longName, Order.At(at).Name) == 0) {
+    std::string_view name = Order.At(at).Name;
+    size_t tilde = name.find('~');
+    char block[16];
+    name.copy(block, tilde);
+    block[tilde] = '\x7F';  // the byte after "~"
+    size_t blockEnd = Order.LowerBound(std::string_view(block, tilde + 1));
+    // Every "~N" is 2 bytes or more.
+    auto shortest =
+        longStem - 2 <= static_cast<long>(tilde)
+            ? 2
+            : static_cast<long>(Order.ShortestNumberIn(at, blockEnd));
+    at = longStem - shortest <= static_cast<long>(tilde) ? blockEnd : at + 1;
+  }
+  return at;
+}
+
 std::string FolderDosNames::Next(std::string_view hostName) {
   if (Rules == DosNameRules::EightThree) return DosNameOfHostEntry(hostName);
   return NextDosBox(hostName);
@@ -85,22 +113,22 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
   // each name and nothing more.
   if (!Searching && !hostName.empty() && hostName.back() != '.' &&
       IsShortName(hostName) && !HasLowerCase(hostName)) {
-    std::string_view kept = hostName.substr(0, PlainWidth);
-    Plain.append(kept);
-    Plain.append(PlainWidth - kept.size(), '\0');
+    std::array<char, PlainWidth> kept{};
+    hostName.copy(kept.data(), PlainWidth);
+    Plain.push_back(kept);
     return std::string(hostName);
   }
   if (!Searching) {
-    for (size_t at = 0; at < Plain.size(); at += PlainWidth) {
-      std::string_view name(Plain.data() + at, PlainWidth);
+    for (const auto& kept : Plain) {
+      std::string_view name(kept.data(), kept.size());
       Taken.emplace(name.substr(0, name.find('\0')));
     }
-    Plain = std::string();
+    Plain = {};
     Searching = true;
   }
 
   std::string upper = UpperCase(hostName);
-  if (IsShortName(upper) && !Taken.contains(upper)) {
+  if (IsShortName(upper) && !Taken.contains(upper) && !Order.Contains(upper)) {
     std::string name(WithoutTrailingDots(upper));
     Taken.insert(name);
     return name;
@@ -110,14 +138,16 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
   std::string_view body = start == std::string::npos
                               ? std::string_view()
                               : std::string_view(upper).substr(start);
-  size_t firstDot = body.find('.');
-  size_t lastDot = body.rfind('.');
-  std::string stem = WithoutBlanks(body.substr(0, firstDot));
-  std::string extension =
-      lastDot == std::string_view::npos
-          ? std::string()
-          : WithoutBlanks(body.substr(lastDot + 1)).substr(0, 3);
+  // Dropping blanks moves no dot past another: the stem and the
+  // extension are parts of the name without blanks.
   std::string longName = WithoutBlanks(body);
+  std::string_view withoutBlanks = longName;
+  size_t lastDot = withoutBlanks.rfind('.');
+  std::string_view stem = withoutBlanks.substr(0, withoutBlanks.find('.'));
+  std::string_view extension =
+      lastDot == std::string_view::npos
+          ? std::string_view()
+          : withoutBlanks.substr(lastDot + 1, 3);
 
   uint32_t found = 0;
   long low = 0;
@@ -132,12 +162,8 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
       high = middle - 1;
     } else {
       // The last of the run of names that compare equal gives the number.
-      auto at = static_cast<size_t>(middle);
-      do {
-        found = Order.At(at).Number;
-        ++at;
-      } while (at < Order.Size() &&
-               CompareWithShortName(longName, Order.At(at).Name) == 0);
+      size_t end = EndOfEqualRun(longName, static_cast<size_t>(middle));
+      found = Order.At(end - 1).Number;
       break;
     }
   }
@@ -146,11 +172,12 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
   digits[0] = '~';
   char* end = std::to_chars(digits + 1, digits + sizeof digits, number).ptr;
   std::string_view suffix(digits, static_cast<size_t>(end - digits));
-  std::string alias =
-      stem.substr(0, 8 - std::min<size_t>(suffix.size(), 8));
+  std::string alias(stem.substr(0, 8 - std::min<size_t>(suffix.size(), 8)));
   alias += suffix;
-  if (!extension.empty()) alias += "." + extension;
+  if (!extension.empty()) {
+    alias += '.';
+    alias += extension;
+  }
   Order.Insert(alias, number);
-  Taken.insert(alias);
   return alias;
 }

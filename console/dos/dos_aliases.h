@@ -16,6 +16,8 @@
 // examples, are in README.md ("DOS names").
 #pragma once
 
+#include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -36,14 +38,17 @@ class FolderDosNames {
 
  private:
   std::string NextDosBox(std::string_view hostName);
+  size_t EndOfEqualRun(std::string_view longName, size_t at) const;
 
   DosNameRules Rules;
   // While every name so far was an upper-case 8.3 name, no two can
   // clash and no alias was made: the names wait here, 12 bytes each,
   // and go into Order only when a name needs the search.
-  std::string Plain;
+  static constexpr size_t PlainWidth = 12;
+  std::deque<std::array<char, PlainWidth>> Plain;
   bool Searching = false;
-  // Every DOS name given so far, and the aliases alone in byte order.
+  // The names given so far: those kept as they were, and the aliases in
+  // byte order.
   std::unordered_set<std::string> Taken;
   ShortNameOrder Order;
 };

@@ -19,14 +19,51 @@ ShortNameOrder::Entry ShortNameOrder::At(size_t position) const {
   return {};
 }
 
-bool ShortNameOrder::Contains(std::string_view name) const {
+size_t ShortNameOrder::LowerBound(std::string_view name) const {
+  size_t position = 0;
   int32_t node = Root;
   while (node >= 0) {
-    int order = name.compare(NameOf(node));
-    if (order == 0) return true;
-    node = order < 0 ? Nodes[node].Left : Nodes[node].Right;
+    if (NameOf(node).compare(name) < 0) {
+      position += CountOf(Nodes[node].Left) + 1;
+      node = Nodes[node].Right;
+    } else {
+      node = Nodes[node].Left;
+    }
   }
-  return false;
+  return position;
+}
+
+unsigned ShortNameOrder::ShortestBelow(int32_t tree, size_t from,
+                                       size_t to) const {
+  unsigned shortest = 255;
+  if (tree < 0 || from >= to) return shortest;
+  const Node& node = Nodes[tree];
+  if (from == 0 && to >= node.Count) return node.ShortestNumber;
+  size_t before = CountOf(node.Left);
+  shortest = std::min(shortest, ShortestBelow(node.Left, from, std::min(to, before)));
+  if (from <= before && before < to)
+    shortest = std::min<unsigned>(shortest, node.NumberLength);
+  if (to > before + 1) {
+    size_t start = from > before + 1 ? from - before - 1 : 0;
+    shortest = std::min(shortest,
+                        ShortestBelow(node.Right, start, to - before - 1));
+  }
+  return shortest;
+}
+
+unsigned ShortNameOrder::ShortestNumberIn(size_t from, size_t to) const {
+  return ShortestBelow(Root, from, to);
+}
+
+void ShortNameOrder::Update(int32_t node) {
+  Node& n = Nodes[node];
+  n.Count = 1 + CountOf(n.Left) + CountOf(n.Right);
+  n.ShortestNumber = n.NumberLength;
+  if (n.Left >= 0)
+    n.ShortestNumber = std::min(n.ShortestNumber, Nodes[n.Left].ShortestNumber);
+  if (n.Right >= 0)
+    n.ShortestNumber =
+        std::min(n.ShortestNumber, Nodes[n.Right].ShortestNumber);
 }
 
 void ShortNameOrder::Split(int32_t tree, std::string_view name,
@@ -47,8 +84,7 @@ void ShortNameOrder::Split(int32_t tree, std::string_view name,
     Nodes[tree].Left = rest;
     *right = tree;
   }
-  Nodes[tree].Count =
-      1 + CountOf(Nodes[tree].Left) + CountOf(Nodes[tree].Right);
+  Update(tree);
 }
 
 int32_t ShortNameOrder::Merge(int32_t left, int32_t right) {
@@ -56,11 +92,11 @@ int32_t ShortNameOrder::Merge(int32_t left, int32_t right) {
   if (right < 0) return left;
   if (Nodes[left].Priority > Nodes[right].Priority) {
     Nodes[left].Right = Merge(Nodes[left].Right, right);
-    Nodes[left].Count = 1 + CountOf(Nodes[left].Left) + CountOf(Nodes[left].Right);
+    Update(left);
     return left;
   }
   Nodes[right].Left = Merge(left, Nodes[right].Left);
-  Nodes[right].Count = 1 + CountOf(Nodes[right].Left) + CountOf(Nodes[right].Right);
+  Update(right);
   return right;
 }
 
@@ -69,6 +105,13 @@ void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
   node.Length = static_cast<uint8_t>(std::min<size_t>(name.size(), sizeof node.Name));
   std::memcpy(node.Name, name.data(), node.Length);
   node.Number = number;
+  std::string_view kept(node.Name, node.Length);
+  size_t tilde = kept.find('~');
+  size_t numberEnd = kept.find('.', tilde);
+  if (numberEnd == std::string_view::npos) numberEnd = kept.size();
+  node.NumberLength = static_cast<uint8_t>(
+      tilde == std::string_view::npos ? 255 : numberEnd - tilde);
+  node.ShortestNumber = node.NumberLength;
   // xorshift: a fixed sequence, so that runs are alike.
   Seed ^= Seed << 13;
   Seed ^= Seed >> 17;

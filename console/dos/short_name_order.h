@@ -17,8 +17,16 @@ class ShortNameOrder {
   size_t Size() const { return Root < 0 ? 0 : Nodes[Root].Count; }
   // The entry at position (0 .. Size() - 1) in byte order of the names.
   Entry At(size_t position) const;
-  bool Contains(std::string_view name) const;
-  // Adds name (at most 12 bytes) after any equal names.
+  bool Contains(std::string_view name) const {
+    size_t at = LowerBound(name);
+    return at < Size() && At(at).Name == name;
+  }
+  // The position of the first name not below name.
+  size_t LowerBound(std::string_view name) const;
+  // The least length of the "~N" of the names at positions from .. to - 1
+  // (255 for none).
+  unsigned ShortestNumberIn(size_t from, size_t to) const;
+  // Adds name (at most 12 bytes, holding "~N") after any equal names.
   void Insert(std::string_view name, uint32_t number);
 
  private:
@@ -27,6 +35,8 @@ class ShortNameOrder {
   struct Node {
     char Name[12];
     uint8_t Length;
+    uint8_t NumberLength;  // of "~N" in the name
+    uint8_t ShortestNumber;  // the least NumberLength in the subtree
     uint32_t Number;
     uint32_t Priority;
     uint32_t Count;
@@ -39,6 +49,8 @@ class ShortNameOrder {
   uint32_t CountOf(int32_t node) const {
     return node < 0 ? 0 : Nodes[node].Count;
   }
+  void Update(int32_t node);
+  unsigned ShortestBelow(int32_t tree, size_t from, size_t to) const;
   // Splits tree into the names <= name (or < name) and the rest.
   void Split(int32_t tree, std::string_view name, bool keepEqualLeft,
              int32_t* left, int32_t* right);
