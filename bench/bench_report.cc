@@ -335,6 +335,17 @@ void MeasureTerminalBytes() {
 
 // --- 3. Search scaling -------------------------------------------------
 
+// A folder of count empty files named by a printf format of their number.
+void MakeEmptyFiles(const fs::path& folder, int count, const char* format) {
+  fs::create_directories(folder);
+  for (int i = 0; i < count; ++i) {
+    char name[64];
+    std::snprintf(name, sizeof name, format, i);
+    int fd = open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd >= 0) close(fd);
+  }
+}
+
 void MeasureSearch() {
   fs::path root = MakeScratchPath("runplot-bench-search");
   const int Sizes[] = {1000, 10000, 100000};
@@ -342,13 +353,7 @@ void MeasureSearch() {
   for (int s = 0; s < 3; ++s) {
     int n = Sizes[s];
     fs::path folder = root / ("F" + std::to_string(n));
-    fs::create_directories(folder);
-    for (int i = 0; i < n; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "D%07d.DWG", i);
-      int fd = open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644);
-      close(fd);
-    }
+    MakeEmptyFiles(folder, n, "D%07d.DWG");
     fs::path work = root / ("W" + std::to_string(n));
     fs::create_directories(work);
     std::vector<double> ours, coreutils, peaks;
@@ -396,13 +401,7 @@ void MeasureSearch() {
   for (int s = 0; s < 2; ++s) {
     int n = LongSizes[s];
     fs::path folder = root / ("L" + std::to_string(n));
-    fs::create_directories(folder);
-    for (int i = 0; i < n; ++i) {
-      char name[40];
-      std::snprintf(name, sizeof name, "Drawing of job %07d.dwg", i);
-      int fd = open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644);
-      close(fd);
-    }
+    MakeEmptyFiles(folder, n, "Drawing of job %07d.dwg");
     fs::path work = root / ("LW" + std::to_string(n));
     fs::create_directories(work);
     std::vector<double> ours;
