@@ -417,9 +417,9 @@ void MeasureSearch() {
   AddRow("search 100000 long names", Format("%.1f ms", longAt[1] * 1000),
          Format("%.1f ms 8.3 names", oursAt[2] * 1000), longAt[1] / oursAt[2],
          "<= 1.5x 8.3 names", longAt[1] <= 1.5 * oursAt[2]);
-  AddRow("search long names 100k / 10k",
-         Format("%.1fx", longAt[1] / longAt[0]), "10x (linear)",
-         longAt[1] / longAt[0] / 10, "<= 12x", longAt[1] <= 12 * longAt[0]);
+  AddRow("search long names 100k / 10k", Format("%.1fx", longAt[1] / longAt[0]),
+         "10x (linear)", longAt[1] / longAt[0] / 10, "<= 12x",
+         longAt[1] <= 12 * longAt[0]);
   AddRow("search time 100k / 10k", Format("%.1fx", oursAt[2] / oursAt[1]),
          "10x (linear)", oursAt[2] / oursAt[1] / 10, "<= 12x",
          oursAt[2] <= 12 * oursAt[1]);

@@ -18,11 +18,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> MixedNames = {
-    "Floorplan-level2.dwg", "my plan.dwg", "a.b.c.dwg",  "TOOLONGEX.DWG",
-    ".hidden.dwg",          "123456789.DWG", "x.dwgx",   "pl\xC3\xA4n3.dwg",
-    "lower.dwg",            "Plan A.Dwg",  "plan-b.dwg", "PLAIN.DWG",
-    "notes about it.txt"};
+const std::vector<std::string> MixedNames = {"Floorplan-level2.dwg",
+                                             "my plan.dwg",
+                                             "a.b.c.dwg",
+                                             "TOOLONGEX.DWG",
+                                             ".hidden.dwg",
+                                             "123456789.DWG",
+                                             "x.dwgx",
+                                             "pl\xC3\xA4n3.dwg",
+                                             "lower.dwg",
+                                             "Plan A.Dwg",
+                                             "plan-b.dwg",
+                                             "PLAIN.DWG",
+                                             "notes about it.txt"};
 
 // A drive whose C:\ACAD\DWGS holds names, created in that order (the
 // host may list them in another, which DOSBox follows).
@@ -60,8 +68,9 @@ std::vector<std::string> SortedLines(const std::string& text) {
 }
 
 // A whole run with the defaults; its exit status.
-int WholeRun(const fs::path& drive,
-             std::initializer_list<std::pair<std::string, std::string>> env = {}) {
+int WholeRun(
+    const fs::path& drive,
+    std::initializer_list<std::pair<std::string, std::string>> env = {}) {
   TmuxRun run = StartOnDrive(drive, {}, env);
   if (!ReachChangeQuestion(run)) return -1;
   SendText(run, "N");
@@ -79,9 +88,8 @@ TEST_P(DosboxNamesTest, QueHoldsWhatDosboxListsAndTheCadProgramGetsIt) {
   std::vector<std::string> names = MixedNames;
   if (GetParam()) std::reverse(names.begin(), names.end());
   ScratchFolder drive = DriveWithDrawings(names);
-  ASSERT_EQ(RunInDosbox(drive.Path,
-                        {"DIR C:\\ACAD\\DWGS\\*.DWG > C:\\DIR.TXT"}),
-            0);
+  ASSERT_EQ(
+      RunInDosbox(drive.Path, {"DIR C:\\ACAD\\DWGS\\*.DWG > C:\\DIR.TXT"}), 0);
   std::vector<std::string> listed =
       DosboxListed(FileBytes(drive.Path / "DIR.TXT"), "DWG");
   ASSERT_EQ(listed.size(), 12u);
@@ -100,8 +108,7 @@ TEST_P(DosboxNamesTest, QueHoldsWhatDosboxListsAndTheCadProgramGetsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CreationOrders, DosboxNamesTest,
-                         ::testing::Values(false, true),
-                         [](const auto& info) {
+                         ::testing::Values(false, true), [](const auto& info) {
                            return info.param ? "Reversed" : "AsListed";
                          });
 
@@ -124,8 +131,8 @@ TEST(DosNames, CommandTailAliasOpensTheFileDosboxOpens) {
 // A folder typed by its alias is searched, and its long names are
 // found by theirs.
 TEST(DosNames, FolderReachedThroughATypedAlias) {
-  ScratchFolder drive = ScratchDrive({{"Long Folder/plan.dwg", "p"},
-                                      {"Long Folder/Other Name.dwg", "o"}});
+  ScratchFolder drive = ScratchDrive(
+      {{"Long Folder/plan.dwg", "p"}, {"Long Folder/Other Name.dwg", "o"}});
   TmuxRun run = StartOnDrive(drive.Path);
   ASSERT_TRUE(AnswerFolderQuestion(run, "C:\\LONGFO~1"));
   ASSERT_TRUE(WaitForEditor(run));
@@ -145,13 +152,12 @@ TEST(DosNames, CaseVariantsAndDeviceNames) {
                          "nul.dwg", "AUX", "PRN", "COM1", "LPT1"});
   fs::create_directory(drive.Path / "ACAD" / "DWGS" / "SUB.DWG");
   WriteBytes(drive.Path / "ACAD" / "DWGS" / "PRT.BAT", "OLD\r\n");
-  ASSERT_EQ(RunInDosbox(drive.Path,
-                        {"DIR C:\\ACAD\\DWGS\\*.DWG > C:\\DIR.TXT"}),
-            0);
+  ASSERT_EQ(
+      RunInDosbox(drive.Path, {"DIR C:\\ACAD\\DWGS\\*.DWG > C:\\DIR.TXT"}), 0);
   std::vector<std::string> listed =
       DosboxListed(FileBytes(drive.Path / "DIR.TXT"), "DWG");
-  EXPECT_EQ(listed, (std::vector<std::string>{"CON", "NUL", "PLAN1",
-                                              "PLAN1~1", "PLAN1~2", "SUB"}));
+  EXPECT_EQ(listed, (std::vector<std::string>{"CON", "NUL", "PLAN1", "PLAN1~1",
+                                              "PLAN1~2", "SUB"}));
 
   TmuxRun run = StartOnDrive(drive.Path);
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));
@@ -171,8 +177,7 @@ TEST(DosNames, EightThreeRulesSeeShortNamesOnly) {
   ScratchFolder drive = DriveWithDrawings(MixedNames);
   ASSERT_EQ(WholeRun(drive.Path, {{"RUNPLOT_DOS_NAMES", "8.3"}}), 0);
   EXPECT_EQ(SortedLines(FileBytes(drive.Path / "QUE")),
-            (std::vector<std::string>{"LOWER", "PLAIN", "PLAN-B",
-                                      "PL\x84N3"}));
+            (std::vector<std::string>{"LOWER", "PLAIN", "PLAN-B", "PL\x84N3"}));
 }
 
 // Settings that cannot be understood end the program before the screen
@@ -194,8 +199,8 @@ TEST(DosNames, SettingsThatCannotBeUnderstood) {
        "runplot: RUNPLOT_DOSBOX_CONF: /nonexistent.conf: cannot be read\n"},
   };
   for (const Case& c : cases) {
-    ScriptedOutcome outcome = RunScripted(drive.Path, WholeRunKeys,
-                                          c.Environment);
+    ScriptedOutcome outcome =
+        RunScripted(drive.Path, WholeRunKeys, c.Environment);
     EXPECT_EQ(outcome.Status, 1) << c.Environment;
     EXPECT_EQ(outcome.Report, c.Report);
     EXPECT_EQ(outcome.Screen, "");
@@ -208,10 +213,10 @@ TEST(DosNames, SettingsThatCannotBeUnderstood) {
 TEST(DosNames, DrivesFromTheDosboxConfiguration) {
   ScratchFolder c = ScratchDrive({{"ACAD/DWGS/PLAN1.DWG", "1"}});
   ScratchFolder d = ScratchDrive({{"JOBS/Long Job Name.dwg", "2"}});
-  std::string mounts = "[sdl]\noutput=surface\n[mixer]\nnosound=true\n"
-                       "[speaker]\npcspeaker=false\n[autoexec]\nmount c \"" +
-                       c.Path.string() + "\"\nmount d " + d.Path.string() +
-                       " -label JOBS\nc:\n";
+  std::string mounts =
+      "[sdl]\noutput=surface\n[mixer]\nnosound=true\n"
+      "[speaker]\npcspeaker=false\n[autoexec]\nmount c \"" +
+      c.Path.string() + "\"\nmount d " + d.Path.string() + " -label JOBS\nc:\n";
   ScratchFolder elsewhere = ScratchDrive(
       {{"dosbox.conf", mounts},
        {"plot.conf", mounts + "PATH C:\\\nD:\nCD \\JOBS\nCALL PRT\nexit\n"}});

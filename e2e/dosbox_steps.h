@@ -9,7 +9,6 @@
 #include "e2e/run_steps.h"
 #include "e2e/tmux_harness.h"
 
-
 // ACAD.COM, a stand-in for the CAD program: appends its command tail and
 // CR LF to C:\ARGS.TXT.  Assembled from:
 //   mov dx,name / mov ax,3D01h / int 21h / jnc opened   ; open to write
@@ -52,7 +51,8 @@ inline int RunDosboxConf(const std::filesystem::path& conf) {
       "cd " + ShellQuote(home.Path.string()) +
       " && HOME=" + ShellQuote(home.Path.string()) +
       " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 60 dosbox "
-      "-conf " + ShellQuote(conf.string()) + " >/dev/null 2>&1; echo $?");
+      "-conf " +
+      ShellQuote(conf.string()) + " >/dev/null 2>&1; echo $?");
   return std::stoi(status);
 }
 
@@ -60,7 +60,8 @@ inline int RunDosboxConf(const std::filesystem::path& conf) {
 // folder; the exit status of DOSBox.
 inline int RunInDosbox(const std::filesystem::path& drive,
                        const std::vector<std::string>& commands) {
-  ScratchFolder conf = ScratchDrive({{"dosbox.conf", DosboxConf(drive, commands)}});
+  ScratchFolder conf =
+      ScratchDrive({{"dosbox.conf", DosboxConf(drive, commands)}});
   return RunDosboxConf(conf.Path / "dosbox.conf");
 }
 
@@ -71,4 +72,3 @@ inline int RunBatchInDosbox(const std::filesystem::path& drive) {
   WriteBytes(drive / "STOP2.COM", Stop2Com);
   return RunInDosbox(drive, {"CALL C:\\ACAD\\DWGS\\PRT.BAT"});
 }
-

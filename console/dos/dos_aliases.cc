@@ -9,7 +9,6 @@
 
 namespace {
 
-
 bool HasLowerCase(std::string_view name) {
   return std::any_of(name.begin(), name.end(),
                      [](char c) { return c >= 'a' && c <= 'z'; });
@@ -144,10 +143,9 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
   std::string_view withoutBlanks = longName;
   size_t lastDot = withoutBlanks.rfind('.');
   std::string_view stem = withoutBlanks.substr(0, withoutBlanks.find('.'));
-  std::string_view extension =
-      lastDot == std::string_view::npos
-          ? std::string_view()
-          : withoutBlanks.substr(lastDot + 1, 3);
+  std::string_view extension = lastDot == std::string_view::npos
+                                   ? std::string_view()
+                                   : withoutBlanks.substr(lastDot + 1, 3);
 
   uint32_t found = 0;
   long low = 0;

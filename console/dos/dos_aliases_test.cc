@@ -31,9 +31,9 @@ NamePairs Numbered(int count) {
   for (int i = 1; i <= count; ++i) {
     std::string number = (i < 10 ? "0" : "") + std::to_string(i);
     std::string suffix = "~" + std::to_string(i);
-    entries.emplace_back("drawing-" + number + ".dwg",
-                         std::string("DRAWING").substr(0, 8 - suffix.size()) +
-                             suffix + ".DWG");
+    entries.emplace_back(
+        "drawing-" + number + ".dwg",
+        std::string("DRAWING").substr(0, 8 - suffix.size()) + suffix + ".DWG");
   }
   return entries;
 }

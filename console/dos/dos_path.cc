@@ -144,8 +144,7 @@ bool DosComponent(std::string_view component, std::string& out) {
 // cannot be read; a folder that cannot be read for want of a descriptor
 // sets *outOfFiles rather than passing for one without the name.
 template <typename Visit>
-bool VisitDosNames(const std::string& folder, bool* outOfFiles,
-                   Visit visit) {
+bool VisitDosNames(const std::string& folder, bool* outOfFiles, Visit visit) {
   DIR* entries = opendir(folder.c_str());
   if (entries == nullptr) {
     *outOfFiles = errno == EMFILE || errno == ENFILE;
@@ -177,9 +176,9 @@ std::string MatchEntry(const std::string& folder, const std::string& dosName,
   std::string found;
   VisitDosNames(folder, outOfFiles,
                 [&](std::string_view hostName, const std::string& name) {
-                  bool match = dosBox ? name == wanted
-                                      : UpperCase(DosTextFromHost(hostName)) ==
-                                            wanted;
+                  bool match =
+                      dosBox ? name == wanted
+                             : UpperCase(DosTextFromHost(hostName)) == wanted;
                   if (match) found = hostName;
                   return match && !dosBox;
                 });

@@ -230,8 +230,7 @@ TEST_F(DosPathTest, AliasesReachTheirHostEntries) {
   fs::create_directories(Scratch / "Long Folder Name");
   WriteBytes(Scratch / "Long Folder Name" / "Floorplan-level2.dwg", "f");
   WriteBytes(Scratch / "Long Folder Name" / "pl\xC3\xA4n3.dwg", "p");
-  ResolvedPath resolved =
-      ResolveDosPath("C:\\longfo~1\\FLOORP~1.DWG", false);
+  ResolvedPath resolved = ResolveDosPath("C:\\longfo~1\\FLOORP~1.DWG", false);
   ASSERT_EQ(resolved.Error, 0);
   EXPECT_EQ(resolved.HostEntry, "Floorplan-level2.dwg");
   EXPECT_EQ(resolved.DosFolder, "C:\\LONGFO~1");

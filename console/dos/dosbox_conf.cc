@@ -1,10 +1,11 @@
 #include "console/dos/dosbox_conf.h"
 
+#include <unistd.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <string_view>

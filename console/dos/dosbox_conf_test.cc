@@ -20,11 +20,13 @@ TEST_F(DosBoxConfTest, MountLinesOfTheAutoexecSectionGiveTheDrives) {
              "[autoexec]\r\n"
              "# a comment\n"
              "  MOUNT c ~/dos\n"
-             "mount d \"" + (Scratch / "a path").string() + "\" -t cdrom\n"
-             "mount -label WORK e rel\n"
-             "imgmount f disk.img\n"
-             "mount\n"
-             "c:\n");
+             "mount d \"" +
+                 (Scratch / "a path").string() +
+                 "\" -t cdrom\n"
+                 "mount -label WORK e rel\n"
+                 "imgmount f disk.img\n"
+                 "mount\n"
+                 "c:\n");
   ScopedEnv home("HOME", (Scratch / "home").c_str());
   ScopedEnv conf("RUNPLOT_DOSBOX_CONF", (Scratch / "dosbox.conf").c_str());
   ScopedEnv d("RUNPLOT_DRIVE_D", nullptr);
@@ -49,10 +51,11 @@ TEST_F(DosBoxConfTest, ProblemsNameTheFileAndTheLine) {
     const char* Text;
     std::string Message;
   } cases[] = {
-      {"[autoexec]\nmount c\n",
-       "RUNPLOT_DOSBOX_CONF: " + file + " line 2: cannot understand \"mount c\""},
+      {"[autoexec]\nmount c\n", "RUNPLOT_DOSBOX_CONF: " + file +
+                                    " line 2: cannot understand \"mount c\""},
       {"[autoexec]\n\nmount 1 /x\n",
-       "RUNPLOT_DOSBOX_CONF: " + file + " line 3: cannot understand \"mount 1 /x\""},
+       "RUNPLOT_DOSBOX_CONF: " + file +
+           " line 3: cannot understand \"mount 1 /x\""},
       {"[autoexec]\nmount c \"/open\n",
        "RUNPLOT_DOSBOX_CONF: " + file +
            " line 2: cannot understand \"mount c \"/open\""},

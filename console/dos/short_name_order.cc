@@ -40,13 +40,14 @@ unsigned ShortNameOrder::ShortestBelow(int32_t tree, size_t from,
   const Node& node = Nodes[tree];
   if (from == 0 && to >= node.Count) return node.ShortestNumber;
   size_t before = CountOf(node.Left);
-  shortest = std::min(shortest, ShortestBelow(node.Left, from, std::min(to, before)));
+  shortest =
+      std::min(shortest, ShortestBelow(node.Left, from, std::min(to, before)));
   if (from <= before && before < to)
     shortest = std::min<unsigned>(shortest, node.NumberLength);
   if (to > before + 1) {
     size_t start = from > before + 1 ? from - before - 1 : 0;
-    shortest = std::min(shortest,
-                        ShortestBelow(node.Right, start, to - before - 1));
+    shortest =
+        std::min(shortest, ShortestBelow(node.Right, start, to - before - 1));
   }
   return shortest;
 }
@@ -102,7 +103,8 @@ int32_t ShortNameOrder::Merge(int32_t left, int32_t right) {
 
 void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
   Node node{};
-  node.Length = static_cast<uint8_t>(std::min<size_t>(name.size(), sizeof node.Name));
+  node.Length =
+      static_cast<uint8_t>(std::min<size_t>(name.size(), sizeof node.Name));
   std::memcpy(node.Name, name.data(), node.Length);
   node.Number = number;
   std::string_view kept(node.Name, node.Length);

@@ -35,7 +35,7 @@ class ShortNameOrder {
   struct Node {
     char Name[12];
     uint8_t Length;
-    uint8_t NumberLength;  // of "~N" in the name
+    uint8_t NumberLength;    // of "~N" in the name
     uint8_t ShortestNumber;  // the least NumberLength in the subtree
     uint32_t Number;
     uint32_t Priority;
