@@ -108,14 +108,20 @@ Mounts ReadMounts(const std::string& file) {
       continue;
     }
     if (!inAutoexec) continue;
+    std::string command = trimmed.substr(0, trimmed.find_first_of(" \t"));
+    if (UpperCase(command) != "MOUNT") continue;
     std::vector<std::string> words;
-    bool split = SplitWords(trimmed, words);
-    if (split && (words.empty() || UpperCase(words[0]) != "MOUNT")) continue;
-    words.erase(words.begin(), words.begin() + (words.empty() ? 0 : 1));
+    bool split =
+        SplitWords(std::string_view(trimmed).substr(command.size()), words);
     if (!split || !TakeMount(words, mounts)) {
-      mounts.Problem = "RUNPLOT_DOSBOX_CONF: " + file + " line " +
-                       std::to_string(number) + ": cannot understand \"" +
-                       trimmed + "\"";
+      std::string& problem = mounts.Problem;
+      problem = "RUNPLOT_DOSBOX_CONF: ";
+      problem += file;
+      problem += " line ";
+      problem += std::to_string(number);
+      problem += ": cannot understand \"";
+      problem += trimmed;
+      problem += '"';
       return mounts;
     }
   }

@@ -25,6 +25,7 @@ TEST_F(DosBoxConfTest, MountLinesOfTheAutoexecSectionGiveTheDrives) {
                  "\" -t cdrom\n"
                  "mount -label WORK e rel\n"
                  "imgmount f disk.img\n"
+                 "echo \"an open quote\n"
                  "mount\n"
                  "c:\n");
   ScopedEnv home("HOME", (Scratch / "home").c_str());
