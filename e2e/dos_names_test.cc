@@ -112,20 +112,55 @@ INSTANTIATE_TEST_SUITE_P(CreationOrders, DosboxNamesTest,
                            return info.param ? "Reversed" : "AsListed";
                          });
 
+// A drive for files made in the order given: in memory (tmpfs, which
+// lists a folder newest first) when asked and possible.
+ScratchFolder DriveOfFiles(
+    const std::vector<std::pair<std::string, std::string>>& files,
+    bool inMemory) {
+  ScratchFolder drive = ScratchDrive({});
+  std::string pattern = "/dev/shm/runplot-drive-XXXXXX";
+  if (inMemory && fs::is_directory("/dev/shm") && mkdtemp(pattern.data()))
+    drive = ScratchFolder(pattern);
+  for (const auto& [name, bytes] : files) WriteBytes(drive.Path / name, bytes);
+  return drive;
+}
+
 // The command tail names the file that DOSBox's TYPE shows by the same
-// alias.
+// alias, whichever order the files were made in, on disk and in memory.
 TEST(DosNames, CommandTailAliasOpensTheFileDosboxOpens) {
   if (!DosboxInstalled()) GTEST_SKIP() << "dosbox is not installed";
-  ScratchFolder drive = ScratchDrive({{"joblist-one.txt", "FIRSTJOB\r\n"},
-                                      {"joblist-two.txt", "SECONDJB\r\n"},
-                                      {"joblist-three.txt", "THIRDJOB\r\n"}});
-  ASSERT_EQ(RunInDosbox(drive.Path, {"TYPE JOBLIS~2.TXT > C:\\T.TXT"}), 0);
-  std::string shown = FileBytes(drive.Path / "T.TXT");
-  ASSERT_EQ(shown.size(), 10u) << shown;
-  TmuxRun run = StartOnDrive(drive.Path, {"JOBLIS~2.TXT"});
-  ASSERT_TRUE(AnswerFolderQuestion(run, ""));
-  ASSERT_TRUE(WaitForEditor(run));
-  EXPECT_TRUE(WaitForText(run, shown.substr(0, 8)));
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"joblist-one.txt", "FIRSTJOB\r\n"},
+      {"joblist-two.txt", "SECONDJB\r\n"},
+      {"joblist-three.txt", "THIRDJOB\r\n"}};
+  // In memory the two orders list the folder the other way round, so
+  // JOBLIS~1.TXT is another file.
+  std::vector<std::string> firstInMemory;
+  for (bool inMemory : {false, true}) {
+    for (bool reversed : {false, true}) {
+      for (const char* alias : {"JOBLIS~1.TXT", "JOBLIS~2.TXT"}) {
+        SCOPED_TRACE(std::string(alias) + (inMemory ? " in memory" : "") +
+                     (reversed ? " reversed" : ""));
+        std::vector<std::pair<std::string, std::string>> made = files;
+        if (reversed) std::reverse(made.begin(), made.end());
+        ScratchFolder drive = DriveOfFiles(made, inMemory);
+        ASSERT_EQ(RunInDosbox(drive.Path,
+                              {std::string("TYPE ") + alias + " > C:\\T.TXT"}),
+                  0);
+        std::string shown = FileBytes(drive.Path / "T.TXT");
+        ASSERT_EQ(shown.size(), 10u) << shown;
+        TmuxRun run = StartOnDrive(drive.Path, {alias});
+        ASSERT_TRUE(AnswerFolderQuestion(run, ""));
+        ASSERT_TRUE(WaitForEditor(run));
+        EXPECT_TRUE(WaitForText(run, shown.substr(0, 8)));
+        if (inMemory && alias[7] == '1') firstInMemory.push_back(shown);
+      }
+    }
+  }
+  if (fs::is_directory("/dev/shm")) {
+    ASSERT_EQ(firstInMemory.size(), 2u);
+    EXPECT_NE(firstInMemory[0], firstInMemory[1]);
+  }
 }
 
 // A folder typed by its alias is searched, and its long names are
