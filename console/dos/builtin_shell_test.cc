@@ -134,6 +134,16 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Bad command or file name"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
+// A host name that starts with its dot is listed with the dot in the
+// name column, so the search takes no drawing without a name from it.
+TEST_F(BuiltinShellTest, NameStartingWithItsDotKeepsItInTheNameColumn) {
+  MakeListedFile(Drawings / ".dwg", 3);
+  RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG > tmp.");
+  std::vector<std::string> lines = Listing();
+  EXPECT_TRUE(HasLine(lines, ".DWG                 3 12-22-26   3:15p"))
+      << ::testing::PrintToString(lines);
+}
+
 TEST_F(BuiltinShellTest, LongNamesAreNotListedUnderTheEightThreeRules) {
   setenv("RUNPLOT_DOS_NAMES", "8.3", 1);
   RunBuiltinCommand("DIR C:\\ACAD\\DWGS > tmp.");

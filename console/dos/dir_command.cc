@@ -100,7 +100,9 @@ void AppendEntry(std::string& out, std::string_view dosName,
                  const struct stat& info) {
   char line[64];
   std::memset(line, ' ', sizeof line);
-  size_t point = dosName.find('.');
+  // A name that starts with its dot (".DWG") shows whole in the name
+  // column, as DOSBox shows it.
+  size_t point = dosName.find('.', 1);
   std::string_view base = dosName.substr(0, point);
   // Empty but not null, so that memcpy below is defined for it.
   std::string_view extension = point == std::string_view::npos
