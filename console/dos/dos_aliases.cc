@@ -133,13 +133,13 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
     return name;
   }
 
-  size_t start = upper.find_first_not_of('.');
-  std::string_view body = start == std::string::npos
-                              ? std::string_view()
-                              : std::string_view(upper).substr(start);
-  // Dropping blanks moves no dot past another: the stem and the
-  // extension are parts of the name without blanks.
-  std::string longName = WithoutBlanks(body);
+  // Blanks go first; then leading dots, but only from a name of more
+  // than 4 bytes (".hidden.dwg" is HIDDEN~1.DWG, ".a.b" is ~1.B).
+  std::string longName = WithoutBlanks(upper);
+  if (longName.size() > 4) {
+    size_t start = longName.find_first_not_of('.');
+    longName.erase(0, start == std::string::npos ? longName.size() : start);
+  }
   std::string_view withoutBlanks = longName;
   size_t lastDot = withoutBlanks.rfind('.');
   std::string_view stem = withoutBlanks.substr(0, withoutBlanks.find('.'));

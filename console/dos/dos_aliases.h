@@ -1,19 +1,9 @@
 // The DOS names of the entries of one host folder, as the DOS side that
-// reads the drives gives them (dos_name_rules.h).
-//
-// Under DOSBox's rules a host name that is an 8.3 name after dropping
-// trailing dots ("plan1.dwg", "plän3.dwg", "x.y.") keeps that name in
-// upper case (a..z only; other bytes stay as they are).  Every other
-// name, and a name whose upper-case form an entry read before it already
-// holds, gets an alias STEM~N.EXT: leading dots dropped, the stem the
-// part before the first dot and the extension the part after the last,
-// blanks dropped from both, a..z in upper case, the extension cut to 3
-// and the stem to 8 less the length of "~N".  N is one more than the
-// number of the alias found by halving the folder's names read so far,
-// kept in byte order, for the name's leading characters (see
-// dos_aliases.cc): so N depends on the order in which the host lists the
-// folder, which DOSBox follows too, and on nothing else.  The rules, with
-// examples, are in README.md ("DOS names").
+// reads the drives gives them (dos_name_rules.h).  Under DOSBox's rules
+// (README.md, "DOS names") a name that is no 8.3 name, or whose 8.3 name
+// an entry before it holds, gets an alias STEM~N.EXT whose N depends on
+// the entries before it in the order the host lists the folder, which
+// DOSBox follows too.
 #pragma once
 
 #include <array>

@@ -98,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
                     {"abc.", "ABC"},
                     {"a..dwg", "A~1.DWG"},
                     {"..a.dwg", "A~1.DWG"}}},
+        // Leading dots go only from a name of more than 4 bytes once its
+        // blanks are dropped.
+        FolderCase{"LeadingDots",
+                   {{".efghi", "EFGHI~1"},
+                    {" .jklmn", "JKLMN~1"},
+                    {". .q.r", "Q~1.R"},
+                    {".a .b", "~1.B"},
+                    {". k", "~1.K"},
+                    {".aaa", ".AAA"},
+                    {".AAa", "~1.AAA"}}},
         // Blanks are dropped before the name is compared.
         FolderCase{"BlanksDoNotCount",
                    {{"a.b c", "A~1.BC"}, {"a    b", "AB~2"}}},
