@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
 
 #include "app/main_sequence.h"
 #include "app/program_info.h"
+#include "console/dos/dos_name_rules.h"
+#include "console/dos/dosbox_conf.h"
 #include "console/dos/environment.h"
 #include "console/retry_interrupted.h"
 #include "console/run_report.h"
@@ -77,6 +80,14 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[1], "--show-keys") == 0) return RunShowKeys();
   }
   SetCommandArguments(argc, argv);
+  // Settings that would only fail later are reported before the screen
+  // starts, where the message can be read.
+  std::string problem = CheckDosNameRules();
+  if (problem.empty()) problem = CheckDosBoxConf();
+  if (!problem.empty()) {
+    std::fprintf(stderr, "runplot: %s\n", problem.c_str());
+    return 1;
+  }
   if (int status = StartHost()) return status;
   RunOutcome outcome = RunProgram();
   RecordFrame();

@@ -477,14 +477,20 @@ void MeasureBackgroundQuery() {
 
 // --- 3. Search scaling -------------------------------------------------
 
-// A folder of count empty drawings D0000000.DWG...
-void MakeDrawings(const fs::path& folder, int count) {
+// A folder of count empty files named by a printf format of their number.
+void MakeEmptyFiles(const fs::path& folder, int count, const char* format) {
   fs::create_directories(folder);
   for (int i = 0; i < count; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "D%07d.DWG", i);
-    close(open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644));
+    char name[64];
+    std::snprintf(name, sizeof name, format, i);
+    int fd = open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644);
+    if (fd >= 0) close(fd);
   }
+}
+
+// A folder of count empty drawings D0000000.DWG...
+void MakeDrawings(const fs::path& folder, int count) {
+  MakeEmptyFiles(folder, count, "D%07d.DWG");
 }
 
 // The search alone on the folder, with work as its current directory.
@@ -540,6 +546,27 @@ void MeasureSearch() {
       sortPeak = Median(sortPeaks);
     }
   }
+  // Long host names, every one with an alias of one stem: the costliest
+  // folder for the alias rules.
+  double longAt[2] = {};
+  const int LongSizes[] = {10000, 100000};
+  for (int s = 0; s < 2; ++s) {
+    int n = LongSizes[s];
+    fs::path folder = root / ("L" + std::to_string(n));
+    MakeEmptyFiles(folder, n, "Drawing of job %07d.dwg");
+    fs::path work = root / ("LW" + std::to_string(n));
+    fs::create_directories(work);
+    std::vector<double> ours;
+    for (int run = 0; run < 5; ++run)
+      ours.push_back(RunMeasured(SearchProbe(folder, work)).WallSeconds);
+    longAt[s] = Median(ours);
+  }
+  AddRow("search 100000 long names", Format("%.1f ms", longAt[1] * 1000),
+         Format("%.1f ms 8.3 names", oursAt[2] * 1000), longAt[1] / oursAt[2],
+         "<= 1.5x 8.3 names", longAt[1] <= 1.5 * oursAt[2]);
+  AddRow("search long names 100k / 10k", Format("%.1fx", longAt[1] / longAt[0]),
+         "10x (linear)", longAt[1] / longAt[0] / 10, "<= 12x",
+         longAt[1] <= 12 * longAt[0]);
   AddRow("search time 100k / 10k", Format("%.1fx", oursAt[2] / oursAt[1]),
          "10x (linear)", oursAt[2] / oursAt[1] / 10, "<= 12x",
          oursAt[2] <= 12 * oursAt[1]);

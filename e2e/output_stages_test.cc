@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/run_steps.h"
 #include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
 
@@ -24,18 +25,6 @@ std::string TitleBar(int bars, const std::string& title) {
 std::string Row(const TmuxRun& run, int row) {
   std::vector<std::string> screen = Capture(run);
   return row <= static_cast<int>(screen.size()) ? screen[row - 1] : "";
-}
-
-std::vector<std::string> CrLfLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
 }
 
 class OutputStages : public ::testing::Test {

@@ -34,7 +34,8 @@ inline ScratchFolder ScratchDrive(
 // The runs get their settings from RunOptions only, never from the
 // environment the tests were started in.
 inline void ForgetOuterSettings() {
-  for (const char* name : {"DRAWINGS", "COMSPEC", "RUNPLOT_DRIVE_C"})
+  for (const char* name : {"DRAWINGS", "COMSPEC", "RUNPLOT_DRIVE_C",
+                           "RUNPLOT_DOS_NAMES", "RUNPLOT_DOSBOX_CONF"})
     unsetenv(name);
 }
 
@@ -74,6 +75,19 @@ inline void DismissErrorReport(const TmuxRun& run) {
 // Row 1..25 of a capture, empty beyond what it holds.
 inline std::string RowOf(const std::vector<std::string>& screen, int row) {
   return row <= static_cast<int>(screen.size()) ? screen[row - 1] : "";
+}
+
+// The lines of a CR LF text file.
+inline std::vector<std::string> CrLfLines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
 }
 
 inline void RemoveDrive(const std::filesystem::path& drive) {

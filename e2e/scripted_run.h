@@ -35,7 +35,8 @@ inline std::string ScriptedRunCommand(const std::filesystem::path& folder,
                                       const std::string& prefix = "") {
   const std::string at = ShellQuote((notes / tag).string());
   return "(cd " + ShellQuote(folder.string()) + " && (" + prefix +
-         " env -u DRAWINGS -u COMSPEC -u RUNPLOT_DRIVE_C TERM=xterm "
+         " env -u DRAWINGS -u COMSPEC -u RUNPLOT_DRIVE_C -u RUNPLOT_DOS_NAMES "
+         "-u RUNPLOT_DOSBOX_CONF TERM=xterm "
          "LANG=C.UTF-8 " +
          environment + " timeout -s KILL 60 " + ShellQuote(RUNPLOT_BINARY) +
          " " + arguments + " < " + ShellQuote(keys.string()) + " > " + at +

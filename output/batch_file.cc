@@ -51,15 +51,33 @@ std::string BatchText(std::string_view text) {
   return escaped;
 }
 
+// A list or folder the batch file cannot name is a bad file name.  The
+// batch file begun is then dropped, the old one kept: the list is at
+// fault, not the batch file.
+[[noreturn]] void RefuseBatchName() {
+  DiscardOutput(BatchChannel);
+  RaiseError(ErrorNumber::BadFileName);
+}
+
 // In a batch line DOS takes these for redirections and a pipe: a ">" in
 // a drawing's name would overwrite a file when the batch runs.  No DOS
-// name holds them, so a list or folder that does is a bad file name.
-// The batch file begun is then dropped, the old one kept: the list is at
-// fault, not the batch file.
+// name holds them.
 void CheckBatchName(std::string_view text) {
-  if (text.find_first_of("<>|") != std::string_view::npos) {
-    DiscardOutput(BatchChannel);
-    RaiseError(ErrorNumber::BadFileName);
+  if (text.find_first_of("<>|") != std::string_view::npos) RefuseBatchName();
+}
+
+// DOS opens a device for these names, whatever the extension: the CAD
+// program would read the console or write to the printer port.  DOSBox
+// lists a host file "CON.DWG" all the same.  The list holds the devices
+// of DOS and those DOSBox adds (its EMS driver's).
+void CheckDrawingName(std::string_view name) {
+  CheckBatchName(name);
+  static constexpr std::string_view Devices[] = {
+      "CON",  "PRN",  "AUX",  "NUL",  "COM1",   "COM2",    "COM3",
+      "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "EMMXXXX0"};
+  std::string device = UpperCase(TrimRight(name));
+  for (std::string_view known : Devices) {
+    if (device == known) RefuseBatchName();
   }
 }
 
@@ -73,7 +91,7 @@ void WriteBoxLine(const std::string& text) {
 
 void WriteDrawingEntry(const std::string& name, const std::string& count) {
   CheckBatchName(State.SearchDir);
-  CheckBatchName(name);
+  CheckDrawingName(name);
   WriteFileText(BatchChannel, BoxTop, true);
   WriteBoxLine("ECHO " + BoxSide + count + " File(s) to complete");
   WriteBoxLine("ECHO " + BoxSide + " Next File is " + name + "." +

@@ -203,9 +203,9 @@ TEST_F(BatchFileTest, PercentSignsPastTheFieldAreCutBeforeDoubling) {
                           " " + Bar + std::string(38, ' '));
 }
 
-// "<", ">" and "|" are redirections and a pipe to DOS: a list or a folder
-// holding one ends the stage with "Bad file name" and the old batch
-// file stays whole.
+// "<", ">" and "|" are redirections and a pipe to DOS, and a device name
+// opens the device: a list or a folder holding one ends the stage with
+// "Bad file name" and the old batch file stays whole.
 TEST_F(BatchFileTest, RedirectionCharactersAreABadFileName) {
   struct Case {
     const char* Name;
@@ -217,6 +217,10 @@ TEST_F(BatchFileTest, RedirectionCharactersAreABadFileName) {
       {"< in a name", "C:\\ACAD\\DWGS", Listed({"<PLAN"})},
       {"| in a name", "C:\\ACAD\\DWGS", Listed({"PLAN|X"})},
       {"> in the folder", "C:\\A>B", Listed({"PLAN1"})},
+      // DOS would open the device, not the drawing.
+      {"a device", "C:\\ACAD\\DWGS", Listed({"PLAN1", "CON"})},
+      {"a device in lower case", "C:\\ACAD\\DWGS", Listed({"nul"})},
+      {"a port", "C:\\ACAD\\DWGS", Listed({"LPT1"})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

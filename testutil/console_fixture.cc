@@ -19,6 +19,8 @@ void ConsoleTest::SetUp() {
   unsetenv("DRAWINGS");
   unsetenv("COMSPEC");
   unsetenv("RUNPLOT_DRIVE_C");
+  unsetenv("RUNPLOT_DOS_NAMES");
+  unsetenv("RUNPLOT_DOSBOX_CONF");
   OldDirectory = std::filesystem::current_path();
   Scratch = MakeScratchPath("runplot-test");
   std::filesystem::current_path(Scratch);

@@ -43,28 +43,29 @@ bool HasLine(const std::vector<std::string>& lines, const std::string& line) {
 TEST_F(BuiltinShellTest, SortedListingHasDosColumns) {
   EXPECT_EQ(RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG | SORT > tmp."), "");
   std::vector<std::string> lines = Listing();
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], "");
   // The totals line leads with blanks, so it sorts before the headings.
-  EXPECT_EQ(lines[1].rfind("        5 File(s) ", 0), 0u) << lines[1];
+  EXPECT_EQ(lines[1].rfind("        6 File(s) ", 0), 0u) << lines[1];
   EXPECT_TRUE(lines[1].ends_with(" bytes free")) << lines[1];
   EXPECT_EQ(lines[2], " Directory of C:\\ACAD\\DWGS");
   EXPECT_EQ(lines[3], " Volume in drive C has no label");
   EXPECT_EQ(lines[4], "A        DWG         1 12-22-26   3:15p");
   EXPECT_EQ(lines[5], "B        DWG         2 12-22-26   3:15p");
   EXPECT_EQ(lines[6], "C        DWG         3 12-22-26   3:15p");
-  EXPECT_EQ(lines[7], "PLAN1    DWG     12345 12-22-26   3:15p");
-  EXPECT_EQ(lines[8], "X        DWG <DIR>     12-22-26   3:15p");
+  EXPECT_EQ(lines[7], "LONGDR~1 DWG         4 12-22-26   3:15p");
+  EXPECT_EQ(lines[8], "PLAN1    DWG     12345 12-22-26   3:15p");
+  EXPECT_EQ(lines[9], "X        DWG <DIR>     12-22-26   3:15p");
 }
 
 TEST_F(BuiltinShellTest, UnsortedListingKeepsHeadingsFirst) {
   RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG > tmp.");
   std::vector<std::string> lines = Listing();
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(lines[0], " Volume in drive C has no label");
   EXPECT_EQ(lines[1], " Directory of C:\\ACAD\\DWGS");
   EXPECT_EQ(lines[2], "");
-  EXPECT_EQ(lines[8].rfind("        5 File(s) ", 0), 0u) << lines[8];
+  EXPECT_EQ(lines[9].rfind("        6 File(s) ", 0), 0u) << lines[9];
 }
 
 struct LineCase {
@@ -134,7 +135,18 @@ INSTANTIATE_TEST_SUITE_P(
                  {"Bad command or file name"}}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(BuiltinShellTest, LongNamesAndOtherExtensionsAreNotListed) {
+// A host name that starts with its dot is listed with the dot in the
+// name column, so the search takes no drawing without a name from it.
+TEST_F(BuiltinShellTest, NameStartingWithItsDotKeepsItInTheNameColumn) {
+  MakeListedFile(Drawings / ".dwg", 3);
+  RunBuiltinCommand("DIR C:\\ACAD\\DWGS\\*.DWG > tmp.");
+  std::vector<std::string> lines = Listing();
+  EXPECT_TRUE(HasLine(lines, ".DWG                 3 12-22-26   3:15p"))
+      << ::testing::PrintToString(lines);
+}
+
+TEST_F(BuiltinShellTest, LongNamesAreNotListedUnderTheEightThreeRules) {
+  setenv("RUNPLOT_DOS_NAMES", "8.3", 1);
   RunBuiltinCommand("DIR C:\\ACAD\\DWGS > tmp.");
   std::string listing = ReadBytes(Scratch / "TMP");
   EXPECT_EQ(listing.find("LONGDRAW"), std::string::npos);
@@ -216,7 +228,8 @@ TEST_F(BuiltinShellTest, EntriesLeadingNowhereAreLeftOut) {
             }),
             0);
   const std::string listing = ReadBytes(Scratch / "TMP");
-  EXPECT_NE(listing.find("        5 File(s) "), std::string::npos) << listing;
+  // The fixture's five 8.3 drawings and its long name, by its alias.
+  EXPECT_NE(listing.find("        6 File(s) "), std::string::npos) << listing;
   EXPECT_EQ(listing.find("GONE"), std::string::npos) << listing;
   EXPECT_EQ(listing.find("LOOP"), std::string::npos) << listing;
 }

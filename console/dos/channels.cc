@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "console/dos/dos_aliases.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
 #include "console/dos/file_names.h"
@@ -477,8 +478,11 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   std::string folder = resolved.HostFolder;
   std::vector<std::string> matches;
   bool readOnly = false;
+  FolderDosNames names;
   while (const struct dirent* entry = readdir(entries)) {
-    std::string dosName = DosNameOfHostEntry(entry->d_name);
+    std::string_view hostName = entry->d_name;
+    if (hostName == "." || hostName == "..") continue;
+    std::string dosName = names.Next(hostName);
     if (dosName.empty() || !DosPatternMatches(resolved.LastName, dosName))
       continue;
     std::string hostPath = folder + "/" + entry->d_name;

@@ -408,8 +408,9 @@ TEST_F(ChannelsTest, DeletesMatchingOrdinaryFiles) {
     WriteBytes(Scratch / "dwgs" / name, "d");
   }
   DeleteFiles("DWGS\\*.DWG");
+  // The long name matches by its alias LONGNA~1.DWG, as in DOSBox.
   EXPECT_EQ(FolderEntries(Scratch / "dwgs"),
-            (std::vector<std::string>{"C.DWF", "X.DWG", "longname1.dwg"}));
+            (std::vector<std::string>{"C.DWF", "X.DWG"}));
   EXPECT_EQ(ErrorOf([] { DeleteFiles("DWGS\\*.DWG"); }), 53);
   EXPECT_EQ(ErrorOf([] { DeleteFiles("tmp."); }), 53);
   EXPECT_EQ(ErrorOf([] { DeleteFiles("NODIR\\*.*"); }), 76);

@@ -29,6 +29,7 @@
 #include <ctime>
 #include <utility>
 
+#include "console/dos/dos_aliases.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/folder_examination.h"
 #include "console/dos/host_errors.h"
@@ -103,7 +104,9 @@ void AppendEntry(std::string& out, std::string_view dosName,
                  const EntryFacts& facts) {
   char line[64];
   std::memset(line, ' ', sizeof line);
-  size_t point = dosName.find('.');
+  // A name that starts with its dot (".DWG") shows whole in the name
+  // column, as DOSBox shows it.
+  size_t point = dosName.find('.', 1);
   std::string_view base = dosName.substr(0, point);
   // Empty but not null, so that memcpy below is defined for it.
   std::string_view extension = point == std::string_view::npos
@@ -188,13 +191,14 @@ long ListExamined(std::string& out, const ExaminedEntry& examined) {
 long ListMatching(DIR* entries, int folder, std::string_view pattern,
                   std::string& out) {
   FolderExamination examination(folder, ExaminationModeFromEnvironment());
+  FolderDosNames names;
   long count = 0;
   while (const struct dirent* entry = NextEntry(entries)) {
     // A large or slow folder takes a while: the search's labels show.
     DrawIfDue();
     std::string_view hostName = entry->d_name;
     if (hostName == "." || hostName == "..") continue;
-    std::string dosName = DosNameOfHostEntry(hostName);
+    std::string dosName = names.Next(hostName);
     if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
     if (examination.ExaminesHere()) {
       EntryFacts facts;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/dos/dos_aliases.h"
+#include "console/dos/dosbox_conf.h"
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
 #include "console/retry_interrupted.h"
@@ -57,11 +59,12 @@ bool IsFolder(const std::string& hostPath) {
 std::string DriveRoot(char drive) {
   std::string variable = "RUNPLOT_DRIVE_";
   variable += drive;
-  const char* root = std::getenv(variable.c_str());
-  if (root == nullptr || *root == '\0') {
-    return drive == 'C' ? CurrentDirectory() : std::string();
-  }
-  return IsFolder(root) ? std::string(root) : std::string();
+  const char* variableRoot = std::getenv(variable.c_str());
+  std::string root = variableRoot != nullptr && *variableRoot != '\0'
+                         ? std::string(variableRoot)
+                         : DosBoxConfDrive(drive);
+  if (root.empty()) return drive == 'C' ? CurrentDirectory() : std::string();
+  return IsFolder(root) ? root : std::string();
 }
 
 // Where the host's current directory stands among the drives.
@@ -142,32 +145,67 @@ bool DosComponent(std::string_view component, std::string& out) {
   return true;
 }
 
-// The host entry of folder that a DOS name matches: the same bytes
-// first, then the same name ignoring the case of a..z.  A folder that
-// cannot be read for want of a descriptor sets *outOfFiles rather than
-// passing for one without the name.
-std::string MatchEntry(const std::string& folder, const std::string& dosName,
-                       bool* outOfFiles) {
-  std::string exact = HostNameFromDos(dosName);
-  struct stat info;
-  if (lstat(JoinHost(folder, exact).c_str(), &info) == 0) return exact;
+// Calls visit(hostName, dosName) for the entries of folder in the order
+// the host lists them, until it returns true.  False when the folder
+// cannot be read; a folder that cannot be read for want of a descriptor
+// sets *outOfFiles rather than passing for one without the name.
+template <typename Visit>
+bool VisitDosNames(const std::string& folder, bool* outOfFiles, Visit visit) {
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) {
     *outOfFiles = errno == EMFILE || errno == ENFILE;
-    return {};
+    return false;
   }
-  std::string wanted = UpperCase(dosName);
-  std::string found;
+  FolderDosNames names;
   while (const struct dirent* entry = readdir(entries)) {
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (UpperCase(DosTextFromHost(name)) == wanted) {
-      found = entry->d_name;
-      break;
-    }
+    if (visit(name, names.Next(name))) break;
   }
   closedir(entries);
+  return true;
+}
+
+// The host entry of folder that a DOS name matches.  Under DOSBox's
+// rules the entry that holds the name, the last listed of two that
+// hold it, as DOSBox opens; under the 8.3 rules the same bytes first,
+// then the same name ignoring the case of a..z.
+std::string MatchEntry(const std::string& folder, const std::string& dosName,
+                       bool* outOfFiles) {
+  std::string wanted = UpperCase(dosName);
+  bool dosBox = ActiveDosNameRules() == DosNameRules::DosBox;
+  if (!dosBox) {
+    std::string exact = HostNameFromDos(dosName);
+    struct stat info;
+    if (lstat(JoinHost(folder, exact).c_str(), &info) == 0) return exact;
+  }
+  std::string found;
+  VisitDosNames(folder, outOfFiles,
+                [&](std::string_view hostName, const std::string& name) {
+                  bool match =
+                      dosBox ? name == wanted
+                             : UpperCase(DosTextFromHost(hostName)) == wanted;
+                  if (match) found = hostName;
+                  return match && !dosBox;
+                });
   return found;
+}
+
+// The DOS name of a host entry of folder; its upper-case form when the
+// folder cannot be read.
+std::string DosNameInFolder(const std::string& folder,
+                            const std::string& hostName) {
+  if (ActiveDosNameRules() != DosNameRules::DosBox)
+    return UpperCase(DosTextFromHost(hostName));
+  std::string dosName = UpperCase(hostName);
+  bool outOfFiles = false;
+  VisitDosNames(folder, &outOfFiles,
+                [&](std::string_view entry, const std::string& name) {
+                  if (entry != hostName) return false;
+                  dosName = name;
+                  return true;
+                });
+  return dosName;
 }
 
 std::vector<std::string_view> Components(std::string_view path) {
@@ -257,9 +295,11 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
   result.Drive = drive;
   if (drive != 0) {
     result.DosFolder = {drive, ':', '\\'};
+    std::string above = folder;
     for (const std::string& p : hostParts) {
       if (result.DosFolder.back() != '\\') result.DosFolder += '\\';
-      result.DosFolder += UpperCase(DosTextFromHost(p));
+      result.DosFolder += DosNameInFolder(above, p);
+      above = JoinHost(above, p);
     }
   }
   return result;
@@ -332,10 +372,13 @@ bool DosPatternMatches(std::string_view pattern, std::string_view dosName) {
 }
 
 std::string HostNameFromDos(std::string_view cp437) {
+  if (ActiveDosNameRules() == DosNameRules::DosBox) return std::string(cp437);
   return HostTextFromCp437(cp437);
 }
 
 std::string DosTextFromHost(std::string_view hostName) {
+  if (ActiveDosNameRules() == DosNameRules::DosBox)
+    return std::string(hostName);
   std::string text;
   Cp437FromHostText(hostName, text);
   return text;

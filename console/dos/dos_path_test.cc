@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "testutil/console_fixture.h"
+#include "testutil/scoped_env.h"
 
 namespace fs = std::filesystem;
 
 using DosPathTest = ConsoleTest;
 
-TEST_F(DosPathTest, ExistingEntryMatchesIgnoringCaseExactFirst) {
+TEST_F(DosPathTest, EightThreeRulesMatchIgnoringCaseExactFirst) {
+  setenv("RUNPLOT_DOS_NAMES", "8.3", 1);
   WriteBytes(Scratch / "que", "old");
   ResolvedPath resolved = ResolveDosPath("QUE.", false);
   ASSERT_EQ(resolved.Error, 0);
@@ -205,8 +207,48 @@ TEST(DosNames, PatternsMatchAsDosDoes) {
   }
 }
 
-TEST(DosNames, Cp437AndUtf8RoundTrip) {
+TEST(DosNames, HostBytesUnderEachRules) {
+  struct Case {
+    const char* Rules;
+    std::string Host;  // of the DOS name "PL" 0x84 "N" 0xC9 0xCD
+  } cases[] = {
+      {"8.3", "PL\xC3\xA4N\xE2\x95\x94\xE2\x95\x90"},
+      {"dosbox", "PL\x84N\xC9\xCD"},
+      {nullptr, "PL\x84N\xC9\xCD"},
+  };
   std::string text = "PL\x84N\xC9\xCD";
-  EXPECT_EQ(HostNameFromDos(text), "PL\xC3\xA4N\xE2\x95\x94\xE2\x95\x90");
-  EXPECT_EQ(DosTextFromHost(HostNameFromDos(text)), text);
+  for (const Case& c : cases) {
+    ScopedEnv rules("RUNPLOT_DOS_NAMES", c.Rules);
+    EXPECT_EQ(HostNameFromDos(text), c.Host) << c.Rules;
+    EXPECT_EQ(DosTextFromHost(c.Host), text) << c.Rules;
+  }
+}
+
+// Under DOSBox's rules a DOS name reaches the host entry that DOSBox
+// gives it, folders as well as files, and a folder shows by its alias.
+TEST_F(DosPathTest, AliasesReachTheirHostEntries) {
+  fs::create_directories(Scratch / "Long Folder Name");
+  WriteBytes(Scratch / "Long Folder Name" / "Floorplan-level2.dwg", "f");
+  WriteBytes(Scratch / "Long Folder Name" / "pl\xC3\xA4n3.dwg", "p");
+  ResolvedPath resolved = ResolveDosPath("C:\\longfo~1\\FLOORP~1.DWG", false);
+  ASSERT_EQ(resolved.Error, 0);
+  EXPECT_EQ(resolved.HostEntry, "Floorplan-level2.dwg");
+  EXPECT_EQ(resolved.DosFolder, "C:\\LONGFO~1");
+  EXPECT_EQ(ResolveDosPath("LONGFO~1\\PL\xC3\xA4N3.DWG", false).HostEntry,
+            "pl\xC3\xA4n3.dwg");
+  // Code page 437's "ä" is another byte, so another name.
+  EXPECT_EQ(ResolveDosPath("LONGFO~1\\PL\x84N3.DWG", false).HostEntry, "");
+}
+
+TEST_F(DosPathTest, CaseVariantsAreTheNamesDosBoxListsThemBy) {
+  for (const char* name : {"plan1.dwg", "Plan1.Dwg", "PLAN1.DWG"})
+    WriteBytes(Scratch / name, name);
+  // The host lists them in an order of its own; DOSBox follows it.
+  std::vector<std::string> listed;
+  for (const auto& entry : fs::directory_iterator(Scratch))
+    listed.push_back(entry.path().filename().string());
+  ASSERT_EQ(listed.size(), 3u);
+  EXPECT_EQ(ResolveDosPath("PLAN1.DWG", false).HostEntry, listed[0]);
+  EXPECT_EQ(ResolveDosPath("plan1~1.dwg", false).HostEntry, listed[1]);
+  EXPECT_EQ(ResolveDosPath("PLAN1~2.DWG", false).HostEntry, listed[2]);
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "console/dos/dos_path.h"
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
 #include "console/run_error.h"
@@ -22,9 +23,7 @@ std::string GetEnv(std::string_view name, CodeLocation where) {
     size_t equals = text.find('=');
     if (equals != std::string_view::npos &&
         text.substr(0, equals) == hostName) {
-      std::string value;
-      Cp437FromHostText(text.substr(equals + 1), value);
-      return value;
+      return DosTextFromHost(text.substr(equals + 1));
     }
   }
   return {};
@@ -42,5 +41,5 @@ void SetCommandArguments(int argc, const char* const* argv) {
     if (i > 1) joined += ' ';
     joined += argv[i];
   }
-  Cp437FromHostText(joined, Arguments);
+  Arguments = DosTextFromHost(joined);
 }

@@ -7,6 +7,7 @@
 
 #include "console/run_error.h"
 #include "testutil/error_capture.h"
+#include "testutil/scoped_env.h"
 
 TEST(GetEnv, ExactCaseSensitiveName) {
   unsetenv("DRAWINGS");
@@ -14,7 +15,11 @@ TEST(GetEnv, ExactCaseSensitiveName) {
   EXPECT_EQ(GetEnv("DRAWINGS"), "");
   EXPECT_EQ(GetEnv("drawings"), "C:\\LOWER");
   setenv("DRAWINGS", "C:\\\xC3\x84NDERN=1", 1);  // UTF-8 on the host
-  EXPECT_EQ(GetEnv("DRAWINGS"), "C:\\\x8ENDERN=1");
+  EXPECT_EQ(GetEnv("DRAWINGS"), "C:\\\xC3\x84NDERN=1");
+  {
+    ScopedEnv rules("RUNPLOT_DOS_NAMES", "8.3");
+    EXPECT_EQ(GetEnv("DRAWINGS"), "C:\\\x8ENDERN=1");
+  }
   EXPECT_EQ(GetEnv("DRAWING"), "");
   unsetenv("drawings");
   unsetenv("DRAWINGS");
@@ -30,15 +35,18 @@ TEST(CommandTail, ArgumentsJoinedAndUpperCased) {
   struct Case {
     std::vector<const char*> Argv;
     const char* Tail;
+    const char* Rules = nullptr;
   } cases[] = {
       {{"runplot"}, ""},
       {{"runplot", "list.txt"}, "LIST.TXT"},
       {{"runplot", "  c:\\acad\\my.lst", "two"}, "C:\\ACAD\\MY.LST TWO"},
       {{"runplot", "trail  "}, "TRAIL  "},
       {{"runplot", "   "}, ""},
-      {{"runplot", "\xC3\xA4nd\xC3\xA9r"}, "\x84ND\x82R"},
+      {{"runplot", "\xC3\xA4nd\xC3\xA9r"}, "\xC3\xA4ND\xC3\xA9R"},
+      {{"runplot", "\xC3\xA4nd\xC3\xA9r"}, "\x84ND\x82R", "8.3"},
   };
   for (const Case& c : cases) {
+    ScopedEnv rules("RUNPLOT_DOS_NAMES", c.Rules);
     SetCommandArguments(static_cast<int>(c.Argv.size()), c.Argv.data());
     EXPECT_EQ(CommandTail(), c.Tail);
   }

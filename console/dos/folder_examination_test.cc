@@ -274,12 +274,16 @@ TEST_P(ListingPathsTest, SerialAndParallelListingsAreTheSame) {
   while (const dirent* entry = readdir(folder))
     if (entry->d_name[0] == 'D') names.push_back(entry->d_name);
   closedir(folder);
+  // The long name is listed by its alias, wherever the folder has it.
   std::vector<std::string> lines = CrLfLines(serial);
-  ASSERT_EQ(lines.size(), names.size() + 4);
-  for (size_t i = 0; i < names.size(); ++i)
-    EXPECT_EQ(lines[3 + i].substr(0, 6) + "." + lines[3 + i].substr(9, 3),
-              names[i])
-        << i;
+  const size_t aliases = entries > 1 ? 1 : 0;
+  ASSERT_EQ(lines.size(), names.size() + aliases + 4);
+  std::vector<std::string> listed;
+  for (size_t i = 3; i + 1 < lines.size(); ++i) {
+    if (lines[i].rfind("LONGDR~1 DWG ", 0) == 0) continue;
+    listed.push_back(lines[i].substr(0, 6) + "." + lines[i].substr(9, 3));
+  }
+  EXPECT_EQ(listed, names);
   if (entries > 5) {
     EXPECT_NE(serial.find("D00004   DWG  16346812 12-05-26   4:04a\r\n"),
               std::string::npos);

@@ -74,8 +74,14 @@ TEST_F(RunShellTest, ComspecProgramGetsSwitchAndLineAsTwoArguments) {
   EXPECT_EQ(CurrentShellChild(), 0);
 }
 
-TEST_F(RunShellTest, ComspecProgramGetsLineInUtf8) {
+// Names in the line are host names: their bytes as they are under
+// DOSBox's rules, UTF-8 under the 8.3 rules.
+TEST_F(RunShellTest, ComspecProgramGetsLineInTheHostNamesBytes) {
   setenv("COMSPEC", MakeRecordingShell().c_str(), 1);
+  EXPECT_EQ(ErrorOf("DIR C:\\PL\x84NE\\*.DWG | SORT > tmp."), 0);
+  EXPECT_EQ(ReadBytes(Scratch / "ARGS"),
+            "2\n/C\nDIR C:\\PL\x84NE\\*.DWG | SORT > tmp.\n");
+  setenv("RUNPLOT_DOS_NAMES", "8.3", 1);
   EXPECT_EQ(ErrorOf("DIR C:\\PL\x84NE\\*.DWG | SORT > tmp."), 0);
   EXPECT_EQ(ReadBytes(Scratch / "ARGS"),
             "2\n/C\nDIR C:\\PL\xc3\xa4NE\\*.DWG | SORT > tmp.\n");

@@ -1,0 +1,80 @@
+#include "console/dos/dosbox_conf.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include "console/dos/dos_path.h"
+#include "testutil/console_fixture.h"
+#include "testutil/scoped_env.h"
+
+namespace fs = std::filesystem;
+
+using DosBoxConfTest = ConsoleTest;
+
+TEST_F(DosBoxConfTest, MountLinesOfTheAutoexecSectionGiveTheDrives) {
+  fs::create_directories(Scratch / "home" / "dos");
+  fs::create_directories(Scratch / "a path");
+  fs::create_directories(Scratch / "rel");
+  WriteBytes(Scratch / "dosbox.conf",
+             "[sdl]\nmount q /nowhere\n"
+             "[autoexec]\r\n"
+             "# a comment\n"
+             "  MOUNT c ~/dos\n"
+             "mount d \"" +
+                 (Scratch / "a path").string() +
+                 "\" -t cdrom\n"
+                 "mount -label WORK e rel\n"
+                 "imgmount f disk.img\n"
+                 "echo \"an open quote\n"
+                 "mount\n"
+                 "c:\n");
+  ScopedEnv home("HOME", (Scratch / "home").c_str());
+  ScopedEnv conf("RUNPLOT_DOSBOX_CONF", (Scratch / "dosbox.conf").c_str());
+  ScopedEnv d("RUNPLOT_DRIVE_D", nullptr);
+  ScopedEnv e("RUNPLOT_DRIVE_E", nullptr);
+  EXPECT_EQ(CheckDosBoxConf(), "");
+  EXPECT_EQ(DosBoxConfDrive('C'), (Scratch / "home").string() + "/dos");
+  EXPECT_EQ(DosBoxConfDrive('D'), (Scratch / "a path").string());
+  EXPECT_EQ(DosBoxConfDrive('E'), Scratch.string() + "/rel");
+  EXPECT_EQ(DosBoxConfDrive('F'), "");
+  EXPECT_EQ(DosBoxConfDrive('Q'), "");
+  EXPECT_EQ(ResolveDosPath("E:\\X", false).HostFolder,
+            Scratch.string() + "/rel");
+  // A drive's own variable still wins.
+  ScopedEnv wins("RUNPLOT_DRIVE_E", (Scratch / "a path").c_str());
+  EXPECT_EQ(ResolveDosPath("E:\\X", false).HostFolder,
+            (Scratch / "a path").string());
+}
+
+TEST_F(DosBoxConfTest, ProblemsNameTheFileAndTheLine) {
+  std::string file = (Scratch / "bad.conf").string();
+  struct Case {
+    const char* Text;
+    std::string Message;
+  } cases[] = {
+      {"[autoexec]\nmount c\n", "RUNPLOT_DOSBOX_CONF: " + file +
+                                    " line 2: cannot understand \"mount c\""},
+      {"[autoexec]\n\nmount 1 /x\n",
+       "RUNPLOT_DOSBOX_CONF: " + file +
+           " line 3: cannot understand \"mount 1 /x\""},
+      {"[autoexec]\nmount c \"/open\n",
+       "RUNPLOT_DOSBOX_CONF: " + file +
+           " line 2: cannot understand \"mount c \"/open\""},
+      {"[autoexec]\nmount c /x -t\n",
+       "RUNPLOT_DOSBOX_CONF: " + file +
+           " line 2: cannot understand \"mount c /x -t\""},
+  };
+  ScopedEnv conf("RUNPLOT_DOSBOX_CONF", file.c_str());
+  for (const Case& c : cases) {
+    WriteBytes(file, c.Text);
+    // A new value of the variable reads the file again.
+    {
+      ScopedEnv other("RUNPLOT_DOSBOX_CONF", "/nonexistent/other.conf");
+      CheckDosBoxConf();
+    }
+    EXPECT_EQ(CheckDosBoxConf(), c.Message);
+  }
+  ScopedEnv missing("RUNPLOT_DOSBOX_CONF", "/nonexistent/dosbox.conf");
+  EXPECT_EQ(CheckDosBoxConf(),
+            "RUNPLOT_DOSBOX_CONF: /nonexistent/dosbox.conf: cannot be read");
+}
