@@ -5,8 +5,11 @@
 #   tools/install_deps.sh check   also tmux for the end-to-end tests,
 #                                 and as root DOSBox (a test that runs
 #                                 a written PRT.BAT skips without it)
+#   tools/install_deps.sh deb     dpkg-shlibdeps for the package's
+#                                 Depends, and as root lintian
 #   tools/install_deps.sh all     also clang, its sanitizer runtime, the
-#                                 linters and Google Benchmark
+#                                 linters, Google Benchmark and what
+#                                 deb needs
 set -eu
 level=${1:-build}
 need=""
@@ -17,9 +20,13 @@ command -v ninja >/dev/null 2>&1 || want ninja-build
 command -v g++ >/dev/null 2>&1 || want g++
 [ -f /usr/include/term.h ] || want libncurses-dev
 [ -d /usr/include/gtest ] || want libgtest-dev
-if [ "$level" != build ]; then
+if [ "$level" = check ] || [ "$level" = all ]; then
   command -v tmux >/dev/null 2>&1 || want tmux
   command -v dosbox >/dev/null 2>&1 || optional="$optional dosbox"
+fi
+if [ "$level" = deb ] || [ "$level" = all ]; then
+  command -v dpkg-shlibdeps >/dev/null 2>&1 || want dpkg-dev
+  command -v lintian >/dev/null 2>&1 || optional="$optional lintian"
 fi
 if [ "$level" = all ]; then
   command -v clang++ >/dev/null 2>&1 || want clang
