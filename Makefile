@@ -2,7 +2,7 @@
 PREFIX ?= /usr/local
 DEMO_RUN := build/demo-run
 
-.PHONY: all deps build run check check-sanitize bench fuzz lint format install deb clean
+.PHONY: all deps build demo-drive run check check-sanitize bench fuzz lint format install deb deb-check clean
 
 all: build
 
@@ -10,20 +10,24 @@ all: build
 deps:
 	@sh tools/install_deps.sh build
 
+# The program alone (with its manual page); the tests are built by check.
 build: deps
 	@test -f build/build.ninja || cmake --preset default
-	cmake --build --preset default
+	cmake --build --preset default --target runplot
 
-# Runs on a scratch copy of the demo drive, so the files of a run never
+# A fresh scratch copy of the demo drive, so the files of a run never
 # land in the source tree.
-run: build
+demo-drive: build
 	rm -rf $(DEMO_RUN)
 	mkdir -p $(DEMO_RUN)
 	cp -R demo/C $(DEMO_RUN)/C
+
+run: demo-drive
 	cd $(DEMO_RUN)/C && env -u DRAWINGS -u COMSPEC RUNPLOT_DRIVE_C="$$PWD" $(CURDIR)/build/runplot
 
 check: build
 	@sh tools/install_deps.sh check
+	cmake --build --preset default
 	ctest --preset default
 
 check-sanitize:
@@ -57,7 +61,11 @@ install: build
 	cmake --install build --prefix $(PREFIX) --strip
 
 deb: build
+	@sh tools/install_deps.sh deb
 	cd build && cpack -G DEB
+
+deb-check: deb
+	sh tools/check_package.sh build
 
 clean:
 	rm -rf build build-sanitize build-tsan build-bench build-fuzz

@@ -7,8 +7,11 @@
 #                                 DOSBox, Xvfb, xterm and xdotool (the
 #                                 tests that run a written PRT.BAT or an
 #                                 xterm skip without them)
+#   tools/install_deps.sh deb     dpkg-shlibdeps for the package's
+#                                 Depends, and as root lintian
 #   tools/install_deps.sh all     also clang, its sanitizer runtime, the
-#                                 linters and Google Benchmark
+#                                 linters, Google Benchmark and what
+#                                 deb needs
 set -eu
 level=${1:-build}
 need=""
@@ -19,7 +22,7 @@ command -v ninja >/dev/null 2>&1 || want ninja-build
 command -v g++ >/dev/null 2>&1 || want g++
 [ -f /usr/include/term.h ] || want libncurses-dev
 [ -d /usr/include/gtest ] || want libgtest-dev
-if [ "$level" != build ]; then
+if [ "$level" = check ] || [ "$level" = all ]; then
   command -v tmux >/dev/null 2>&1 || want tmux
   command -v dosbox >/dev/null 2>&1 || optional="$optional dosbox"
   # The xterm test runs xterm under Xvfb and types with xdotool.
@@ -31,6 +34,10 @@ if [ "$level" != build ]; then
   { command -v localedef >/dev/null 2>&1 &&
     [ -f /usr/share/i18n/charmaps/ISO-8859-1.gz ] &&
     [ -f /usr/share/i18n/locales/fr_FR ]; } || want locales
+fi
+if [ "$level" = deb ] || [ "$level" = all ]; then
+  command -v dpkg-shlibdeps >/dev/null 2>&1 || want dpkg-dev
+  command -v lintian >/dev/null 2>&1 || optional="$optional lintian"
 fi
 if [ "$level" = all ]; then
   command -v clang++ >/dev/null 2>&1 || want clang
