@@ -7,15 +7,16 @@
 #include "app/run_state.h"
 #include "console/dos/channels.h"
 #include "console/dos/file_holds.h"
+#include "console/pc/console_reset.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 
 void ConsoleTest::SetUp() {
-  ResetScreen();
-  ResetKeyboard();
+  ResetConsole();
   State = {};
   UseSimulatedToneClock(true);
+  InstallHost(&TestHost);
   unsetenv("DRAWINGS");
   unsetenv("COMSPEC");
   unsetenv("RUNPLOT_DRIVE_C");
@@ -25,6 +26,7 @@ void ConsoleTest::SetUp() {
 }
 
 void ConsoleTest::TearDown() {
+  InstallHost(nullptr);
   CloseAll();
   ReleaseHolds();
   std::filesystem::current_path(OldDirectory);

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "testutil/fake_host.h"
 #include "testutil/scratch_files.h"
 
 // The file's bytes; a file that cannot be read fails the test.
@@ -21,7 +22,7 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 }
 
 // Puts the console, keyboard, tones and run state in their start-up
-// state and runs the test in a fresh scratch folder as the current
+// state, installs a fake host (TestHost) and runs the test in a fresh scratch folder as the current
 // directory (drive C: unless the test sets RUNPLOT_DRIVE_C).
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -29,6 +30,7 @@ class ConsoleTest : public ::testing::Test {
   void TearDown() override;
 
   std::filesystem::path Scratch;
+  FakeHost TestHost;
 
  private:
   std::filesystem::path OldDirectory;

@@ -7,12 +7,19 @@
 
 #include "console/run_error.h"
 #include "console/terminal/signals.h"
+#include "console/terminal/terminal.h"
 #include "testutil/console_fixture.h"
 
 namespace {
 
 class RunShellTest : public ConsoleTest {
  protected:
+  // The real host program runner, on no terminal.
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    InstallHost(&TerminalHost());
+  }
+
   // A stand-in for COMMAND.COM that records its arguments, one a line,
   // and exits with a status the caller must not report.
   std::filesystem::path MakeRecordingShell() {

@@ -56,3 +56,29 @@ TEST_F(KeyboardTest, QueuedKeysHaveNoLimit) {
   EXPECT_FALSE(TypedKeyWaiting());
   EXPECT_FALSE(OfferTerminalKey("t", false));
 }
+
+// Keys come from the host only when the program asks for them, and a
+// tone the model starts reaches the host with the frame it draws.
+TEST_F(KeyboardTest, TheHostsKeysAndFramesGoThroughTheInstalledHost) {
+  TestHost.Type("a");
+  TestHost.Type("b", true);
+  EXPECT_EQ(KeysWaiting(), 0u);
+  EXPECT_EQ(WaitKey(), "a");
+  EXPECT_FALSE(LastKeyPasted());
+  EXPECT_EQ(PollKey(), "b");
+  EXPECT_TRUE(LastKeyPasted());
+  EXPECT_EQ(TestHost.Waits, 1);
+
+  UseSimulatedToneClock(false);
+  UseSpeaker(false);
+  Tone(440, 2);
+  ASSERT_EQ(TestHost.Frames.size(), 0u) << "without a speaker no frame is drawn";
+  WriteText("x", false);
+  UseSpeaker(true);
+  Tone(880, 1);
+  ASSERT_EQ(TestHost.Frames.size(), 1u);
+  EXPECT_EQ(TestHost.Frames[0].Cells[0][0].Char, 'x');
+  ASSERT_EQ(TestHost.Sounds.size(), 2u);
+  EXPECT_EQ(TestHost.Sounds[0].Frequency, 440);
+  EXPECT_EQ(TestHost.Sounds[1].Frequency, 880);
+}

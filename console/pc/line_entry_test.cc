@@ -52,10 +52,10 @@ TEST_F(LineEntryReadTest, CtrlZInAnAnswerBeepsAndTheRestIsKept) {
   QueueKeys({"1", "\x1A", "2", Keys::Enter});
   EXPECT_EQ(ReadLine(" "), "12");
   EXPECT_EQ(ScreenLine(5), "   12");
-  ASSERT_EQ(ToneLog.size(), 1u);
+  ASSERT_EQ(ToneLog().size(), 1u);
   // A beep is the tone of no frequency and no length.
-  EXPECT_EQ(ToneLog[0].Frequency, 0);
-  EXPECT_EQ(ToneLog[0].Ticks, 0);
+  EXPECT_EQ(ToneLog()[0].Frequency, 0);
+  EXPECT_EQ(ToneLog()[0].Ticks, 0);
 }
 
 }  // namespace
