@@ -13,7 +13,6 @@
 #include "console/pc/key_codes.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
-#include "console/terminal/terminal.h"
 #include "testutil/console_fixture.h"
 
 namespace fs = std::filesystem;
@@ -24,12 +23,6 @@ const char DefaultDir[] = "C:\\ACAD\\DWGS";
 
 class DrawingSearchTest : public ConsoleTest {
  protected:
-  // COMSPEC programs run as the terminal host runs them, on no terminal.
-  void SetUp() override {
-    ConsoleTest::SetUp();
-    InstallHost(&TerminalHost());
-  }
-
   // Empty files with these host names in a folder below the scratch
   // drive, created in the order given.
   void MakeFiles(const fs::path& folder,

@@ -1,7 +1,8 @@
 // A host for unit tests: keys typed at it go into the keyboard buffer as
 // a terminal's would, and every frame and sound it is asked to show is
 // kept for the test to read.  With nothing typed it behaves as no host:
-// a wait for a key ends the run with "Input past end of file".
+// a wait for a key ends the run with "Input past end of file".  A host
+// program runs as a plain child with the test's descriptors, waited for.
 #pragma once
 
 #include <string>
@@ -17,10 +18,10 @@ class FakeHost final : public ConsoleHost {
   // Keys the user types, offered to the buffer at the next fetch.
   void Type(std::string_view key, bool pasted = false);
 
-  std::vector<ScreenModel> Frames;   // the model at every draw
-  std::vector<SoundRequest> Sounds;  // the bells and tones of those draws
-  std::vector<std::string> Programs; // host programs asked for
-  int Waits = 0;                     // waits for a key begun
+  std::vector<ScreenModel> Frames;    // the model at every draw
+  std::vector<SoundRequest> Sounds;   // the bells and tones of those draws
+  std::vector<std::string> Programs;  // host programs asked for
+  int Waits = 0;                      // waits for a key begun
 
   bool FetchKeys(bool wait) override;
   void FetchTypedAhead() override;
@@ -30,7 +31,7 @@ class FakeHost final : public ConsoleHost {
   void AboutToWaitForKey() override { ++Waits; }
   void DoneWaiting() override {}
   HostProgramEnd RunProgram(const std::string& program,
-                            const std::vector<std::string>&) override;
+                            const std::vector<std::string>& arguments) override;
 
  private:
   struct TypedKey {

@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 
 namespace fs = std::filesystem;
 
-using DosPathTest = ConsoleTest;
+using DosPathTest = DosTest;
 
 TEST_F(DosPathTest, ExistingEntryMatchesIgnoringCaseExactFirst) {
   WriteBytes(Scratch / "que", "old");

@@ -3,9 +3,9 @@
 #include "console/pc/key_codes.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
-#include "testutil/console_fixture.h"
+#include "testutil/pc_fixture.h"
 
-using KeyboardTest = ConsoleTest;
+using KeyboardTest = PcTest;
 
 TEST_F(KeyboardTest, PollKeyReturnsAtOnceAndKeepsTypingOrder) {
   EXPECT_EQ(PollKey(), "");
@@ -72,7 +72,8 @@ TEST_F(KeyboardTest, TheHostsKeysAndFramesGoThroughTheInstalledHost) {
   UseSimulatedToneClock(false);
   UseSpeaker(false);
   Tone(440, 2);
-  ASSERT_EQ(TestHost.Frames.size(), 0u) << "without a speaker no frame is drawn";
+  ASSERT_EQ(TestHost.Frames.size(), 0u)
+      << "without a speaker no frame is drawn";
   WriteText("x", false);
   UseSpeaker(true);
   Tone(880, 1);

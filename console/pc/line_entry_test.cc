@@ -11,7 +11,7 @@
 #include "console/pc/line_input.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
-#include "testutil/console_fixture.h"
+#include "testutil/pc_fixture.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ TEST(LineEntry, CtrlZIsRefusedAndChangesNothing) {
   }
 }
 
-class LineEntryReadTest : public ConsoleTest {};
+class LineEntryReadTest : public PcTest {};
 
 TEST_F(LineEntryReadTest, CtrlZInAnAnswerBeepsAndTheRestIsKept) {
   LocateCursor(5, 3);

@@ -9,7 +9,7 @@
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
-#include "testutil/console_fixture.h"
+#include "testutil/pc_fixture.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct EditCase {
   int BeepCount = 0;
 };
 
-class LineInputTest : public ConsoleTest {};
+class LineInputTest : public PcTest {};
 
 TEST_F(LineInputTest, EditingKeys) {
   const EditCase cases[] = {

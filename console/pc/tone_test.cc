@@ -3,9 +3,9 @@
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
-#include "testutil/console_fixture.h"
+#include "testutil/pc_fixture.h"
 
-using ToneTest = ConsoleTest;
+using ToneTest = PcTest;
 
 TEST_F(ToneTest, WarningToneIs900Then707OneTickEach) {
   WarningTone();
