@@ -4,28 +4,26 @@ namespace {
 
 // No host: nothing is shown and no key comes, so a wait for one ends
 // the run with "Input past end of file".
-class NullHost final : public ConsoleHost {
- public:
-  bool FetchKeys(bool) override { return false; }
-  void FetchTypedAhead() override {}
-  void Draw() override {}
-  void DrawIfDue() override {}
-  void DrawBeforeBlocking() override {}
-  void AboutToWaitForKey() override {}
-  void DoneWaiting() override {}
-  HostProgramEnd RunProgram(const std::string&,
-                            const std::vector<std::string>&) override {
-    return HostProgramEnd::CannotStart;
-  }
+const ConsoleHost NullHost = {
+    .FetchKeys = [](bool) { return false; },
+    .FetchTypedAhead = [] {},
+    .Draw = [] {},
+    .DrawIfDue = [] {},
+    .DrawBeforeBlocking = [] {},
+    .AboutToWaitForKey = [] {},
+    .DoneWaiting = [] {},
+    .RunProgram =
+        [](const std::string&, const std::vector<std::string>&) {
+          return HostProgramEnd::CannotStart;
+        },
 };
 
-NullHost TheNullHost;
-ConsoleHost* Active = &TheNullHost;
+const ConsoleHost* Active = &NullHost;
 
 }  // namespace
 
-ConsoleHost& ActiveHost() { return *Active; }
+const ConsoleHost& ActiveHost() { return *Active; }
 
-void InstallHost(ConsoleHost* host) {
-  Active = host != nullptr ? host : &TheNullHost;
+void InstallHost(const ConsoleHost* host) {
+  Active = host != nullptr ? host : &NullHost;
 }

@@ -14,44 +14,44 @@
 
 enum class HostProgramEnd { Ran, CannotStart, OutOfMemory };
 
-class ConsoleHost {
- public:
-  virtual ~ConsoleHost() = default;
-
+// A table of functions rather than a class with virtual functions: a
+// call through it needs no look at the object's type, which matters
+// where a run has no descriptor left for a sanitizer to check one with.
+struct ConsoleHost {
   // Moves keys from the host into the keyboard buffer.  With wait, the
   // screen is drawn first and the call blocks in the operating system
   // until a key has come.  False when no key can come any more.
-  virtual bool FetchKeys(bool wait) = 0;
+  bool (*FetchKeys)(bool wait);
 
   // Moves keys the user has already typed into the buffer, without
   // waiting; a pipe is not read (what it holds was not typed ahead).
-  virtual void FetchTypedAhead() = 0;
+  void (*FetchTypedAhead)();
 
   // Brings what the user sees up to date with the model, with the bells
   // and tones requested since (tone.h).
-  virtual void Draw() = 0;
+  void (*Draw)();
 
   // For long work: draws when changes have waited a frame interval, so
   // that progress shows at a bounded rate.  Cheap when nothing changed.
-  virtual void DrawIfDue() = 0;
+  void (*DrawIfDue)();
 
   // Before a call that may block for long: draws changes not yet shown,
   // so that the screen tells what the program waits for.
-  virtual void DrawBeforeBlocking() = 0;
+  void (*DrawBeforeBlocking)();
 
   // Around a wait (for a key, for a tone), so that the frame interval
   // counts from the wait's end and a wait's frame is not drawn twice.
-  virtual void AboutToWaitForKey() = 0;
-  virtual void DoneWaiting() = 0;
+  void (*AboutToWaitForKey)();
+  void (*DoneWaiting)();
 
   // Runs a host program (COMSPEC) on the user's terminal and gives the
   // model's picture back afterwards.
-  virtual HostProgramEnd RunProgram(
-      const std::string& program, const std::vector<std::string>& arguments) = 0;
+  HostProgramEnd (*RunProgram)(const std::string& program,
+                               const std::vector<std::string>& arguments);
 };
 
 // The host every call below goes to; the null host until one is
-// installed.  InstallHost(nullptr) puts the null host back.  The host
+// installed.  InstallHost(nullptr) puts the null host back.  The table
 // must outlive its installation.
-ConsoleHost& ActiveHost();
-void InstallHost(ConsoleHost* host);
+const ConsoleHost& ActiveHost();
+void InstallHost(const ConsoleHost* host);

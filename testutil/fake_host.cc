@@ -8,30 +8,58 @@
 
 #include "console/pc/keyboard.h"
 
+namespace {
+
+FakeHost* Installed = nullptr;
+
+}  // namespace
+
+void FakeHost::Install() {
+  static const ConsoleHost table = {
+      .FetchKeys = FetchKeys,
+      .FetchTypedAhead = FetchTypedAhead,
+      .Draw = Draw,
+      .DrawIfDue = [] {},
+      .DrawBeforeBlocking = Draw,
+      .AboutToWaitForKey = [] { ++Installed->Waits; },
+      .DoneWaiting = [] {},
+      .RunProgram = RunProgram,
+  };
+  Installed = this;
+  InstallHost(&table);
+}
+
+void FakeHost::Remove() {
+  if (Installed != this) return;
+  Installed = nullptr;
+  InstallHost(nullptr);
+}
+
 void FakeHost::Type(std::string_view key, bool pasted) {
   Typed.push_back({std::string(key), pasted});
 }
 
 bool FakeHost::FetchKeys(bool) {
-  bool any = !Typed.empty();
+  bool any = !Installed->Typed.empty();
   FetchTypedAhead();
   return any;
 }
 
 void FakeHost::FetchTypedAhead() {
-  for (const TypedKey& key : Typed)
+  for (const TypedKey& key : Installed->Typed)
     if (!OfferTerminalKey(key.Text, key.Pasted)) FullBufferBeep();
-  Typed.clear();
+  Installed->Typed.clear();
 }
 
 void FakeHost::Draw() {
-  Frames.push_back(Screen);
-  for (const SoundRequest& sound : TakeSoundRequests()) Sounds.push_back(sound);
+  Installed->Frames.push_back(Screen);
+  for (const SoundRequest& sound : TakeSoundRequests())
+    Installed->Sounds.push_back(sound);
 }
 
 HostProgramEnd FakeHost::RunProgram(const std::string& program,
                                     const std::vector<std::string>& arguments) {
-  Programs.push_back(program);
+  Installed->Programs.push_back(program);
   // Only a program named by its full path, as the terminal host runs.
   if (!program.starts_with('/')) return HostProgramEnd::CannotStart;
   std::vector<std::string> words = {program};

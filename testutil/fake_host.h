@@ -13,8 +13,12 @@
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 
-class FakeHost final : public ConsoleHost {
+class FakeHost {
  public:
+  // Makes this the active host until Remove (or another is installed).
+  void Install();
+  void Remove();
+
   // Keys the user types, offered to the buffer at the next fetch.
   void Type(std::string_view key, bool pasted = false);
 
@@ -23,17 +27,13 @@ class FakeHost final : public ConsoleHost {
   std::vector<std::string> Programs;  // host programs asked for
   int Waits = 0;                      // waits for a key begun
 
-  bool FetchKeys(bool wait) override;
-  void FetchTypedAhead() override;
-  void Draw() override;
-  void DrawIfDue() override {}
-  void DrawBeforeBlocking() override { Draw(); }
-  void AboutToWaitForKey() override { ++Waits; }
-  void DoneWaiting() override {}
-  HostProgramEnd RunProgram(const std::string& program,
-                            const std::vector<std::string>& arguments) override;
-
  private:
+  static bool FetchKeys(bool wait);
+  static void FetchTypedAhead();
+  static void Draw();
+  static HostProgramEnd RunProgram(const std::string& program,
+                                   const std::vector<std::string>& arguments);
+
   struct TypedKey {
     std::string Text;
     bool Pasted;

@@ -11,7 +11,7 @@
 void PcTest::SetUp() {
   ResetConsole();
   UseSimulatedToneClock(true);
-  InstallHost(&TestHost);
+  TestHost.Install();
   unsetenv("DRAWINGS");
   unsetenv("COMSPEC");
   unsetenv("RUNPLOT_DRIVE_C");
@@ -21,7 +21,7 @@ void PcTest::SetUp() {
 }
 
 void PcTest::TearDown() {
-  InstallHost(nullptr);
+  TestHost.Remove();
   std::filesystem::current_path(OldDirectory);
   std::error_code ignored;
   std::filesystem::permissions(Scratch, std::filesystem::perms::owner_all,

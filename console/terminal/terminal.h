@@ -27,7 +27,7 @@ int StopHost();
 // The terminal host as the PC model sees it (host.h); StartHost installs
 // it and StopHost takes it out again.  Tests of this layer install it
 // themselves to drive the real input and drawing without a terminal.
-ConsoleHost& TerminalHost();
+const ConsoleHost& TerminalHost();
 
 // Brings the terminal up to date with the model: the cells and the
 // cursor that changed, then the bells and tones requested since, in one

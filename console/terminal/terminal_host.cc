@@ -1,31 +1,20 @@
-// The terminal host behind the PC model's host interface: each call goes
-// to the input loop, the drawing or the host program runner.
+// The terminal host's table for the PC model (host.h): each entry is
+// the input loop's, the drawing's or the host program runner's.
 #include "console/host.h"
 #include "console/terminal/host_input.h"
 #include "console/terminal/host_program.h"
 #include "console/terminal/terminal.h"
 
-namespace {
-
-class Terminal final : public ConsoleHost {
- public:
-  bool FetchKeys(bool wait) override { return FetchHostKeys(wait); }
-  void FetchTypedAhead() override { ::FetchTypedAhead(); }
-  void Draw() override { DrawScreen(); }
-  void DrawIfDue() override { ::DrawIfDue(); }
-  void DrawBeforeBlocking() override { ::DrawBeforeBlocking(); }
-  void AboutToWaitForKey() override { ::AboutToWaitForKey(); }
-  void DoneWaiting() override { ::DoneWaiting(); }
-  HostProgramEnd RunProgram(
-      const std::string& program,
-      const std::vector<std::string>& arguments) override {
-    return RunHostProgram(program, arguments);
-  }
-};
-
-}  // namespace
-
-ConsoleHost& TerminalHost() {
-  static Terminal host;
+const ConsoleHost& TerminalHost() {
+  static const ConsoleHost host = {
+      .FetchKeys = FetchHostKeys,
+      .FetchTypedAhead = FetchTypedAhead,
+      .Draw = DrawScreen,
+      .DrawIfDue = DrawIfDue,
+      .DrawBeforeBlocking = DrawBeforeBlocking,
+      .AboutToWaitForKey = AboutToWaitForKey,
+      .DoneWaiting = DoneWaiting,
+      .RunProgram = RunHostProgram,
+  };
   return host;
 }
