@@ -199,9 +199,8 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     std::string dosName = DosNameOfHostEntry(hostName);
     if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
     struct stat info;
-    if (RetryInterrupted([&] {
-          return fstatat(folder, entry->d_name, &info, 0);
-        }) != 0) {
+    if (RetryInterrupted(
+            [&] { return fstatat(folder, entry->d_name, &info, 0); }) != 0) {
       int error = errno;
       if (ExaminationSkipsEntry(error)) continue;
       closedir(entries);

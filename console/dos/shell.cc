@@ -11,7 +11,8 @@
 namespace {
 
 void RunHostShell(const std::string& program, std::string_view commandLine) {
-  switch (ActiveHost().RunProgram(program, {"/C", HostNameFromDos(commandLine)})) {
+  switch (
+      ActiveHost().RunProgram(program, {"/C", HostNameFromDos(commandLine)})) {
     case HostProgramEnd::Ran:
       return;
     case HostProgramEnd::OutOfMemory:

@@ -109,8 +109,9 @@ void WarningTone() {
   constexpr int first = 900;
   const float factor = 0.785f;
   const double exact = first * static_cast<double>(factor);
+  const int second = static_cast<int>(std::nearbyint(exact));
   Tone(first, 1);
-  Tone(static_cast<int>(std::nearbyint(exact)), 1);
+  Tone(second, 1);
 }
 
 void Beep() {
