@@ -9,7 +9,7 @@
 #include "console/dos/channels.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ RunTimeError Caught(int code) {
 
 }  // namespace
 
-using RunErrorTest = ConsoleTest;
+using RunErrorTest = DosTest;
 
 TEST_F(RunErrorTest, ReportOnTheScreenAndExitStatus) {
   WriteText("Folder <C:\\ACAD\\DWGS>", false);

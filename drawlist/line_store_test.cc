@@ -141,7 +141,7 @@ TEST_F(LineStoreTest, MatchesAPlainListUnderRandomOperations) {
     if (Store.BufferHeld) {
       ASSERT_EQ(Store.EditBuffer, reference.Buffer);
     }
-    ASSERT_EQ(ToneLog.size(), tones);
+    ASSERT_EQ(ToneLog().size(), tones);
   }
   EXPECT_GT(tones, 0u) << "the pool was never exhausted";
 }
@@ -223,14 +223,14 @@ TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
   EXPECT_EQ(texts[498], "D499    ");
   EXPECT_EQ(texts[499], BlankLine);
   EXPECT_EQ(Store.FreeHead, 0);
-  EXPECT_TRUE(ToneLog.empty());
+  EXPECT_TRUE(ToneLog().empty());
   EXPECT_EQ(Store.UnshownLines.Count, 101u);
 
   while (Store.NextLine[Store.CurLine] != 0) AdvanceLine();
   int16_t last = Store.CurLine;
   EXPECT_FALSE(AdvanceLine());
   EXPECT_EQ(Store.CurLine, last);
-  EXPECT_EQ(ToneLog.size(), 2u);
+  EXPECT_EQ(ToneLog().size(), 2u);
 
   SaveList();
   EXPECT_EQ(ReadBytes("QUE"), file);

@@ -57,7 +57,7 @@ class ListEditorTest : public ListFileTest {
   // A fresh start on the one line "ABCDEFGH", then the keys.
   void TypeOnOneLine(const std::vector<std::string>& keys) {
     ResetScreen();
-    ToneLog.clear();
+    ClearToneLog();
     WriteList({"ABCDEFGH"});
     Type(keys);
   }
@@ -68,7 +68,7 @@ std::string ListCells(int row) {
   return std::string(RowText(row).substr(0, 8));
 }
 
-size_t Tones() { return ToneLog.size() / 2; }
+size_t Tones() { return ToneLog().size() / 2; }
 
 void ExpectCursor(int row, int column, int stop = 7) {
   EXPECT_EQ(CursorRow(), row);
@@ -114,7 +114,7 @@ TEST_F(ListEditorTest, FirstScreenShowsListLegendAndCursor) {
   EXPECT_EQ(CellAttribute(12, 30), ListAttribute);
   ExpectCursor(1, 1);
   EXPECT_FALSE(Editor.InsertMode);
-  EXPECT_TRUE(ToneLog.empty());
+  EXPECT_TRUE(ToneLog().empty());
 }
 
 TEST_F(ListEditorTest, DownFromRow24ScrollsOneRowAndPrintsTheNextLine) {
@@ -504,7 +504,7 @@ TEST_F(ListEditorTest, ListLinesShowControlCharactersAsGlyphs) {
   EXPECT_EQ(ListCells(2), "D\x1B      ");
   EXPECT_EQ(ListCells(3), BlankLine);
   ExpectLegendFromRow(1);
-  EXPECT_TRUE(ToneLog.empty());
+  EXPECT_TRUE(ToneLog().empty());
   Type({Keys::Right, Keys::Del});
   EXPECT_EQ(ListCells(1), "AB\nC\x07   ");
   ExpectCursor(1, 2);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/pc/console_reset.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
@@ -74,8 +75,7 @@ void CheckScreen() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetScreen();
-  ResetKeyboard();
+  ResetConsole();
   UseSimulatedToneClock(true);
   // The first byte: how many lines the list starts with, up to 39, or
   // from its top 16 values a list one to sixteen slots short of the pool.
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string key(1, static_cast<char>(data[at]));
     if (data[at] == 0 && at + 1 < size) key += static_cast<char>(data[++at]);
     if (key == "\x1B" || key == std::string("\0\x44", 2)) continue;  // Esc, F10
-    ToneLog.clear();
+    ClearToneLog();
     try {
       HandleEditorKey(key);
     } catch (const RunTimeError&) {

@@ -1,45 +1,10 @@
-// Shared set-up for tests that drive stages on the screen model.
+// Shared set-up for tests that drive stages on the console: the DOS
+// services' set-up, and the run state at its start-up value.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "testutil/dos_fixture.h"
 
-#include <filesystem>
-#include <initializer_list>
-#include <string>
-#include <string_view>
-
-#include "testutil/scratch_files.h"
-
-// The file's bytes; a file that cannot be read fails the test.
-inline std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ADD_FAILURE() << "cannot read " << path;
-    return {};
-  }
-  return FileBytes(path);
-}
-
-// Puts the console, keyboard, tones and run state in their start-up
-// state and runs the test in a fresh scratch folder as the current
-// directory (drive C: unless the test sets RUNPLOT_DRIVE_C).
-class ConsoleTest : public ::testing::Test {
+class ConsoleTest : public DosTest {
  protected:
   void SetUp() override;
-  void TearDown() override;
-
-  std::filesystem::path Scratch;
-
- private:
-  std::filesystem::path OldDirectory;
 };
-
-// Queues key texts (see console/key_codes.h), and plain characters one
-// key each.
-void QueueKeys(std::initializer_list<std::string> keys);
-void QueueTyping(std::string_view characters);
-
-// The row's text without trailing blanks.
-std::string ScreenLine(int row);
-// The attribute of one cell.
-int CellAttribute(int row, int column);

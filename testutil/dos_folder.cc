@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <ctime>
 
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 
 void SetListingTime(const std::filesystem::path& path) {
   struct tm when = {};

@@ -3,9 +3,12 @@
 
 A module is a .h with its .cc.  Prints the include cycles between
 modules (the largest first), the mutable globals declared in headers,
-and the includes that point against the console's layers: the PC model
-and the DOS services include nothing of the terminal host, and the PC
-model nothing of the DOS services.
+the includes that point against the layers (each layer includes only
+itself and the layers below it, as the build's include roots allow),
+and the calls from the PC model or the DOS services into a function
+the terminal host declares.  Exits 1 when a figure is over its bound:
+an include cycle of more than 3 modules, more than 1 mutable global in
+a header, an include against the layers, a call into the terminal.
 
     python3 tools/architecture_figures.py
 """
@@ -35,6 +38,31 @@ def includes(path):
                 yield match.group(1)
 
 
+# The layers from the bottom up, and what each may include.
+def layer(path):
+    if path == 'app/main.cc' or path.startswith('app/main_sequence.'):
+        return 'app'
+    for prefix, name in (('console/pc/', 'pc'), ('console/dos/', 'dos'),
+                         ('console/terminal/', 'terminal'),
+                         ('console/run_report.', 'report'),
+                         ('console/', 'base')):
+        if path.startswith(prefix):
+            return name
+    if path.startswith(('app/', 'drawlist/', 'output/', 'stages/')):
+        return 'stages'
+    return None
+
+
+sees = {
+    'base': {'base'},
+    'pc': {'base', 'pc'},
+    'dos': {'base', 'pc', 'dos'},
+    'terminal': {'base', 'pc', 'dos', 'terminal'},
+    'report': {'base', 'pc', 'dos', 'terminal', 'report'},
+    'stages': {'base', 'pc', 'dos', 'report', 'stages'},
+    'app': {'base', 'pc', 'dos', 'terminal', 'report', 'stages', 'app'},
+}
+
 modules = sorted({module(f) for f in files})
 edges = {m: set() for m in modules}
 against_layers = []
@@ -42,10 +70,8 @@ for f in files:
     for target in includes(f):
         if module(target) in edges and module(target) != module(f):
             edges[module(f)].add(module(target))
-        lower = f.startswith(('console/pc/', 'console/dos/'))
-        if lower and target.startswith('console/terminal/'):
-            against_layers.append(f'{f} includes {target}')
-        if f.startswith('console/pc/') and target.startswith('console/dos/'):
+        source_layer, target_layer = layer(f), layer(target)
+        if source_layer and target_layer and target_layer not in sees[source_layer]:
             against_layers.append(f'{f} includes {target}')
 
 # Tarjan's strongly connected components.
@@ -91,6 +117,37 @@ for f in files:
                 if global_pattern.match(line.strip()):
                     globals_found.append(f'{f}:{number}: {line.strip()}')
 
+# Functions the terminal host declares at namespace scope, and the
+# calls to them from below it that are not member calls.
+def code_text(path):
+    with open(os.path.join(root, path), errors='replace') as text:
+        source = text.read()
+    source = re.sub(r'/\*.*?\*/', ' ', source, flags=re.S)
+    source = re.sub(r'//[^\n]*', ' ', source)
+    return re.sub(r'"(?:\\.|[^"\\\n])*"', '""', source)
+
+
+declaration = re.compile(r'^[A-Za-z_][\w:<>,\s\*&]*?[\s\*&](\w+)\s*\(', re.M)
+terminal_functions = set()
+for f in files:
+    if f.startswith('console/terminal/') and f.endswith('.h'):
+        for match in declaration.finditer(code_text(f)):
+            terminal_functions.add(match.group(1))
+calls_up = []
+if terminal_functions:
+    call = re.compile(r'(?<![\w.>:])(' + '|'.join(sorted(terminal_functions)) +
+                      r')\s*\(')
+    for f in files:
+        if layer(f) in ('base', 'pc', 'dos'):
+            for number, line in enumerate(code_text(f).splitlines(), 1):
+                for match in call.finditer(line):
+                    # "void Name(" declares a function of the same name.
+                    before = re.findall(r'\w+', line[:match.start()])
+                    if before and before[-1] not in ('return', 'else'):
+                        if re.search(r'\w\s+$', line[:match.start()]):
+                            continue
+                    calls_up.append(f'{f}:{number}: {match.group(1)}')
+
 print(f'modules: {len(modules)}')
 print(f'largest include cycle: {len(cycles[0]) if cycles else 1} modules')
 for cycle in cycles:
@@ -101,3 +158,11 @@ for found in globals_found:
 print(f'includes against the layers: {len(against_layers)}')
 for found in against_layers:
     print('  ' + found)
+print(f'calls from below the terminal host into it: {len(calls_up)}'
+      f' (of {len(terminal_functions)} functions it declares)')
+for found in calls_up:
+    print('  ' + found)
+
+largest = len(cycles[0]) if cycles else 1
+sys.exit(1 if largest > 3 or len(globals_found) > 1 or against_layers
+         or calls_up else 0)

@@ -6,17 +6,17 @@
 
 #include <ctime>
 
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 #include "testutil/dos_folder.h"
 #include "testutil/error_capture.h"
 #include "testutil/other_run.h"
 
 namespace {
 
-class BuiltinShellTest : public ConsoleTest {
+class BuiltinShellTest : public DosTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
+    DosTest::SetUp();
     Drawings = Scratch / "ACAD" / "DWGS";
     std::filesystem::create_directories(Drawings);
     // Stored in this order, so that only sorting gives A, B, C.

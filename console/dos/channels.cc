@@ -20,7 +20,7 @@
 #include "console/dos/output_replacement.h"
 #include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
-#include "console/host_link.h"
+#include "console/host.h"
 #include "console/retry_interrupted.h"
 #include "console/run_error.h"
 #include "console/write_all.h"
@@ -120,7 +120,7 @@ void WriteBuffer(Channel& file, std::string_view bytes) {
   if (int error = PrepareWrite(file.Slot, output)) RaiseError(error);
   // Every system call on a file may block (a network folder, a FIFO):
   // the screen gets its chance to catch up before each.
-  DrawIfDue();
+  ActiveHost().DrawIfDue();
   if (!WriteAll(output.Fd, bytes)) RaiseError(ErrorNumberOfErrno(errno));
 }
 
@@ -129,7 +129,7 @@ void WriteBuffer(Channel& file, std::string_view bytes) {
 bool ByteWaiting(Channel& file) {
   while (file.Next == file.Buffer.size()) {
     if (file.Ended) return false;
-    DrawIfDue();
+    ActiveHost().DrawIfDue();
     file.Buffer.resize(BufferSize);
     ssize_t got = RetryInterrupted(
         [&] { return read(file.InputFd, file.Buffer.data(), BufferSize); });
@@ -179,7 +179,7 @@ bool CrLeft(Channel& file) {
   std::string chunk(ScanSize, '\0');
   bool found = false;
   for (;;) {
-    DrawIfDue();
+    ActiveHost().DrawIfDue();
     ssize_t got;
     do {
       got = read(file.InputFd, chunk.data(), ScanSize);
@@ -223,7 +223,7 @@ void Forget(int channel) { Channels[channel] = Channel{}; }
 void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   CallerScope caller(where);
   FileScope concerned(NamesOfDosFile(dosName));
-  DrawIfDue();
+  ActiveHost().DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(hostPath);
@@ -245,7 +245,7 @@ void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
                 CodeLocation where) {
   CallerScope caller(where);
   FileScope concerned(NamesOfDosFile(dosName));
-  DrawIfDue();
+  ActiveHost().DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
   if (LinkLeadsOutOfTheDrives(hostPath))
@@ -397,7 +397,7 @@ void WriteFormatted(int channel, std::string_view format,
 void CloseChannel(int channel, CodeLocation where) {
   CallerScope caller(where);
   if (channel < 1 || channel > MaxChannel || !Channels[channel].Open) return;
-  DrawIfDue();
+  ActiveHost().DrawIfDue();
   Channel& file = Channels[channel];
   FileScope concerned(file.Names);
   if (!file.Output) {
@@ -453,7 +453,7 @@ void DeleteOne(const std::string& hostPath) {
 void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   CallerScope caller(where);
   FileScope concerned(NamesOfDosFile(dosPattern));
-  DrawIfDue();
+  ActiveHost().DrawIfDue();
   if (dosPattern.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
   if (resolved.Error != 0) RaiseError(resolved.Error);

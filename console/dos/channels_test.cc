@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/run_error.h"
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 #include "testutil/error_capture.h"
 #include "testutil/other_run.h"
 
@@ -73,7 +73,7 @@ int ErrorUnderLimit(int resource, rlim_t limit,
 
 }  // namespace
 
-using ChannelsTest = ConsoleTest;
+using ChannelsTest = DosTest;
 
 TEST_F(ChannelsTest, ReadingRules) {
   std::string x511(511, 'x');

@@ -34,7 +34,7 @@
 #include "console/dos/folder_examination.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
-#include "console/host_link.h"
+#include "console/host.h"
 #include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
@@ -195,7 +195,7 @@ long ListMatching(DIR* entries, int folder, std::string_view pattern,
   long count = 0;
   while (const struct dirent* entry = NextEntry(entries)) {
     // A large or slow folder takes a while: the search's labels show.
-    DrawIfDue();
+    ActiveHost().DrawIfDue();
     std::string_view hostName = entry->d_name;
     if (hostName == "." || hostName == "..") continue;
     std::string dosName = names.Next(hostName);

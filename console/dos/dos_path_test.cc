@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 #include "testutil/scoped_env.h"
 
 namespace fs = std::filesystem;
 
-using DosPathTest = ConsoleTest;
+using DosPathTest = DosTest;
 
 TEST_F(DosPathTest, EightThreeRulesMatchIgnoringCaseExactFirst) {
   setenv("RUNPLOT_DOS_NAMES", "8.3", 1);

@@ -4,12 +4,12 @@
 #include <stdlib.h>
 
 #include "console/dos/dos_path.h"
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 #include "testutil/scoped_env.h"
 
 namespace fs = std::filesystem;
 
-using DosBoxConfTest = ConsoleTest;
+using DosBoxConfTest = DosTest;
 
 TEST_F(DosBoxConfTest, MountLinesOfTheAutoexecSectionGiveTheDrives) {
   fs::create_directories(Scratch / "home" / "dos");

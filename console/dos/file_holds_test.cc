@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "console/run_error.h"
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 #include "testutil/other_run.h"
 
 namespace {
 
-using FileHoldsTest = ConsoleTest;
+using FileHoldsTest = DosTest;
 
 TEST_F(FileHoldsTest, OneRunHoldsAFolderAgainstOthers) {
   const std::string folder = Scratch.string();

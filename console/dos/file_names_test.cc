@@ -7,11 +7,11 @@
 #include <string>
 
 #include "console/dos/channels.h"
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 
 namespace fs = std::filesystem;
 
-using FileNamesTest = ConsoleTest;
+using FileNamesTest = DosTest;
 
 TEST_F(FileNamesTest, NamedAsFarAsTheFoldersExistThenAsGiven) {
   fs::create_directories(Scratch / "acad" / "dwgs");

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "console/host_link.h"
+#include "console/host.h"
 #include "console/retry_interrupted.h"
 
 namespace {
@@ -127,7 +127,7 @@ struct ExaminationPool {
         Wanted = NoneWanted;
         if (TakeFront()) return &Handed;
       }
-      DrawIfDue();
+      ActiveHost().DrawIfDue();
     }
   }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/dos/dir_command.h"
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 #include "testutil/dos_folder.h"
 
 namespace {
@@ -203,12 +203,12 @@ TEST_F(ExaminationPoolTest, WorkersBlockAsynchronousSignals) {
 
 // --- DIR's listing, serial against parallel ---------------------------
 
-class ListingPathsTest : public ConsoleTest,
+class ListingPathsTest : public DosTest,
                          public ::testing::WithParamInterface<int> {
  protected:
   void TearDown() override {
     unsetenv("RUNPLOT_EXAMINE");
-    ConsoleTest::TearDown();
+    DosTest::TearDown();
   }
 
   std::string ListingWith(const char* path) {

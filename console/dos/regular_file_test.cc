@@ -11,13 +11,13 @@
 #include <filesystem>
 #include <string>
 
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using RegularFileTest = ConsoleTest;
+using RegularFileTest = DosTest;
 
 // A socket file in the folder, as a program serving on it leaves one.
 void MakeSocket(const fs::path& path) {

@@ -5,13 +5,14 @@
 #include "console/dos/builtin_shell.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/environment.h"
-#include "console/host_link.h"
+#include "console/host.h"
 #include "console/run_error.h"
 
 namespace {
 
 void RunHostShell(const std::string& program, std::string_view commandLine) {
-  switch (RunHostProgram(program, {"/C", HostNameFromDos(commandLine)})) {
+  switch (
+      ActiveHost().RunProgram(program, {"/C", HostNameFromDos(commandLine)})) {
     case HostProgramEnd::Ran:
       return;
     case HostProgramEnd::OutOfMemory:
@@ -30,7 +31,7 @@ void RunShell(std::string_view commandLine, CodeLocation where) {
   std::string comspec = GetEnv("COMSPEC");
   // The built-in interpreter lists a folder, which on a slow drive may
   // take seconds: the screen shows what is being done meanwhile.
-  DrawBeforeBlocking();
+  ActiveHost().DrawBeforeBlocking();
   if (comspec.empty()) {
     RunBuiltinCommand(commandLine);
     return;

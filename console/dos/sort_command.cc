@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/host_link.h"
+#include "console/host.h"
 #include "console/write_all.h"
 
 namespace {
@@ -74,8 +74,8 @@ std::string_view BeforeEndOfFile(std::string_view text) {
 
 bool WriteChunk(int file, std::string_view bytes) {
   // A sort that outlasts the listing before it still lets the search's
-  // labels show (host_link.h).
-  DrawIfDue();
+  // labels show (host.h).
+  ActiveHost().DrawIfDue();
   return WriteAll(file, bytes);
 }
 

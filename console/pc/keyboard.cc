@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <deque>
 
-#include "console/host_link.h"
+#include "console/host.h"
 #include "console/run_error.h"
 
 namespace {
@@ -24,9 +24,13 @@ struct BufferedKey {
   }
 };
 
-std::deque<BufferedKey> KeyBuffer;
-uint64_t Delivered = 0;
-bool LastPasted = false;
+// Everything the keyboard knows, in one place.
+struct KeyboardState {
+  std::deque<BufferedKey> Buffer;
+  uint64_t Delivered = 0;
+  bool LastPasted = false;  // the key taken last came from a paste
+};
+KeyboardState Keyboard;
 
 }  // namespace
 
@@ -34,53 +38,49 @@ std::string PollKey() {
   // The terminal's keys are taken in as they come, so that the
   // buffer's bound drops a flood rather than the terminal holding it
   // back.
-  FetchHostKeys(false);
-  if (KeyBuffer.empty()) return {};
-  const BufferedKey key = KeyBuffer.front();
-  KeyBuffer.pop_front();
-  ++Delivered;
-  LastPasted = key.Pasted;
+  ActiveHost().FetchKeys(false);
+  if (Keyboard.Buffer.empty()) return {};
+  const BufferedKey key = Keyboard.Buffer.front();
+  Keyboard.Buffer.pop_front();
+  ++Keyboard.Delivered;
+  Keyboard.LastPasted = key.Pasted;
   return std::string(key.Text, key.Length);
 }
 
 std::string WaitKey(CodeLocation where) {
-  AboutToWaitForKey();
-  while (KeyBuffer.empty()) {
-    if (!FetchHostKeys(true))
+  ActiveHost().AboutToWaitForKey();
+  while (Keyboard.Buffer.empty()) {
+    if (!ActiveHost().FetchKeys(true))
       RaiseError(ErrorNumber::InputPastEndOfFile, where);
   }
-  DoneWaiting();
+  ActiveHost().DoneWaiting();
   return PollKey();
 }
 
 void FlushKeys() {
-  FetchTypedAhead();
-  KeyBuffer.clear();
+  ActiveHost().FetchTypedAhead();
+  Keyboard.Buffer.clear();
 }
 
 void QueueKey(std::string_view key) {
-  KeyBuffer.emplace_back(key, false, false);
+  Keyboard.Buffer.emplace_back(key, false, false);
 }
 
 bool OfferTerminalKey(std::string_view key, bool pasted) {
-  if (KeyBuffer.size() >= KeyBufferLimit) return false;
-  KeyBuffer.emplace_back(key, pasted, true);
+  if (Keyboard.Buffer.size() >= KeyBufferLimit) return false;
+  Keyboard.Buffer.emplace_back(key, pasted, true);
   return true;
 }
 
-bool LastKeyPasted() { return LastPasted; }
+bool LastKeyPasted() { return Keyboard.LastPasted; }
 
-size_t KeysWaiting() { return KeyBuffer.size(); }
+size_t KeysWaiting() { return Keyboard.Buffer.size(); }
 
 bool TypedKeyWaiting() {
-  if (KeyBuffer.empty()) FetchTypedAhead();
-  return !KeyBuffer.empty() && KeyBuffer.front().Typed;
+  if (Keyboard.Buffer.empty()) ActiveHost().FetchTypedAhead();
+  return !Keyboard.Buffer.empty() && Keyboard.Buffer.front().Typed;
 }
 
-uint64_t KeysDelivered() { return Delivered; }
+uint64_t KeysDelivered() { return Keyboard.Delivered; }
 
-void ResetKeyboard() {
-  KeyBuffer.clear();
-  Delivered = 0;
-  LastPasted = false;
-}
+void ResetKeyboard() { Keyboard = KeyboardState{}; }

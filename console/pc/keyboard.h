@@ -59,5 +59,5 @@ bool TypedKeyWaiting();
 // How many keys the program has taken from the buffer so far.
 uint64_t KeysDelivered();
 
-// Forgets every waiting key (test set-up).
+// Forgets every waiting key and the counts (ResetConsole).
 void ResetKeyboard();

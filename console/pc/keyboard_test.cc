@@ -3,9 +3,9 @@
 #include "console/pc/key_codes.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
-#include "testutil/console_fixture.h"
+#include "testutil/pc_fixture.h"
 
-using KeyboardTest = ConsoleTest;
+using KeyboardTest = PcTest;
 
 TEST_F(KeyboardTest, PollKeyReturnsAtOnceAndKeepsTypingOrder) {
   EXPECT_EQ(PollKey(), "");
@@ -55,4 +55,31 @@ TEST_F(KeyboardTest, QueuedKeysHaveNoLimit) {
   EXPECT_EQ(KeysWaiting(), KeyBufferLimit + 10);
   EXPECT_FALSE(TypedKeyWaiting());
   EXPECT_FALSE(OfferTerminalKey("t", false));
+}
+
+// Keys come from the host only when the program asks for them, and a
+// tone the model starts reaches the host with the frame it draws.
+TEST_F(KeyboardTest, TheHostsKeysAndFramesGoThroughTheInstalledHost) {
+  TestHost.Type("a");
+  TestHost.Type("b", true);
+  EXPECT_EQ(KeysWaiting(), 0u);
+  EXPECT_EQ(WaitKey(), "a");
+  EXPECT_FALSE(LastKeyPasted());
+  EXPECT_EQ(PollKey(), "b");
+  EXPECT_TRUE(LastKeyPasted());
+  EXPECT_EQ(TestHost.Waits, 1);
+
+  UseSimulatedToneClock(false);
+  UseSpeaker(false);
+  Tone(440, 2);
+  ASSERT_EQ(TestHost.Frames.size(), 0u)
+      << "without a speaker no frame is drawn";
+  WriteText("x", false);
+  UseSpeaker(true);
+  Tone(880, 1);
+  ASSERT_EQ(TestHost.Frames.size(), 1u);
+  EXPECT_EQ(TestHost.Frames[0].Cells[0][0].Char, 'x');
+  ASSERT_EQ(TestHost.Sounds.size(), 2u);
+  EXPECT_EQ(TestHost.Sounds[0].Frequency, 440);
+  EXPECT_EQ(TestHost.Sounds[1].Frequency, 880);
 }

@@ -11,7 +11,7 @@
 #include "console/pc/line_input.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
-#include "testutil/console_fixture.h"
+#include "testutil/pc_fixture.h"
 
 namespace {
 
@@ -45,17 +45,17 @@ TEST(LineEntry, CtrlZIsRefusedAndChangesNothing) {
   }
 }
 
-class LineEntryReadTest : public ConsoleTest {};
+class LineEntryReadTest : public PcTest {};
 
 TEST_F(LineEntryReadTest, CtrlZInAnAnswerBeepsAndTheRestIsKept) {
   LocateCursor(5, 3);
   QueueKeys({"1", "\x1A", "2", Keys::Enter});
   EXPECT_EQ(ReadLine(" "), "12");
   EXPECT_EQ(ScreenLine(5), "   12");
-  ASSERT_EQ(ToneLog.size(), 1u);
+  ASSERT_EQ(ToneLog().size(), 1u);
   // A beep is the tone of no frequency and no length.
-  EXPECT_EQ(ToneLog[0].Frequency, 0);
-  EXPECT_EQ(ToneLog[0].Ticks, 0);
+  EXPECT_EQ(ToneLog()[0].Frequency, 0);
+  EXPECT_EQ(ToneLog()[0].Ticks, 0);
 }
 
 }  // namespace

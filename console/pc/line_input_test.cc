@@ -9,13 +9,13 @@
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
-#include "testutil/console_fixture.h"
+#include "testutil/pc_fixture.h"
 
 namespace {
 
 int Beeps() {
   return static_cast<int>(std::count_if(
-      ToneLog.begin(), ToneLog.end(),
+      ToneLog().begin(), ToneLog().end(),
       [](const ToneRecord& r) { return r.Frequency == 0 && r.Ticks == 0; }));
 }
 
@@ -48,7 +48,7 @@ struct EditCase {
   int BeepCount = 0;
 };
 
-class LineInputTest : public ConsoleTest {};
+class LineInputTest : public PcTest {};
 
 TEST_F(LineInputTest, EditingKeys) {
   const EditCase cases[] = {
@@ -122,14 +122,14 @@ TEST_F(LineInputTest, EditingKeys) {
     SCOPED_TRACE(c.Name);
     ResetScreen();
     ResetKeyboard();
-    ToneLog.clear();
+    ClearToneLog();
     LocateCursor(5, 3);
     QueueAll(c.Keys);
     QueueKey(Keys::Enter);
     EXPECT_EQ(ReadLine(" "), c.Entry);
     EXPECT_EQ(ScreenLine(5), c.Row);
     EXPECT_EQ(Beeps(), c.BeepCount);
-    EXPECT_EQ(ToneLog.size(), static_cast<size_t>(c.BeepCount));
+    EXPECT_EQ(ToneLog().size(), static_cast<size_t>(c.BeepCount));
     EXPECT_EQ(CursorRow(), 6);
     EXPECT_EQ(CursorColumn(), 1);
     EXPECT_EQ(KeysWaiting(), 0u);
@@ -167,9 +167,9 @@ TEST_F(LineInputTest, The256thCharacterBeeps) {
   QueueTyping(std::string(256, 'x'));
   QueueKeys({Keys::Right, Keys::Tab, Keys::Enter});
   EXPECT_EQ(ReadLine(""), std::string(255, 'x'));
-  ASSERT_EQ(ToneLog.size(), 3u);
-  EXPECT_EQ(ToneLog[0].Frequency, 0);
-  EXPECT_EQ(ToneLog[0].Ticks, 0);
+  ASSERT_EQ(ToneLog().size(), 3u);
+  EXPECT_EQ(ToneLog()[0].Frequency, 0);
+  EXPECT_EQ(ToneLog()[0].Ticks, 0);
   EXPECT_EQ(ScreenLine(5), std::string(15, 'x'));
 }
 
@@ -178,7 +178,7 @@ TEST_F(LineInputTest, InsertIntoAFullEntryBeepsOvertypeDoesNot) {
   QueueTyping(std::string(255, 'x'));
   QueueKeys({Keys::Home, "a", Keys::Ins, "b", Keys::Enter});
   EXPECT_EQ(ReadLine(""), "a" + std::string(254, 'x'));
-  EXPECT_EQ(ToneLog.size(), 1u);
+  EXPECT_EQ(ToneLog().size(), 1u);
 }
 
 TEST_F(LineInputTest, LongEntryWrapsAndScrollsOnRow24) {

@@ -1,9 +1,9 @@
 #include "console/pc/screen.h"
 
 #include "console/run_error.h"
-#include "testutil/console_fixture.h"
+#include "testutil/pc_fixture.h"
 
-using ScreenModelTest = ConsoleTest;
+using ScreenModelTest = PcTest;
 
 TEST_F(ScreenModelTest, FullRowThenLineEndOnRow24ScrollsOnce) {
   LocateCursor(1, 1);

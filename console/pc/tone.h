@@ -41,7 +41,7 @@ void Beep();
 void FullBufferBeep();
 
 // What the speaker is asked to sound, kept until the host carries it out
-// when it next draws (host_link.h): a tone of Milliseconds, or the bell
+// when it next draws (host.h): a tone of Milliseconds, or the bell
 // (Frequency 0) of a refused key.
 struct SoundRequest {
   int Frequency;
@@ -56,8 +56,13 @@ struct ToneRecord {
   double Ticks;
 };
 
+// The speaker as at start-up: the real clock, none sounding, none
+// counted, a speaker present, no requests waiting (ResetConsole).
+void ResetSpeaker();
+
 // Tests replace the clock: with a simulated clock no call sleeps, and
 // every tone and beep is recorded in ToneLog.  Either way the tones
-// start afresh: none sounding, none counted, a speaker present.
+// start afresh, as ResetSpeaker leaves them.
 void UseSimulatedToneClock(bool simulated);
-extern std::vector<ToneRecord> ToneLog;
+const std::vector<ToneRecord>& ToneLog();
+void ClearToneLog();

@@ -3,17 +3,17 @@
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
-#include "testutil/console_fixture.h"
+#include "testutil/pc_fixture.h"
 
-using ToneTest = ConsoleTest;
+using ToneTest = PcTest;
 
 TEST_F(ToneTest, WarningToneIs900Then707OneTickEach) {
   WarningTone();
-  ASSERT_EQ(ToneLog.size(), 2u);
-  EXPECT_EQ(ToneLog[0].Frequency, 900);
-  EXPECT_EQ(ToneLog[0].Ticks, 1);
-  EXPECT_EQ(ToneLog[1].Frequency, 707);
-  EXPECT_EQ(ToneLog[1].Ticks, 1);
+  ASSERT_EQ(ToneLog().size(), 2u);
+  EXPECT_EQ(ToneLog()[0].Frequency, 900);
+  EXPECT_EQ(ToneLog()[0].Ticks, 1);
+  EXPECT_EQ(ToneLog()[1].Frequency, 707);
+  EXPECT_EQ(ToneLog()[1].Ticks, 1);
 }
 
 TEST_F(ToneTest, OutOfRangeArgumentsAreError5) {
@@ -50,7 +50,7 @@ TEST_F(ToneTest, BellsWaitAsRequestsForTheHost) {
     EXPECT_EQ(sound.Milliseconds, 0);
   }
   EXPECT_TRUE(TakeSoundRequests().empty());
-  EXPECT_TRUE(ToneLog.empty());
+  EXPECT_TRUE(ToneLog().empty());
   EXPECT_EQ(ScreenLine(1), "") << "BEL sounds, it is not shown";
 }
 

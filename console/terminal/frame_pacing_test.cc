@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "console/pc/screen.h"
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST(FramePacingTest, TheCoarseClockMovesForward) {
   EXPECT_GE(CoarseClockNs(), first);
 }
 
-using ScreenChangeTest = ConsoleTest;
+using ScreenChangeTest = DosTest;
 
 // The terminal layer tells from the count alone whether anything is left
 // to draw, so every operation that changes a cell or the cursor counts.

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/host_link.h"
 #include "console/terminal/key_decoder.h"
 
 // Attaches standard input as the key source (called by StartHost).  A
@@ -13,6 +12,18 @@
 // or ESCDELAY in milliseconds); a pipe's by the bytes alone.
 void AttachHostInput(int fd, bool isTerminal);
 void DetachHostInput();
+
+// Moves keys into the keyboard buffer: every key the terminal has sent
+// (the buffer's bound drops what does not fit), or, from a pipe, the
+// next bytes once the buffer has run empty, so that a pipe that never
+// ends costs no memory.  With wait, draws first and blocks in poll()
+// until a key has come.  False when no key can come any more: nothing
+// attached, or piped input used up.
+bool FetchHostKeys(bool wait);
+
+// The keys a terminal has already sent, without waiting; a pipe is not
+// read.
+void FetchTypedAhead();
 
 // Bytes the terminal sent before the input was attached (while the host
 // asked the terminal something): keys as if they had just been read.

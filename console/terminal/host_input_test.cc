@@ -12,6 +12,7 @@
 #include "console/pc/keyboard.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
+#include "console/terminal/terminal.h"
 
 namespace {
 
@@ -21,9 +22,11 @@ class HostInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetKeyboard();
+    InstallHost(&TerminalHost());
     ASSERT_EQ(pipe(Fds), 0);
   }
   void TearDown() override {
+    InstallHost(nullptr);
     DetachHostInput();
     ResetKeyboard();
     unsetenv("ESCDELAY");

@@ -1,5 +1,5 @@
-// Running a host program (COMSPEC) on the terminal, as a job-control
-// shell runs a job.
+#include "console/terminal/host_program.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "console/host_link.h"
 #include "console/retry_interrupted.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "console/pc/cp437.h"
-#include "testutil/console_fixture.h"
+#include "testutil/dos_fixture.h"
 #include "testutil/sgr_colours.h"
 
 namespace {
@@ -209,10 +209,10 @@ struct Emulator {
 
 constexpr int PcToAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
-class RendererTest : public ConsoleTest {
+class RendererTest : public DosTest {
  public:
   void SetUp() override {
-    ConsoleTest::SetUp();
+    DosTest::SetUp();
     UseTerminal("xterm-256color");
     Caps.Colors = 16;  // as the entry's 256 colours would give
   }
@@ -618,7 +618,7 @@ TEST_F(RendererTest, RandomScreensShowTheModel) { RandomScreens(*this); }
 class NoBceRendererTest : public RendererTest {
  protected:
   void SetUp() override {
-    ConsoleTest::SetUp();
+    DosTest::SetUp();
     UseTerminal("screen");
     ASSERT_FALSE(Caps.BackColorErase);
     Term.BackColorErase = false;

@@ -219,6 +219,7 @@ int StartHost() {
   // Output that is no terminal sounds nothing, so no tone waits.
   UseSpeaker(Host.OutputIsTerminal);
   Host.Started = true;
+  InstallHost(&TerminalHost());
   // The time to the first frame counts from here.
   FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
   if (Host.OutputIsTerminal) EnterRawMode();
@@ -253,6 +254,7 @@ int StopHost() {
   }
   ClearSignalRestore();
   DetachHostInput();
+  InstallHost(nullptr);
   Host.Started = false;
   Host.Stopping = false;
   return screenError;

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "console/host_link.h"
+#include "console/host.h"
 
 // Sets the terminal up when standard output is one (raw mode, keypad
 // mode, signal handlers) and attaches standard input as the key source.
@@ -23,6 +23,26 @@ int StartHost();
 // text.  Safe to call more than once.  Returns 0, or the errno of the
 // failed write of that text (a full disk, a device error).
 int StopHost();
+
+// The terminal host as the PC model sees it (host.h); StartHost installs
+// it and StopHost takes it out again.  Tests of this layer install it
+// themselves to drive the real input and drawing without a terminal.
+const ConsoleHost& TerminalHost();
+
+// Brings the terminal up to date with the model: the cells and the
+// cursor that changed, then the bells and tones requested since, in one
+// write.  The requests are taken even when nothing is started.
+void DrawScreen();
+
+// The paced forms of DrawScreen behind ConsoleHost: DrawIfDue draws once
+// changes have waited a frame interval (frame_pacing.h);
+// DrawBeforeBlocking draws whatever is not shown yet; AboutToWaitForKey
+// records the frame log's frame (frame_log.h), which then counts as
+// drawn; DoneWaiting lets the next frame interval count from now.
+void DrawIfDue();
+void DrawBeforeBlocking();
+void AboutToWaitForKey();
+void DoneWaiting();
 
 // Benchmarks measure DrawIfDue against a program without it: off, it
 // returns at once.

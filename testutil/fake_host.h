@@ -1,0 +1,42 @@
+// A host for unit tests: keys typed at it go into the keyboard buffer as
+// a terminal's would, and every frame and sound it is asked to show is
+// kept for the test to read.  With nothing typed it behaves as no host:
+// a wait for a key ends the run with "Input past end of file".  A host
+// program runs as a plain child with the test's descriptors, waited for.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/host.h"
+#include "console/pc/screen.h"
+#include "console/pc/tone.h"
+
+class FakeHost {
+ public:
+  // Makes this the active host until Remove (or another is installed).
+  void Install();
+  void Remove();
+
+  // Keys the user types, offered to the buffer at the next fetch.
+  void Type(std::string_view key, bool pasted = false);
+
+  std::vector<ScreenModel> Frames;    // the model at every draw
+  std::vector<SoundRequest> Sounds;   // the bells and tones of those draws
+  std::vector<std::string> Programs;  // host programs asked for
+  int Waits = 0;                      // waits for a key begun
+
+ private:
+  static bool FetchKeys(bool wait);
+  static void FetchTypedAhead();
+  static void Draw();
+  static HostProgramEnd RunProgram(const std::string& program,
+                                   const std::vector<std::string>& arguments);
+
+  struct TypedKey {
+    std::string Text;
+    bool Pasted;
+  };
+  std::vector<TypedKey> Typed;
+};

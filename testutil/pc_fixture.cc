@@ -1,0 +1,50 @@
+#include "testutil/pc_fixture.h"
+
+#include <cstdlib>
+
+#include "console/host.h"
+#include "console/pc/console_reset.h"
+#include "console/pc/keyboard.h"
+#include "console/pc/screen.h"
+#include "console/pc/tone.h"
+
+void PcTest::SetUp() {
+  ResetConsole();
+  UseSimulatedToneClock(true);
+  TestHost.Install();
+  unsetenv("DRAWINGS");
+  unsetenv("COMSPEC");
+  unsetenv("RUNPLOT_DRIVE_C");
+  unsetenv("RUNPLOT_DOS_NAMES");
+  unsetenv("RUNPLOT_DOSBOX_CONF");
+  OldDirectory = std::filesystem::current_path();
+  Scratch = MakeScratchPath("runplot-test");
+  std::filesystem::current_path(Scratch);
+}
+
+void PcTest::TearDown() {
+  TestHost.Remove();
+  std::filesystem::current_path(OldDirectory);
+  std::error_code ignored;
+  std::filesystem::permissions(Scratch, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add, ignored);
+  std::filesystem::remove_all(Scratch, ignored);
+}
+
+void QueueKeys(std::initializer_list<std::string> keys) {
+  for (const std::string& key : keys) QueueKey(key);
+}
+
+void QueueTyping(std::string_view characters) {
+  for (char c : characters) QueueKey(std::string(1, c));
+}
+
+std::string ScreenLine(int row) {
+  std::string text(RowText(row));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+int CellAttribute(int row, int column) {
+  return Screen.Cells[row - 1][column - 1].Attr;
+}
