@@ -47,7 +47,7 @@ struct RunOutcome {
 RunOutcome RunProgram() {
   try {
     try {
-      RunMainSequence();
+      RunMainSequence(ReadRunSettings());
     } catch (const std::bad_alloc&) {
       RaiseError(ErrorNumber::OutOfMemory);
     }

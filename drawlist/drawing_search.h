@@ -1,7 +1,6 @@
 // Finds the drawings of a folder and writes the list file.
 //
-// Settles WorkDir (from DRAWINGS, else C:\ACAD\DWGS), SearchDir,
-// DrawingExt, ListFile and ScreenTitle; asks which folder to search; has
+// Asks which folder to search (WorkDir unless answered); has
 // the command shell list and sort that folder's drawings into "tmp."
 // (first deleting a "tmp." left from an earlier run: error 75 when it
 // cannot be deleted);
@@ -12,4 +11,7 @@
 // errors.
 #pragma once
 
-void SearchDrawings();
+#include "stages/run_settings.h"
+#include "stages/search_result.h"
+
+SearchResult SearchDrawings(const RunSettings& settings);

@@ -215,7 +215,7 @@ bool IsRefusedFunctionKey(const std::string& key) {
 
 }  // namespace
 
-bool HandleEditorKey(const std::string& key) {
+std::optional<int32_t> HandleEditorKey(const std::string& key) {
   if (key == Keys::Esc) {
     CloseAll();
     ClearScreen();
@@ -254,13 +254,13 @@ bool HandleEditorKey(const std::string& key) {
     DeleteCurrentLine();
   } else if (key == Keys::F10) {
     EndLineEdit();
-    SaveList();
+    int32_t drawingCount = SaveList();
     CloseAll();
-    return false;
+    return drawingCount;
   } else if (IsRefusedFunctionKey(key) || IsRedirection(key)) {
     WarningTone();
   } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) > 31) {
     TypeCharacter(key[0]);
   }
-  return true;
+  return std::nullopt;
 }

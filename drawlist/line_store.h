@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/dos/channels.h"
+#include "stages/run_settings.h"
 
 constexpr int LineWidth = 8;
 constexpr int PoolSize = 500;
@@ -55,19 +56,23 @@ extern LineStore Store;
 // handed out in ascending order.
 void InitPool();
 
-// Reads EditFile (the command tail, else ListFile) into the pool: every
-// line cut or filled to LineWidth, then one blank line to type into.
-// At most PoolSize - 1 lines go into the pool; the rest are counted in
+// The file the command tail names, else the list file.
+std::string FileToEdit(const RunSettings& settings,
+                       const std::string& listFile);
+
+// Reads the file into the pool and makes it EditFile: every line cut or
+// filled to LineWidth, then one blank line to type into.  At most
+// PoolSize - 1 lines go into the pool; the rest are counted in
 // UnshownLines.  A file holding no CR at all is read with LF line ends.
 // The current line becomes slot 1.
-void LoadList();
+void LoadList(const std::string& editFile);
 
 // Writes the list to EditFile without its trailing blank lines, each line
 // without trailing blanks (a blank line as one blank), then the unshown
-// lines; every written line that begins with a non-blank counts into
-// DrawingCount.  Where unshown lines follow, the trailing blank lines
-// that are dropped are only those the editor appended.
-void SaveList();
+// lines.  Returns DrawingCount: the written lines that begin with a
+// non-blank.  Where unshown lines follow, the trailing blank lines that
+// are dropped are only those the editor appended.
+int32_t SaveList();
 
 // HoldLine copies the current line into EditBuffer unless an edit is
 // already held; CommitLine stores a held edit into the current line.

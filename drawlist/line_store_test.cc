@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/dos/environment.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
@@ -179,7 +178,7 @@ TEST_F(LineStoreTest, DeletingTheOnlyLineKeepsItAndItsHeldEdit) {
 
 TEST_F(LineStoreTest, LoadCutsAndFillsLinesAndAppendsABlankLine) {
   WriteBytes("QUE", "ABCDEFGHIJKL\r\nABC\r\n\r\nPLAN1   \r\n");
-  LoadList();
+  LoadList(ListFile);
   EXPECT_EQ(Store.EditFile, "QUE.");
   EXPECT_EQ(Store.CurLine, 1);
   EXPECT_FALSE(Store.BufferHeld);
@@ -191,7 +190,7 @@ TEST_F(LineStoreTest, LoadCutsAndFillsLinesAndAppendsABlankLine) {
 
 TEST_F(LineStoreTest, EmptyFileLoadsAsOneBlankLine) {
   WriteBytes("QUE", "");
-  LoadList();
+  LoadList(ListFile);
   EXPECT_EQ(CheckedList(), std::vector<std::string>{BlankLine});
 }
 
@@ -200,7 +199,7 @@ TEST_F(LineStoreTest, CommandTailNamesTheFileEdited) {
   SetCommandArguments(2, args);
   WriteBytes("QUE", "QUEUED\r\n");
   WriteBytes("OTHER.LST", "MINE\r\n");
-  LoadList();
+  LoadList(FileToEdit(ReadRunSettings(), ListFile));
   EXPECT_EQ(Store.EditFile, "OTHER.LST");
   EXPECT_EQ(Store.LineText[1], "MINE    ");
   SaveList();
@@ -217,7 +216,7 @@ std::string NumberedLines(int count, const char* ending) {
 TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
   std::string file = NumberedLines(600, "\r\n");
   WriteBytes("QUE", file);
-  LoadList();
+  LoadList(ListFile);
   std::vector<std::string> texts = CheckedList();
   ASSERT_EQ(texts.size(), 500u);
   EXPECT_EQ(texts[498], "D499    ");
@@ -232,9 +231,8 @@ TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
   EXPECT_EQ(Store.CurLine, last);
   EXPECT_EQ(ToneLog.size(), 2u);
 
-  SaveList();
+  EXPECT_EQ(SaveList(), 600);
   EXPECT_EQ(ReadBytes("QUE"), file);
-  EXPECT_EQ(State.DrawingCount, 600);
 }
 
 // D1..D498, then the given line 499 and the lines after it.
@@ -245,7 +243,7 @@ std::string LongFileWith(const std::string& line499, const std::string& after) {
 TEST_F(LineStoreTest, AppendedBlankLinesBeforeTheUnshownLinesAreNotSaved) {
   const std::string after = "LAST\r\n";
   WriteBytes("QUE", LongFileWith("D499", after));
-  LoadList();
+  LoadList(ListFile);
   // Two lines gone, two blank lines appended at the end in their slots.
   DeleteLine();
   DeleteLine();
@@ -260,7 +258,7 @@ TEST_F(LineStoreTest, AppendedBlankLinesBeforeTheUnshownLinesAreNotSaved) {
   // Every shown line deleted: only the unshown lines are left to save.
   InitPool();
   WriteBytes("QUE", LongFileWith("D499", after));
-  LoadList();
+  LoadList(ListFile);
   while (Store.NextLine[Store.CurLine] != 0 ||
          Store.PrevLine[Store.CurLine] != 0)
     DeleteLine();
@@ -299,9 +297,8 @@ TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     InitPool();
-    State.DrawingCount = 0;
     WriteBytes("QUE", c.File);
-    LoadList();
+    LoadList(ListFile);
     EXPECT_EQ(Store.UnshownLines.Count, 101u);
     c.Meanwhile();
     const std::string before = ReadBytes("QUE");
@@ -310,9 +307,8 @@ TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
       DiscardUnfinishedOutput();
       EXPECT_EQ(ReadBytes("QUE"), before);
     } else {
-      SaveList();
+      EXPECT_EQ(SaveList(), 600);
       EXPECT_EQ(ReadBytes("QUE"), c.Saved);
-      EXPECT_EQ(State.DrawingCount, 600);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Scratch),
                             std::filesystem::directory_iterator()),
@@ -322,7 +318,7 @@ TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
 
 TEST_F(LineStoreTest, LinesEndedByLfAloneLoadAsLines) {
   WriteBytes("QUE", "PLAN1\nPLAN2\n\nSITE");
-  LoadList();
+  LoadList(ListFile);
   EXPECT_EQ(CheckedList(),
             (std::vector<std::string>{"PLAN1   ", "PLAN2   ", BlankLine,
                                       "SITE    ", BlankLine}));
@@ -332,7 +328,7 @@ TEST_F(LineStoreTest, LinesEndedByLfAloneLoadAsLines) {
 
 TEST_F(LineStoreTest, ALoneLfBesideCrLineEndsStaysInTheLine) {
   WriteBytes("QUE", "A\r\nB\nC\r\n");
-  LoadList();
+  LoadList(ListFile);
   EXPECT_EQ(CheckedList(),
             (std::vector<std::string>{"A       ", "B\nC     ", BlankLine}));
 }
@@ -370,18 +366,16 @@ TEST_F(LineStoreTest, SaveTrimsBlanksAndCountsLinesThatStartWithANonBlank) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     InitPool();
-    State.DrawingCount = 5;
     WriteBytes("QUE", c.File);
-    LoadList();
-    SaveList();
+    LoadList(ListFile);
+    EXPECT_EQ(SaveList(), c.Counted);
     EXPECT_EQ(ReadBytes("QUE"), c.Saved);
-    EXPECT_EQ(State.DrawingCount, 5 + c.Counted);
   }
 }
 
 TEST_F(LineStoreTest, DeletingTheBlankLastLineOrTypingIntoItStillSavesAll) {
   WriteBytes("QUE", "A\r\nB\r\n");
-  LoadList();
+  LoadList(ListFile);
   AdvanceLine();
   AdvanceLine();
   DeleteLine();
@@ -389,7 +383,7 @@ TEST_F(LineStoreTest, DeletingTheBlankLastLineOrTypingIntoItStillSavesAll) {
   EXPECT_EQ(ReadBytes("QUE"), "A\r\nB\r\n");
 
   InitPool();
-  LoadList();
+  LoadList(ListFile);
   AdvanceLine();
   AdvanceLine();
   HoldLine();
@@ -401,7 +395,7 @@ TEST_F(LineStoreTest, DeletingTheBlankLastLineOrTypingIntoItStillSavesAll) {
 
 TEST_F(LineStoreTest, MissingFileIsFileNotFound) {
   try {
-    LoadList();
+    LoadList(ListFile);
     ADD_FAILURE() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.Code, 53);

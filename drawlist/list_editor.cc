@@ -103,13 +103,15 @@ void ShowFirstScreen() {
   ShowKeyLegend();
 }
 
-void EditList() {
+int32_t EditList(const std::string& editFile) {
   SetColors(ListForeground, ListBackground);
   InitPool();
   Editor.InsertMode = false;
   ShowCursorShape();
-  LoadList();
+  LoadList(editFile);
   ShowFirstScreen();
-  while (HandleEditorKey(WaitKey())) {
+  for (;;) {
+    if (std::optional<int32_t> saved = HandleEditorKey(WaitKey()))
+      return *saved;
   }
 }

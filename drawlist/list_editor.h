@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // The editor's window and cursor, one record so that the key actions
@@ -23,9 +24,10 @@ struct EditorState {
 
 extern EditorState Editor;
 
-// Runs the editor on EditFile until F10 (returns) or Esc (ends the
-// program through EndProgram).
-void EditList();
+// Runs the editor on the file until F10 saves it and returns
+// DrawingCount (see SaveList), or Esc ends the program through
+// EndProgram.
+int32_t EditList(const std::string& editFile);
 
 // The first screen on the loaded list: the cursor at row 1, column 1,
 // the window from the first line, the legend; the key loop starts next.
@@ -47,6 +49,6 @@ void RedrawWindow();
 // place.
 void ShowKeyLegend();
 
-// Acts on one key text as the editor's key loop does; false once F10 has
-// saved the list and the editor is to return.
-bool HandleEditorKey(const std::string& key);
+// Acts on one key text as the editor's key loop does; once F10 has saved
+// the list, the drawing count the editor returns.
+std::optional<int32_t> HandleEditorKey(const std::string& key);

@@ -1,7 +1,5 @@
 // Loading and saving the line store's list file.
-#include "app/run_state.h"
 #include "console/dos/channels.h"
-#include "console/dos/environment.h"
 #include "console/dos/text_rules.h"
 #include "drawlist/line_store.h"
 
@@ -11,11 +9,6 @@ constexpr int ListChannel = 1;
 // The lines past the pool, read again from the file as it is saved.
 constexpr int UnshownChannel = 2;
 
-std::string FileToEdit() {
-  std::string tail = CommandTail();
-  return tail.empty() ? State.ListFile : tail;
-}
-
 // The line without its trailing blanks, at least its first character.
 std::string TrimmedLine(const std::string& text) {
   size_t length = text.size();
@@ -23,15 +16,21 @@ std::string TrimmedLine(const std::string& text) {
   return text.substr(0, length);
 }
 
-void WriteListLine(const std::string& text) {
-  if (!text.empty() && text[0] != ' ') ++State.DrawingCount;
+// True for a line that names a drawing.
+bool WriteListLine(const std::string& text) {
   WriteFileText(ListChannel, text, true);
+  return !text.empty() && text[0] != ' ';
 }
 
 }  // namespace
 
-void LoadList() {
-  Store.EditFile = FileToEdit();
+std::string FileToEdit(const RunSettings& settings,
+                       const std::string& listFile) {
+  return settings.CommandTail.empty() ? listFile : settings.CommandTail;
+}
+
+void LoadList(const std::string& editFile) {
+  Store.EditFile = editFile;
   OpenInput(Store.EditFile, ListChannel);
   // A list written on Linux ends its lines with LF alone.
   ChooseLineEnds(ListChannel, LineEnds::LfWhenNoCr);
@@ -48,8 +47,7 @@ void LoadList() {
   Store.CurLine = 1;
 }
 
-void SaveList() {
-  Store.EditFile = FileToEdit();
+int32_t SaveList() {
   OpenOutput(Store.EditFile, ListChannel);
   int16_t first = Store.CurLine;
   while (Store.PrevLine[first] != 0) first = Store.PrevLine[first];
@@ -66,15 +64,17 @@ void SaveList() {
       last = Store.PrevLine[last];
   }
 
+  int32_t drawingCount = 0;
   for (int16_t line = first; last != 0; line = Store.NextLine[line]) {
-    WriteListLine(TrimmedLine(Store.LineText[line]));
+    drawingCount += WriteListLine(TrimmedLine(Store.LineText[line]));
     if (line == last) break;
   }
   if (Store.UnshownLines.Count != 0) {
     ReopenLinesLeft(Store.UnshownLines, UnshownChannel);
     while (!AtEndOfFile(UnshownChannel))
-      WriteListLine(ReadFileLine(UnshownChannel));
+      drawingCount += WriteListLine(ReadFileLine(UnshownChannel));
     CloseChannel(UnshownChannel);
   }
   CloseChannel(ListChannel);
+  return drawingCount;
 }

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/run_state.h"
 #include "console/dos/channels.h"
 #include "console/dos/file_holds.h"
 #include "console/pc/keyboard.h"
@@ -14,7 +13,6 @@
 void ConsoleTest::SetUp() {
   ResetScreen();
   ResetKeyboard();
-  State = {};
   UseSimulatedToneClock(true);
   unsetenv("DRAWINGS");
   unsetenv("COMSPEC");

@@ -20,7 +20,7 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
   return FileBytes(path);
 }
 
-// Puts the console, keyboard, tones and run state in their start-up
+// Puts the console, keyboard and tones in their start-up
 // state and runs the test in a fresh scratch folder as the current
 // directory (drive C: unless the test sets RUNPLOT_DRIVE_C).
 class ConsoleTest : public ::testing::Test {
