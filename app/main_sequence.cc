@@ -1,6 +1,5 @@
 #include "app/main_sequence.h"
 
-#include "app/info_screens.h"
 #include "console/dos/channels.h"
 #include "console/pc/tone.h"
 #include "console/run_report.h"
@@ -9,6 +8,7 @@
 #include "drawlist/list_editor.h"
 #include "output/batch_file.h"
 #include "output/plot_script.h"
+#include "stages/info_screens.h"
 
 void RunMainSequence(const RunSettings& settings) {
   ShowIntro();

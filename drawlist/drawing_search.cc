@@ -3,13 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "app/title_bar.h"
 #include "console/dos/channels.h"
 #include "console/dos/shell.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/line_input.h"
 #include "console/pc/screen.h"
 #include "drawlist/listing_parser.h"
+#include "stages/title_bar.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/title_bar.h"
 #include "console/dos/channels.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
+#include "stages/title_bar.h"
 
 namespace {
 

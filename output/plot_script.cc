@@ -4,11 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/title_bar.h"
 #include "console/dos/channels.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/line_input.h"
 #include "console/pc/screen.h"
+#include "stages/title_bar.h"
 
 namespace {
 

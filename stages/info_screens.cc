@@ -1,11 +1,11 @@
-#include "app/info_screens.h"
+#include "stages/info_screens.h"
 
 #include <string>
 #include <string_view>
 
-#include "app/title_bar.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
+#include "stages/title_bar.h"
 
 namespace {
 

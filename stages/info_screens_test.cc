@@ -1,4 +1,4 @@
-#include "app/info_screens.h"
+#include "stages/info_screens.h"
 
 #include <string>
 
