@@ -38,7 +38,7 @@ class ListEditorTest : public ListFileTest {
   void Type(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) QueueKey(key);
     try {
-      EditList(ListFile);
+      EditList(Session, ListFile);
       ADD_FAILURE() << "the editor returned";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.Code, 62) << "not the end of the key queue";
@@ -49,7 +49,7 @@ class ListEditorTest : public ListFileTest {
   void TypeAndSave(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) QueueKey(key);
     QueueKey(Keys::F10);
-    DrawingCount = EditList(ListFile);
+    DrawingCount = EditList(Session, ListFile);
     EXPECT_EQ(KeysWaiting(), 0u);
   }
 
@@ -63,6 +63,9 @@ class ListEditorTest : public ListFileTest {
 
   // What the last save with F10 returned.
   int32_t DrawingCount = 0;
+  EditSession Session;
+  LineStore& Store = Session.Store;
+  EditorState& Editor = Session.Window;
 };
 
 // The list columns of a screen row.
@@ -474,7 +477,7 @@ TEST_F(ListEditorTest, EscEndsTheProgramWithTheFileUnchanged) {
   WriteBytes("QUE", file);
   QueueKeys({"X", Keys::F3, Keys::Down, Keys::Esc});
   try {
-    EditList(ListFile);
+    EditList(Session, ListFile);
     ADD_FAILURE() << "the editor returned";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.Status, 0);

@@ -1,7 +1,7 @@
-// Loading and saving the line store's list file.
+#include "drawlist/list_file.h"
+
 #include "console/dos/channels.h"
 #include "console/dos/text_rules.h"
-#include "drawlist/line_store.h"
 
 namespace {
 
@@ -29,48 +29,48 @@ std::string FileToEdit(const RunSettings& settings,
   return settings.CommandTail.empty() ? listFile : settings.CommandTail;
 }
 
-void LoadList(const std::string& editFile) {
-  Store.EditFile = editFile;
-  OpenInput(Store.EditFile, ListChannel);
+void LoadList(LineStore& store, const std::string& editFile) {
+  store.EditFile = editFile;
+  OpenInput(store.EditFile, ListChannel);
   // A list written on Linux ends its lines with LF alone.
   ChooseLineEnds(ListChannel, LineEnds::LfWhenNoCr);
-  while (Store.FreeHead != 0 && !AtEndOfFile(ListChannel)) {
-    Store.EditBuffer = FitText(ReadFileLine(ListChannel), LineWidth);
-    Store.BufferHeld = true;
-    Store.LineFromFile[Store.CurLine] = true;
-    AdvanceLine();
+  while (store.FreeHead != 0 && !AtEndOfFile(ListChannel)) {
+    store.EditBuffer = FitText(ReadFileLine(ListChannel), LineWidth);
+    store.BufferHeld = true;
+    store.LineFromFile[store.CurLine] = true;
+    AdvanceLine(store);
   }
   // However long the file, only the pool's lines are held.
-  Store.UnshownLines = CountLinesLeft(ListChannel);
+  store.UnshownLines = CountLinesLeft(ListChannel);
   CloseChannel(ListChannel);
-  Store.BufferHeld = false;
-  Store.CurLine = 1;
+  store.BufferHeld = false;
+  store.CurLine = 1;
 }
 
-int32_t SaveList() {
-  OpenOutput(Store.EditFile, ListChannel);
-  int16_t first = Store.CurLine;
-  while (Store.PrevLine[first] != 0) first = Store.PrevLine[first];
-  int16_t last = Store.CurLine;
-  while (Store.NextLine[last] != 0) last = Store.NextLine[last];
-  if (Store.UnshownLines.Count == 0) {
-    while (last != first && Store.LineText[last] == BlankLine)
-      last = Store.PrevLine[last];
+int32_t SaveList(LineStore& store) {
+  OpenOutput(store.EditFile, ListChannel);
+  int16_t first = store.CurLine;
+  while (store.PrevLine[first] != 0) first = store.PrevLine[first];
+  int16_t last = store.CurLine;
+  while (store.NextLine[last] != 0) last = store.NextLine[last];
+  if (store.UnshownLines.Count == 0) {
+    while (last != first && store.LineText[last] == BlankLine)
+      last = store.PrevLine[last];
   } else {
     // Lines follow: a blank line of the file ends no list here.  When
     // nothing but appended blank lines is left, none of them is written.
-    while (last != 0 && Store.LineText[last] == BlankLine &&
-           !Store.LineFromFile[last])
-      last = Store.PrevLine[last];
+    while (last != 0 && store.LineText[last] == BlankLine &&
+           !store.LineFromFile[last])
+      last = store.PrevLine[last];
   }
 
   int32_t drawingCount = 0;
-  for (int16_t line = first; last != 0; line = Store.NextLine[line]) {
-    drawingCount += WriteListLine(TrimmedLine(Store.LineText[line]));
+  for (int16_t line = first; last != 0; line = store.NextLine[line]) {
+    drawingCount += WriteListLine(TrimmedLine(store.LineText[line]));
     if (line == last) break;
   }
-  if (Store.UnshownLines.Count != 0) {
-    ReopenLinesLeft(Store.UnshownLines, UnshownChannel);
+  if (store.UnshownLines.Count != 0) {
+    ReopenLinesLeft(store.UnshownLines, UnshownChannel);
     while (!AtEndOfFile(UnshownChannel))
       drawingCount += WriteListLine(ReadFileLine(UnshownChannel));
     CloseChannel(UnshownChannel);
