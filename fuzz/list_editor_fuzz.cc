@@ -54,7 +54,7 @@ void CheckScreen() {
         Store.EditBuffer.size() == static_cast<size_t>(LineWidth));
   Check(Screen.CursorVisible && CursorRow() == Editor.CurRow &&
         CursorColumn() == Editor.CurCol);
-  ComputeWindow();
+  ComputeWindow(Session);
   int16_t line = Editor.TopLine;
   int currentRow = 0;
   for (int row = 1; row <= WindowBottom && line != 0; ++row) {
