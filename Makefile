@@ -31,6 +31,9 @@ check-sanitize:
 	@test -f build-sanitize/build.ninja || cmake --preset sanitize
 	cmake --build --preset sanitize
 	ctest --preset sanitize
+	@test -f build-tsan/build.ninja || cmake --preset tsan
+	cmake --build --preset tsan
+	ctest --preset tsan
 
 bench:
 	@sh tools/install_deps.sh all
@@ -57,4 +60,4 @@ deb: build
 	cd build && cpack -G DEB
 
 clean:
-	rm -rf build build-sanitize build-bench build-fuzz
+	rm -rf build build-sanitize build-tsan build-bench build-fuzz

@@ -477,6 +477,25 @@ void MeasureBackgroundQuery() {
 
 // --- 3. Search scaling -------------------------------------------------
 
+// A folder of count empty drawings D0000000.DWG...
+void MakeDrawings(const fs::path& folder, int count) {
+  fs::create_directories(folder);
+  for (int i = 0; i < count; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "D%07d.DWG", i);
+    close(open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644));
+  }
+}
+
+// The search alone on the folder, with work as its current directory.
+ChildCommand SearchProbe(const fs::path& folder, const fs::path& work) {
+  ChildCommand probe;
+  probe.Argv = {std::string(BENCH_DIR) + "/runplot_search_probe",
+                folder.string()};
+  probe.WorkingDir = work;
+  return probe;
+}
+
 void MeasureSearch() {
   fs::path root = MakeScratchPath("runplot-bench-search");
   const int Sizes[] = {1000, 10000, 100000};
@@ -484,22 +503,12 @@ void MeasureSearch() {
   for (int s = 0; s < 3; ++s) {
     int n = Sizes[s];
     fs::path folder = root / ("F" + std::to_string(n));
-    fs::create_directories(folder);
-    for (int i = 0; i < n; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, "D%07d.DWG", i);
-      int fd = open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644);
-      close(fd);
-    }
+    MakeDrawings(folder, n);
     fs::path work = root / ("W" + std::to_string(n));
     fs::create_directories(work);
     std::vector<double> ours, coreutils, peaks;
     for (int run = 0; run < 5; ++run) {
-      ChildCommand probe;
-      probe.Argv = {std::string(BENCH_DIR) + "/runplot_search_probe",
-                    folder.string()};
-      probe.WorkingDir = work;
-      ChildUsage o = RunMeasured(probe);
+      ChildUsage o = RunMeasured(SearchProbe(folder, work));
       ours.push_back(o.WallSeconds);
       peaks.push_back(static_cast<double>(o.PeakKilobytes));
       ChildCommand ls;
@@ -551,21 +560,14 @@ void MeasureFramePacing() {
   constexpr int Files = 100000;
   fs::path root = MakeScratchPath("runplot-bench-pacing");
   fs::path folder = root / "F";
-  fs::create_directories(folder);
-  for (int i = 0; i < Files; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof name, "D%07d.DWG", i);
-    close(open((folder / name).c_str(), O_WRONLY | O_CREAT, 0644));
-  }
+  MakeDrawings(folder, Files);
   fs::path work = root / "W";
   fs::create_directories(work);
   fs::path log = root / "frames.log";
   auto probe = [&](bool pacing) {
-    ChildCommand command;
-    command.Argv = {std::string(BENCH_DIR) + "/runplot_search_probe",
-                    folder.string(), "--terminal"};
+    ChildCommand command = SearchProbe(folder, work);
+    command.Argv.push_back("--terminal");
     if (!pacing) command.Argv.push_back("--no-pacing");
-    command.WorkingDir = work;
     command.OnPty = true;
     command.SetEnv = {"TERM=xterm-256color", "LANG=C.UTF-8",
                       "RUNPLOT_FRAME_LOG=" + log.string()};
@@ -594,6 +596,80 @@ void MeasureFramePacing() {
          Format("%.1f ms without frames", Median(unpaced) * 1000), cost,
          "<= 1.03x, 1.." + Format("%.0f frames", allowed + 1),
          cost <= 1.03 && drawn >= 1 && drawn <= allowed + 1);
+  fs::remove_all(root);
+}
+
+// --- 3c. A slow network folder -----------------------------------------
+
+// The search with 1 ms added to each examination of an entry (a file
+// server's round trip), taking its own path or the one forced
+// ("serial", "parallel"); the median wall time of runs.
+double SlowSearchSeconds(const fs::path& folder, const fs::path& work,
+                         const char* path, int runs) {
+  std::vector<double> wall;
+  for (int run = 0; run < runs; ++run) {
+    ChildCommand probe = SearchProbe(folder, work);
+    probe.SetEnv = {std::string("LD_PRELOAD=") + RUNPLOT_LATENCY_SHIM};
+    if (path != nullptr)
+      probe.SetEnv.push_back(std::string("RUNPLOT_EXAMINE=") + path);
+    ChildUsage usage = RunMeasured(probe);
+    wall.push_back(usage.Status == 0 ? usage.WallSeconds : 1e9);
+  }
+  return Median(wall);
+}
+
+void MeasureSlowFolder() {
+  fs::path root = MakeScratchPath("runplot-bench-slow");
+  for (int n : {2000, 20000}) {
+    fs::path folder = root / ("F" + std::to_string(n));
+    MakeDrawings(folder, n);
+    fs::path work = root / ("W" + std::to_string(n));
+    fs::create_directories(work);
+    double ours = SlowSearchSeconds(folder, work, nullptr, 3);
+    double serial = SlowSearchSeconds(folder, work, "serial", 3);
+    AddRow("slow folder " + std::to_string(n) + " (1 ms each)",
+           Format("%.0f ms", ours * 1000),
+           Format("%.0f ms serial", serial * 1000), ours / serial,
+           "<= 0.2x serial", ours <= 0.2 * serial);
+  }
+  fs::remove_all(root);
+}
+
+// Where the pool starts to pay: folders of a few entries, 1 ms each,
+// examined side by side against one by one; and on the local disk,
+// where the first entries come back fast, what the pool would cost.
+void MeasureExaminationThreshold() {
+  fs::path root = MakeScratchPath("runplot-bench-threshold");
+  for (int n : {1, 2, 4, 8, 16}) {
+    fs::path folder = root / ("F" + std::to_string(n));
+    MakeDrawings(folder, n);
+    fs::path work = root / ("W" + std::to_string(n));
+    fs::create_directories(work);
+    double parallel = SlowSearchSeconds(folder, work, "parallel", 7);
+    double serial = SlowSearchSeconds(folder, work, "serial", 7);
+    AddRow("threshold: " + std::to_string(n) + " x 1 ms, parallel",
+           Format("%.1f ms", parallel * 1000),
+           Format("%.1f ms serial", serial * 1000), parallel / serial,
+           "(measures)", true);
+  }
+  for (int n : {8, 1000}) {
+    fs::path folder = root / ("L" + std::to_string(n));
+    MakeDrawings(folder, n);
+    fs::path work = root / ("M" + std::to_string(n));
+    fs::create_directories(work);
+    std::vector<double> parallel, serial;
+    for (int run = 0; run < 7; ++run)
+      for (auto [path, times] :
+           {std::pair{"parallel", &parallel}, std::pair{"serial", &serial}}) {
+        ChildCommand probe = SearchProbe(folder, work);
+        probe.SetEnv = {std::string("RUNPLOT_EXAMINE=") + path};
+        times->push_back(RunMeasured(probe).WallSeconds);
+      }
+    AddRow("threshold: local " + std::to_string(n) + ", parallel",
+           Format("%.1f ms", Median(parallel) * 1000),
+           Format("%.1f ms serial", Median(serial) * 1000),
+           Median(parallel) / Median(serial), "(measures)", true);
+  }
   fs::remove_all(root);
 }
 
@@ -767,8 +843,9 @@ void PrintTable() {
 
 }  // namespace
 
-// BENCH_ONLY=run,search,pacing,bytes,query,waiting,flood,tones picks some
-// of the measurements.
+// BENCH_ONLY=run,search,slow,threshold,pacing,bytes,query,waiting,flood,
+// tones picks some of the measurements; the threshold rows come only
+// when asked for.
 bool Wanted(const char* name) {
   const char* only = std::getenv("BENCH_ONLY");
   return !only || std::strstr(only, name) != nullptr;
@@ -778,6 +855,9 @@ int main() {
   std::printf("runplot benchmarks (medians of repeated runs)\n");
   if (Wanted("run")) MeasureWholeRun();
   if (Wanted("search")) MeasureSearch();
+  if (Wanted("slow")) MeasureSlowFolder();
+  if (std::getenv("BENCH_ONLY") && Wanted("threshold"))
+    MeasureExaminationThreshold();
   if (Wanted("pacing")) MeasureFramePacing();
   if (Wanted("bytes")) MeasureTerminalBytes();
   if (Wanted("query")) MeasureBackgroundQuery();

@@ -35,17 +35,6 @@ void ReachEditor(const HostPane& pane) {
   ASSERT_TRUE(WaitForEditor(pane.Run));
 }
 
-// The report shows the message, a key ends it with the status, and the
-// terminal is as before.
-void ExpectReportedEnd(const HostPane& pane, const std::string& message,
-                       int status) {
-  ASSERT_TRUE(WaitForErrorReport(pane.Run));
-  EXPECT_TRUE(ShowsReport(pane.Run, message)) << message;
-  DismissErrorReport(pane.Run);
-  EXPECT_EQ(PaneStatus(pane), status);
-  ExpectTerminalGivenBack(pane);
-}
-
 TEST(Fault, ReadOnlyListFileStopsTheSearchAndStaysWhole) {
   HostPane pane =
       StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"QUE", OldList}}));

@@ -19,23 +19,6 @@ namespace {
 const std::string OldList = "OLDPLAN\r\n";
 const std::string StaleListing = "OLDSTALE DWG         0 12-01-25   9:00a\r\n";
 
-// A drive with the drawings D0000001 .. DNNNNNNN in ACAD/DWGS, empty
-// files, and the list of an earlier run; the files as ExpectFiles wants
-// them.
-std::map<std::string, std::string> DrawingFiles(const fs::path& drive,
-                                                int count) {
-  std::map<std::string, std::string> files;
-  for (int n = 1; n <= count; ++n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "ACAD/DWGS/D%07d.DWG", n);
-    WriteBytes(drive / name, "");
-    files[name] = "";
-  }
-  WriteBytes(drive / "QUE", OldList);
-  files["QUE"] = OldList;
-  return files;
-}
-
 TEST(ListingFault, FailedListingEndsTheRunBeforeTheListIsReplaced) {
   struct Case {
     const char* Name;
@@ -61,12 +44,29 @@ TEST(ListingFault, FailedListingEndsTheRunBeforeTheListIsReplaced) {
        {{"RUNPLOT_FAULT_STAT", "D0000007.DWG"}},
        "Device I/O error",
        57},
+      // Entries of 1 ms, examined side by side, the workers busy with
+      // later ones when the failed one comes up.
+      {"a drawing cannot be examined, the entries examined side by side",
+       200,
+       {{"RUNPLOT_FAULT_STAT", "D0000100.DWG"},
+        {"RUNPLOT_SLOW_STAT", "1000"},
+        {"RUNPLOT_EXAMINE", "parallel"}},
+       "Device I/O error",
+       57},
+      {"the folder's reading fails, the entries examined side by side",
+       300,
+       {{"RUNPLOT_FAULT_FOLDER", "DWGS"},
+        {"RUNPLOT_FAULT_ENTRY", "150"},
+        {"RUNPLOT_SLOW_STAT", "1000"},
+        {"RUNPLOT_EXAMINE", "parallel"}},
+       "Device I/O error",
+       57},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     ScratchFolder drive = ScratchDrive({});
     std::map<std::string, std::string> files =
-        DrawingFiles(drive.Path, c.Drawings);
+        DrawingFiles(drive.Path, c.Drawings, OldList);
     RunOptions options;
     options.WorkingDir = drive.Path;
     options.Env = {{"LD_PRELOAD", RUNPLOT_FAULT_SHIM}};
@@ -87,7 +87,8 @@ TEST(ListingFault, FailedListingEndsTheRunBeforeTheListIsReplaced) {
 // faults above are what stops those runs.
 TEST(ListingFault, WithoutAFaultTheWholeFolderIsListed) {
   ScratchFolder drive = ScratchDrive({});
-  std::map<std::string, std::string> files = DrawingFiles(drive.Path, 203);
+  std::map<std::string, std::string> files =
+      DrawingFiles(drive.Path, 203, OldList);
   TmuxRun run =
       StartOnDrive(drive.Path, {}, {{"LD_PRELOAD", RUNPLOT_FAULT_SHIM}});
   ASSERT_TRUE(AnswerFolderQuestion(run, ""));

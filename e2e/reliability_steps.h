@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -148,6 +149,34 @@ inline bool ShowsReport(const TmuxRun& run, const std::string& message) {
   return false;
 }
 
+// Puts the drawings D0000001 .. DNNNNNNN in the drive's ACAD/DWGS, empty
+// files, and the list of an earlier run; returns the files as
+// ExpectFiles wants them.
+inline std::map<std::string, std::string> DrawingFiles(
+    const std::filesystem::path& drive, int count, const std::string& list) {
+  std::map<std::string, std::string> files;
+  for (int n = 1; n <= count; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "ACAD/DWGS/D%07d.DWG", n);
+    WriteBytes(drive / name, "");
+    files[name] = "";
+  }
+  WriteBytes(drive / "QUE", list);
+  files["QUE"] = list;
+  return files;
+}
+
+// The report shows the message, a key ends it with the status, and the
+// terminal is as before.
+inline void ExpectReportedEnd(const HostPane& pane, const std::string& message,
+                              int status) {
+  ASSERT_TRUE(WaitForErrorReport(pane.Run));
+  EXPECT_TRUE(ShowsReport(pane.Run, message)) << message;
+  DismissErrorReport(pane.Run);
+  EXPECT_EQ(PaneStatus(pane), status);
+  ExpectTerminalGivenBack(pane);
+}
+
 // The program's process id under the pane's shell, 0 when none.
 inline int ProgramPid(const HostPane& pane) { return PanePid(pane.Run); }
 
@@ -174,6 +203,18 @@ inline bool ProcessGone(int pid) {
     RunCommand("sleep 0.05");
   }
   return false;
+}
+
+// The number of threads of a live process, 0 once it has gone.
+inline int ThreadsOf(int pid) {
+  std::error_code error;
+  int threads = 0;
+  for (std::filesystem::directory_iterator task(
+           "/proc/" + std::to_string(pid) + "/task", error);
+       !error && task != std::filesystem::directory_iterator();
+       task.increment(error))
+    ++threads;
+  return threads;
 }
 
 // A tmux format's value for the pane ("1" or "0" for the mode flags).

@@ -78,6 +78,34 @@ INSTANTIATE_TEST_SUITE_P(Signals, SignalInPlotSettings,
                            return std::to_string(info.param.Signal);
                          });
 
+// SIGTERM while worker threads examine a slow folder's entries: the
+// terminal comes back, the status says the signal, the process and
+// every thread of it are gone, and neither a listing nor a new list file
+// is left.
+TEST(SignalInListing, TermDuringAParallelListingLeavesNothing) {
+  HostPane pane = StartHostPane(MakeDrive({}));
+  const auto files = DrawingFiles(pane.Drive, 2000, "OLDPLAN\r\n");
+  // 2,000 entries of 5 ms: over half a second even side by side.
+  RunProgramInPane(pane, "LD_PRELOAD=" + ShellQuote(RUNPLOT_FAULT_SHIM) +
+                             " RUNPLOT_SLOW_STAT=5000");
+  ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
+  const int pid = ProgramPid(pane);
+  ASSERT_GT(pid, 0);
+  int threads = 0;
+  for (int waited = 0; waited < 5000 && threads < 2; waited += 10) {
+    RunCommand("sleep 0.01");
+    threads = ThreadsOf(pid);
+  }
+  ASSERT_GE(threads, 2) << "the listing did not go parallel";
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+
+  EXPECT_EQ(PaneStatus(pane), 143);
+  ExpectTerminalGivenBack(pane);
+  EXPECT_TRUE(ProcessGone(pid));
+  EXPECT_EQ(ThreadsOf(pid), 0);
+  ExpectFiles(pane.Drive, files);
+}
+
 // The shell program and what it started are ended with the program.
 TEST(SignalInShell, TermEndsTheShellProgramAndItsChildren) {
   HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}}));

@@ -22,11 +22,7 @@ const std::string OldList = "MINE\r\n";
 
 void ExpectAccessErrorAtTheSearch(const HostPane& pane) {
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
-  ASSERT_TRUE(WaitForErrorReport(pane.Run));
-  EXPECT_TRUE(ShowsReport(pane.Run, "Path/File access error"));
-  DismissErrorReport(pane.Run);
-  EXPECT_EQ(PaneStatus(pane), 75);
-  ExpectTerminalGivenBack(pane);
+  ExpectReportedEnd(pane, "Path/File access error", 75);
 }
 
 // No owner write permission is read-only to the program, even for root.

@@ -27,8 +27,10 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <utility>
 
 #include "console/dos/dos_path.h"
+#include "console/dos/folder_examination.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
 #include "console/host_link.h"
@@ -98,7 +100,7 @@ char* PutTwoDigits(char* at, int value, char leadingZero) {
 // Formats by hand rather than with printf: a folder of 100,000 drawings
 // makes this the listing's inner loop.
 void AppendEntry(std::string& out, std::string_view dosName,
-                 const struct stat& info) {
+                 const EntryFacts& facts) {
   char line[64];
   std::memset(line, ' ', sizeof line);
   size_t point = dosName.find('.');
@@ -111,7 +113,7 @@ void AppendEntry(std::string& out, std::string_view dosName,
   std::memcpy(line + 9, extension.data(),
               std::min<size_t>(extension.size(), 3));
   char* at = line + 12;
-  if (S_ISDIR(info.st_mode)) {
+  if (facts.IsFolder) {
     // A fixed-width field of the line, not a C string.
     constexpr std::string_view Folder = "<DIR>";
     std::copy(Folder.begin(), Folder.end(), at + 1);
@@ -119,16 +121,14 @@ void AppendEntry(std::string& out, std::string_view dosName,
   } else {
     char digits[24];
     char* digitsEnd =
-        std::to_chars(digits, digits + sizeof digits,
-                      static_cast<unsigned long long>(info.st_size))
-            .ptr;
+        std::to_chars(digits, digits + sizeof digits, facts.Size).ptr;
     size_t count = static_cast<size_t>(digitsEnd - digits);
     size_t width = std::max<size_t>(count, SizeWidth);
     std::memcpy(at + width - count, digits, count);
     at += width;
   }
   struct tm when;
-  localtime_r(&info.st_mtime, &when);
+  localtime_r(&facts.Modified, &when);
   int hour = when.tm_hour % 12 == 0 ? 12 : when.tm_hour % 12;
   ++at;
   at = PutTwoDigits(at, when.tm_mon + 1, '0');
@@ -164,11 +164,67 @@ bool ExaminationSkipsEntry(int error) {
 
 namespace {
 
-// Reads the folder in one pass and stats only the entries that match.
+// Appends the examined entry; returns how many entries that listed.  An
+// entry that cannot be examined for any reason but those
+// ExaminationSkipsEntry names raises its error.
+long ListExamined(std::string& out, std::string_view dosName, int error,
+                  const EntryFacts& facts) {
+  if (error != 0) {
+    if (ExaminationSkipsEntry(error)) return 0;
+    RaiseError(ErrorNumberOfErrno(error));
+  }
+  AppendEntry(out, dosName, facts);
+  return 1;
+}
+
+long ListExamined(std::string& out, const ExaminedEntry& examined) {
+  return ListExamined(out, examined.DosName, examined.Error, examined.Facts);
+}
+
+// Lists the entries of the open folder that match, examining them as
+// fast as the drive allows.  A read that fails part way raises its
+// error: a listing cut short would pass for a smaller folder.  However
+// it ends, the examination's workers have stopped when it returns.
+long ListMatching(DIR* entries, int folder, std::string_view pattern,
+                  std::string& out) {
+  FolderExamination examination(folder, ExaminationModeFromEnvironment());
+  long count = 0;
+  while (const struct dirent* entry = NextEntry(entries)) {
+    // A large or slow folder takes a while: the search's labels show.
+    DrawIfDue();
+    std::string_view hostName = entry->d_name;
+    if (hostName == "." || hostName == "..") continue;
+    std::string dosName = DosNameOfHostEntry(hostName);
+    if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
+    if (examination.ExaminesHere()) {
+      EntryFacts facts;
+      int error = examination.ExamineHere(entry->d_name, &facts);
+      count += ListExamined(out, dosName, error, facts);
+      continue;
+    }
+    examination.Add(entry->d_name, std::move(dosName));
+    while (const ExaminedEntry* examined = examination.NextReady())
+      count += ListExamined(out, *examined);
+  }
+  if (errno != 0) RaiseError(ErrorNumberOfErrno(errno));
+  while (const ExaminedEntry* examined = examination.NextWaiting())
+    count += ListExamined(out, *examined);
+  return count;
+}
+
+// Closes the folder however the listing ends; Close at the end of a
+// whole read, so that its failure is seen.
+struct FolderReader {
+  DIR* Entries;
+  ~FolderReader() {
+    if (Entries != nullptr) closedir(Entries);
+  }
+  int Close() { return closedir(std::exchange(Entries, nullptr)); }
+};
+
+// Reads the folder in one pass and examines only the entries that match.
 // Returns the number of entries listed, -1 when the folder cannot be
-// opened.  A read that fails part way, or an entry that cannot be
-// examined for any reason but those ExaminationSkipsEntry names, raises
-// its error: a listing cut short would pass for a smaller folder.
+// opened.
 long ListEntries(const std::string& hostFolder, std::string_view pattern,
                  std::string& out, unsigned long long* bytesFree) {
   int folder = RetryInterrupted([&] {
@@ -190,30 +246,10 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     CheckDescriptorsLeft(error);
     return -1;
   }
-  long count = 0;
-  while (const struct dirent* entry = NextEntry(entries)) {
-    // A large or slow folder takes a while: the search's labels show.
-    DrawIfDue();
-    std::string_view hostName = entry->d_name;
-    if (hostName == "." || hostName == "..") continue;
-    std::string dosName = DosNameOfHostEntry(hostName);
-    if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
-    struct stat info;
-    if (RetryInterrupted([&] {
-          return fstatat(folder, entry->d_name, &info, 0);
-        }) != 0) {
-      int error = errno;
-      if (ExaminationSkipsEntry(error)) continue;
-      closedir(entries);
-      RaiseError(ErrorNumberOfErrno(error));
-    }
-    AppendEntry(out, dosName, info);
-    ++count;
-  }
-  int readError = errno;
-  if (closedir(entries) != 0 && readError == 0 && errno != EINTR)
-    readError = errno;
-  if (readError != 0) RaiseError(ErrorNumberOfErrno(readError));
+  FolderReader reader{entries};
+  long count = ListMatching(entries, folder, pattern, out);
+  if (reader.Close() != 0 && errno != EINTR)
+    RaiseError(ErrorNumberOfErrno(errno));
   return count;
 }
 

@@ -10,7 +10,9 @@
 // give the DOS messages inside the listing.  DIR itself fails when no
 // descriptor is left to read a folder with (error 67), and when reading
 // the folder fails part way (the error's number, 57 for a device error):
-// a listing that stopped early would pass for a smaller folder.
+// a listing that stopped early would pass for a smaller folder.  A slow
+// folder's entries are examined side by side (folder_examination.h),
+// with the same listing.
 std::string DirListing(std::string_view dosPath);
 
 // Whether an entry whose examination (stat) fails with this errno is

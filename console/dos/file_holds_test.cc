@@ -1,9 +1,12 @@
 #include "console/dos/file_holds.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "console/run_error.h"
 #include "testutil/console_fixture.h"
@@ -43,6 +46,26 @@ TEST_F(FileHoldsTest, AProgramTheRunStartsDoesNotCarryTheHold) {
 TEST_F(FileHoldsTest, AFolderThatCannotBeOpenedIsUsedUnheld) {
   EXPECT_EQ(HoldFolder((Scratch / "missing").string()), 0);
   EXPECT_FALSE(HoldsFolder((Scratch / "missing").string()));
+}
+
+// Without a free descriptor the folder cannot be held, and using it
+// unheld would let another run change it meanwhile: the run must end
+// with 67 instead.
+TEST_F(FileHoldsTest, NoDescriptorForTheHoldIsTooManyFiles) {
+  const std::string folder = Scratch.string();
+  struct rlimit saved;
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  std::vector<int> taken;
+  struct rlimit tight = saved;
+  tight.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+  for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;)
+    taken.push_back(fd);
+  int held = HoldFolder(folder);
+  for (int fd : taken) close(fd);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(held, ErrorNumber::TooManyFiles);
+  EXPECT_FALSE(HoldsFolder(folder));
 }
 
 }  // namespace

@@ -132,9 +132,8 @@ int BesideTarget(const std::string& target, int slot, mode_t mode,
 // target is then empty, its old contents gone as the failure requires.
 void ReplaceWithEmpty(int slot, const PendingOutput& output) {
   if (RetryInterrupted([&] { return truncate(TempPaths[slot], 0); }) != 0 ||
-      RetryInterrupted([&] {
-        return rename(TempPaths[slot], output.Target.c_str());
-      }) != 0)
+      RetryInterrupted(
+          [&] { return rename(TempPaths[slot], output.Target.c_str()); }) != 0)
     RetryInterrupted([&] { return unlink(TempPaths[slot]); });
 }
 

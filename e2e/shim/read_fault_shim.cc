@@ -23,6 +23,8 @@
 //                       fails with EIO ("." and ".." count)
 //   RUNPLOT_FAULT_STAT  an entry's name: examining it (fstatat, stat)
 //                       fails with EIO
+//   RUNPLOT_SLOW_STAT   N: every examination (fstatat) first waits N
+//                       microseconds, in whichever thread makes it
 //
 // Opens for writing are never counted or failed: the tests fault the
 // reading of a file and look at what its writing then leaves.
@@ -238,8 +240,14 @@ struct dirent* readdir(DIR* folder) {
 
 struct dirent64* readdir64(DIR* folder) __attribute__((alias("readdir")));
 
-// RUNPLOT_FAULT_STAT: an entry that cannot be examined.
+// RUNPLOT_FAULT_STAT: an entry that cannot be examined; RUNPLOT_SLOW_STAT:
+// a file server's round trip before each examination.
 int fstatat(int folder, const char* path, struct stat* info, int flags) {
+  if (long wait = Setting("RUNPLOT_SLOW_STAT"); wait > 0) {
+    struct timespec pause = {wait / 1000000, (wait % 1000000) * 1000};
+    while (nanosleep(&pause, &pause) != 0) {
+    }
+  }
   const char* name = std::getenv("RUNPLOT_FAULT_STAT");
   if (name != nullptr) {
     const char* slash = std::strrchr(path, '/');
