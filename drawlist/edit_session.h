@@ -48,12 +48,12 @@ int ShiftView(EditSession& session, int limit, bool forward, bool carryCurrent);
 // The cursor to a column of the line, in overtype mode.
 void MoveToColumn(EditSession& session, int column);
 
-// Home on the first column: the cursor's line becomes the window's top
-// line's, the window staying.  False when the cursor was on row 1.
+// Home on the first column: the line on row 1 becomes current, the
+// window staying.  False when the cursor was on row 1 already.
 bool MoveToTopRow(EditSession& session);
 
 // To the next tab stop (3, 5, 7), in overtype mode; false on reaching 7,
-// where the line's last stop is.
+// the last one.  Past 7 the cursor stays.
 bool MoveToNextTab(EditSession& session);
 
 // Left or Right within the line; false at its edge, nothing moved.
