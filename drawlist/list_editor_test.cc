@@ -487,7 +487,7 @@ TEST_F(ListEditorTest, EscEndsTheProgramWithTheFileUnchanged) {
   EXPECT_EQ(DrawingCount, 0);
 }
 
-TEST_F(ListEditorTest, F10SavesAddsToTheCountAndLeavesTheScreen) {
+TEST_F(ListEditorTest, F10SavesCountsTheDrawingsAndLeavesTheScreen) {
   WriteList({"PLAN1   ", "PLAN2"});
   TypeAndSave({Keys::Down, Keys::Down, "S", "I", "T", "E"});
   EXPECT_EQ(ReadBytes("QUE"), "PLAN1\r\nPLAN2\r\nSITE\r\n");
