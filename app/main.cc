@@ -17,7 +17,6 @@
 #include "console/dos/environment.h"
 #include "console/retry_interrupted.h"
 #include "console/run_report.h"
-#include "console/terminal/frame_log.h"
 #include "console/terminal/show_keys.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
@@ -50,7 +49,7 @@ struct RunOutcome {
 RunOutcome RunProgram() {
   try {
     try {
-      RunMainSequence();
+      RunMainSequence(ReadRunSettings());
     } catch (const std::bad_alloc&) {
       RaiseError(ErrorNumber::OutOfMemory);
     }
@@ -90,7 +89,6 @@ int main(int argc, char** argv) {
   }
   if (int status = StartHost()) return status;
   RunOutcome outcome = RunProgram();
-  RecordFrame();
   int screenError = StopHost();
   // With the terminal given back, standard error says where the run
   // failed and whether its last screen was lost.

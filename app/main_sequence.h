@@ -1,6 +1,9 @@
-// app/: the program flow: main sequence, run state, title bars, screens.
+// app/: the program: main and the main sequence.
 //
-// One run: the eight stages, once each, in their fixed order.
+// One run: the stages, once each, in their fixed order, each handed what
+// the ones before it found.  Ends through EndProgram.
 #pragma once
 
-void RunMainSequence();
+#include "stages/run_settings.h"
+
+[[noreturn]] void RunMainSequence(const RunSettings& settings);

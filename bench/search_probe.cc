@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/run_state.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/tone.h"
@@ -40,7 +39,7 @@ int main(int argc, char** argv) {
   QueueKey(Keys::Enter);  // keep the default folder
   int status = 0;
   try {
-    SearchDrawings();
+    SearchDrawings(ReadRunSettings());
   } catch (const RunTimeError& error) {
     status = error.Code;
   }

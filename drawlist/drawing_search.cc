@@ -3,15 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "app/run_state.h"
-#include "app/title_bar.h"
 #include "console/dos/channels.h"
-#include "console/dos/environment.h"
 #include "console/dos/shell.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/line_input.h"
 #include "console/pc/screen.h"
 #include "drawlist/listing_parser.h"
+#include "stages/title_bar.h"
 
 namespace {
 
@@ -21,22 +19,14 @@ constexpr int TitleBars = 19;
 constexpr int ProgressRow = 6;
 
 const char ListingFile[] = "tmp.";
+const char ListFile[] = "QUE.";
+const char Title[] = " D r a f t m e r e   M a n a g e r ";
 
-// Where the folder to search comes from.
-void SettleRunState() {
-  State.WorkDir = GetEnv("DRAWINGS");
-  if (State.WorkDir.empty()) State.WorkDir = "C:\\ACAD\\DWGS";
-  State.SearchDir = State.WorkDir;
-  State.DrawingExt = "DWG";
-  State.ListFile = "QUE.";
-  State.ScreenTitle = " D r a f t m e r e   M a n a g e r ";
-}
-
-void AskSearchDir() {
+std::string AskSearchDir(const std::string& proposed) {
   LocateCursor(3, 3);
-  WriteText("Enter Path to Search < " + State.SearchDir, false);
+  WriteText("Enter Path to Search < " + proposed, false);
   std::string answer = UpperCase(ReadItem(" > "));
-  if (!answer.empty()) State.SearchDir = answer;
+  return answer.empty() ? proposed : answer;
 }
 
 void ShowProgress(int column, const char* label) {
@@ -45,13 +35,12 @@ void ShowProgress(int column, const char* label) {
 }
 
 // Turns the listing into the list file, one record per drawing line.
-void WriteListFile() {
+void WriteListFile(const std::string& drawingExt) {
   OpenInput(ListingFile, ListingChannel);
-  OpenOutput(State.ListFile, ListChannel);
+  OpenOutput(ListFile, ListChannel);
   while (!AtEndOfFile(ListingChannel)) {
     std::string line = ReadFileLine(ListingChannel);
-    if (std::optional<std::string> record =
-            ListingRecord(line, State.DrawingExt)) {
+    if (std::optional<std::string> record = ListingRecord(line, drawingExt)) {
       ShowProgress(33, "Writing......");
       WriteFileText(ListChannel, *record, true);
     }
@@ -61,15 +50,15 @@ void WriteListFile() {
 
 }  // namespace
 
-void SearchDrawings() {
-  SettleRunState();
-  DrawTitleBar(LeftBarPiece(TitleBars), State.ScreenTitle,
-               RightBarPiece(TitleBars));
-  AskSearchDir();
+SearchResult SearchDrawings(const RunSettings& settings) {
+  DrawTitleBar(LeftBarPiece(TitleBars), Title, RightBarPiece(TitleBars));
+  SearchResult found;
+  found.SearchDir = AskSearchDir(settings.WorkDir);
+  found.ListFile = ListFile;
 
   LocateCursor(4, 3);
   WriteText(
-      "Search " + State.SearchDir + " for ." + State.DrawingExt + " Files",
+      "Search " + found.SearchDir + " for ." + settings.DrawingExt + " Files",
       true);
   ShowProgress(3, "Searching......");
   // A listing left by an earlier run would otherwise be read as this
@@ -78,10 +67,11 @@ void SearchDrawings() {
   RemoveStaleFile(ListingFile);
   // The folder goes into the command line exactly as settled: a trailing
   // backslash gives two in a row, and nothing corrects it.
-  RunShell("DIR " + State.SearchDir + "\\*." + State.DrawingExt + " | SORT > " +
-           ListingFile);
+  RunShell("DIR " + found.SearchDir + "\\*." + settings.DrawingExt +
+           " | SORT > " + ListingFile);
   ShowProgress(19, "Sorting......");
 
-  WriteListFile();
+  WriteListFile(settings.DrawingExt);
   DeleteFiles(ListingFile);
+  return found;
 }

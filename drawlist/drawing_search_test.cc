@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
@@ -36,7 +35,8 @@ class DrawingSearchTest : public ConsoleTest {
   void Search(std::string_view answer) {
     QueueTyping(answer);
     QueueKeys({Keys::Enter});
-    SearchDrawings();
+    Settings = ReadRunSettings();
+    Found = SearchDrawings(Settings);
   }
 
   // A stand-in command shell: records its arguments one per line in
@@ -56,7 +56,12 @@ class DrawingSearchTest : public ConsoleTest {
 
   std::string ShellArguments() { return ReadBytes(Scratch / "ARGS"); }
   std::string ListFileBytes() { return ReadBytes(Scratch / "QUE"); }
+
+  RunSettings Settings;
+  SearchResult Found;
 };
+
+const char Title[] = " D r a f t m e r e   M a n a g e r ";
 
 std::string Records(const std::vector<std::string>& names) {
   std::string bytes;
@@ -73,17 +78,15 @@ TEST_F(DrawingSearchTest,
   MakeFiles("ACAD/DWGS", {"SITE.DWG", "PLAN2.DWG", "NOTES.TXT", "PLAN1.DWG"});
   Search("");
 
-  EXPECT_EQ(State.WorkDir, DefaultDir);
-  EXPECT_EQ(State.SearchDir, DefaultDir);
-  EXPECT_EQ(State.DrawingExt, "DWG");
-  EXPECT_EQ(State.ListFile, "QUE.");
-  EXPECT_EQ(State.ScreenTitle, " D r a f t m e r e   M a n a g e r ");
+  EXPECT_EQ(Settings.WorkDir, DefaultDir);
+  EXPECT_EQ(Found.SearchDir, DefaultDir);
+  EXPECT_EQ(Settings.DrawingExt, "DWG");
+  EXPECT_EQ(Found.ListFile, "QUE.");
   EXPECT_EQ(ListFileBytes(), Records({"PLAN1", "PLAN2", "SITE"}));
   EXPECT_FALSE(fs::exists(Scratch / "TMP"));
 
   EXPECT_EQ(ScreenLine(1), std::string("\xD5") + std::string(19, '\xCD') +
-                               State.ScreenTitle + std::string(19, '\xCD') +
-                               "\xB8");
+                               Title + std::string(19, '\xCD') + "\xB8");
   EXPECT_EQ(CellAttribute(1, 1), 0x70);
   EXPECT_EQ(ScreenLine(2), "");
   EXPECT_EQ(ScreenLine(3), "  Enter Path to Search < C:\\ACAD\\DWGS >");
@@ -102,8 +105,8 @@ TEST_F(DrawingSearchTest, AnswerIsUpperCasedAndSearched) {
   MakeFiles("ACAD/DWGS", {"PLAN1.DWG"});
   Search("c:\\cad\\work");
 
-  EXPECT_EQ(State.WorkDir, DefaultDir);
-  EXPECT_EQ(State.SearchDir, "C:\\CAD\\WORK");
+  EXPECT_EQ(Settings.WorkDir, DefaultDir);
+  EXPECT_EQ(Found.SearchDir, "C:\\CAD\\WORK");
   EXPECT_EQ(ScreenLine(3),
             "  Enter Path to Search < C:\\ACAD\\DWGS > c:\\cad\\work");
   EXPECT_EQ(ScreenLine(4), "  Search C:\\CAD\\WORK for .DWG Files");
@@ -130,16 +133,17 @@ TEST_F(DrawingSearchTest, CommandLineCarriesTheFolderUnchanged) {
   };
   for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.CommandLine);
-    State = {};
+    Settings = {};
+    Found = {};
     if (c.Drawings)
       setenv("DRAWINGS", c.Drawings, 1);
     else
       unsetenv("DRAWINGS");
     FakeShell("");
     Search(c.Answer);
-    EXPECT_EQ(State.WorkDir,
+    EXPECT_EQ(Settings.WorkDir,
               c.Drawings && *c.Drawings ? c.Drawings : DefaultDir);
-    EXPECT_EQ(State.SearchDir, c.SearchDir);
+    EXPECT_EQ(Found.SearchDir, c.SearchDir);
     EXPECT_EQ(ShellArguments(), std::string("/C\n") + c.CommandLine + "\n");
   }
 }
@@ -210,7 +214,7 @@ TEST_F(DrawingSearchTest, EmptyOrMissingFolderGivesAnEmptyListFile) {
 
 int ErrorOfSearch() {
   try {
-    SearchDrawings();
+    SearchDrawings(ReadRunSettings());
   } catch (const RunTimeError& error) {
     return error.Code;
   }

@@ -1,11 +1,13 @@
-// The list editor's keys, tested in a fixed order: the first match acts.
+// The keys are tested in a fixed order: the first match acts.
+#include "drawlist/editor_keys.h"
+
 #include "console/dos/channels.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 #include "console/run_report.h"
-#include "drawlist/line_store.h"
-#include "drawlist/list_editor.h"
+#include "drawlist/editor_screen.h"
+#include "drawlist/list_file.h"
 
 namespace {
 
@@ -14,191 +16,45 @@ constexpr int PageLines = 23;
 // cursor was on stays in the window.
 constexpr int UpViewLines = 22;
 
-// The number of the row that the line stands on, counted from TopLine.
-int16_t RowOfLine(int16_t line) {
-  int16_t row = 1;
-  for (int16_t shown = Editor.TopLine; shown != line && shown != 0;
-       shown = Store.NextLine[shown])
-    ++row;
-  return row;
+// Ends the line edit and shows the overtype cursor where it stands.
+void CloseLineEdit(EditSession& session) {
+  EndLineEdit(session);
+  ShowCursorShape(session.Window);
 }
 
-void ToggleInsert() {
-  Editor.InsertMode = !Editor.InsertMode;
-  ShowCursorShape();
-}
-
-void Home() {
-  if (Editor.CurCol > 1) {
-    Editor.CurCol = 1;
-    Editor.InsertMode = false;
-    PlaceCursor();
+void Home(EditSession& session) {
+  if (session.Window.CurCol > 1) {
+    MoveToColumn(session, 1);
+    PlaceCursor(session.Window);
     return;
   }
-  EndLineEdit();
-  ComputeWindow();
-  int16_t row = Editor.CurRow;
-  if (row > 1) {
-    while (Editor.TopLine != Store.CurLine) {
-      BackLine();
-      --row;
-    }
-  }
-  if (Editor.CurRow == 1) WarningTone();
-  Editor.CurRow = row;
-  PlaceCursor();
+  CloseLineEdit(session);
+  if (!MoveToTopRow(session)) WarningTone();
+  PlaceCursor(session.Window);
 }
 
-void Tab() {
-  int next = ((Editor.CurCol + 2) & ~1) + 1;
-  if (next <= LineWidth) Editor.CurCol = static_cast<int16_t>(next);
-  if (next == LineWidth - 1) WarningTone();
-  Editor.InsertMode = false;
-  PlaceCursor();
+void Down(EditSession& session) {
+  CloseLineEdit(session);
+  if (MoveDown(session).Scrolls) ScrollInCurrentLine(session);
+  PlaceCursor(session.Window);
 }
 
-void Down() {
-  EndLineEdit();
-  if (!AdvanceLine()) {
-    PlaceCursor();
-    return;
-  }
-  if (++Editor.CurRow <= WindowBottom) {
-    PlaceCursor();
-    return;
-  }
-  Editor.CurRow = WindowBottom;
-  LocateCursor(WindowBottom, Editor.CurCol);
-  LineEnd();
-  WriteGlyphs(Store.LineText[Store.CurLine]);
-  PlaceCursor();
-}
-
-void Backspace() {
-  HoldLine();
-  Store.EditBuffer[Editor.CurCol - 1] = ' ';
-  WriteGlyphs(" ");
-  if (Editor.CurCol == 1)
+void Up(EditSession& session) {
+  if (session.Window.CurRow == 1) {
+    // The view moves back; the cursor's line stays current, lower down,
+    // and the window is filled down to row 24 again.
     WarningTone();
-  else
-    --Editor.CurCol;
-  Editor.InsertMode = false;
-  PlaceCursor();
-}
-
-// Ends the line edit and moves the window by up to `limit` lines, back
-// or forward, while there is a line beyond it; with the cursor's line
-// when carryCurrent, so that CurRow stays.  Returns the lines moved.
-int ShiftView(int limit, bool forward, bool carryCurrent) {
-  EndLineEdit();
-  ComputeWindow();
-  int moved = 0;
-  while (moved < limit && (forward ? Store.NextLine[Editor.BottomLine]
-                                   : Store.PrevLine[Editor.TopLine]) != 0) {
-    if (carryCurrent) forward ? AdvanceLine() : BackLine();
-    Editor.TopLine = forward ? Store.NextLine[Editor.TopLine]
-                             : Store.PrevLine[Editor.TopLine];
-    Editor.BottomLine = forward ? Store.NextLine[Editor.BottomLine]
-                                : Store.PrevLine[Editor.BottomLine];
-    ++moved;
-  }
-  return moved;
-}
-
-// The view moves back; the cursor's line stays current, lower down, and
-// the window is filled down to row 24 again.
-void ViewBack() {
-  WarningTone();
-  Editor.CurRow = static_cast<int16_t>(Editor.CurRow +
-                                       ShiftView(UpViewLines, false, false));
-  ComputeWindow();
-  RedrawWindow();
-}
-
-void Up() {
-  if (Editor.CurRow == 1) {
-    ViewBack();
+    CloseLineEdit(session);
+    MoveViewBack(session, UpViewLines);
+    RedrawWindow(session);
     return;
   }
-  EndLineEdit();
-  if (!BackLine()) {
+  CloseLineEdit(session);
+  if (!MoveUp(session)) {
     WarningTone();
     return;
   }
-  --Editor.CurRow;
-  PlaceCursor();
-}
-
-// Left and Right: a step within the line, the tone at its edge.
-void StepColumn(int step) {
-  int column = Editor.CurCol + step;
-  if (column < 1 || column > LineWidth) {
-    WarningTone();
-    return;
-  }
-  Editor.CurCol = static_cast<int16_t>(column);
-  Editor.InsertMode = false;
-  PlaceCursor();
-}
-
-void PageUp() {
-  ShiftView(PageLines, false, true);
-  if (Editor.CurRow == 1) WarningTone();
-  // Filled down to row 24 again when the window was short.
-  ComputeWindow();
-  RedrawWindow();
-}
-
-void PageDown() {
-  if (ShiftView(PageLines, true, true) == 0) WarningTone();
-  RedrawWindow();
-}
-
-void EndColumn() {
-  Editor.CurCol = LineWidth;
-  Editor.InsertMode = false;
-  PlaceCursor();
-}
-
-void DeleteCharacter() {
-  HoldLine();
-  std::string tail = Store.EditBuffer.substr(Editor.CurCol) + " ";
-  WriteGlyphs(tail);
-  Store.EditBuffer.replace(Editor.CurCol - 1, std::string::npos, tail);
-  Editor.InsertMode = false;
-  PlaceCursor();
-}
-
-void DeleteCurrentLine() {
-  if (Store.NextLine[Store.CurLine] == 0 && Store.PrevLine[Store.CurLine] == 0)
-    return;
-  DeleteLine();
-  ComputeWindow();
-  // With the last line gone while the whole list stands from row 1, the
-  // window cannot put the new current line on CurRow: the cursor follows
-  // the line instead.
-  int16_t row = RowOfLine(Store.CurLine);
-  if (row != Editor.CurRow) {
-    Editor.CurRow = row;
-    ComputeWindow();
-  }
-  RedrawWindow();
-}
-
-void TypeCharacter(char typed) {
-  HoldLine();
-  std::string tail(1, typed);
-  if (Editor.InsertMode) {
-    tail +=
-        Store.EditBuffer.substr(Editor.CurCol - 1, LineWidth - Editor.CurCol);
-    Store.EditBuffer.replace(Editor.CurCol - 1, std::string::npos, tail);
-  } else {
-    Store.EditBuffer[Editor.CurCol - 1] = typed;
-  }
-  if (Editor.CurCol == LineWidth) WarningTone();
-  WriteGlyphs(tail);
-  if (Editor.CurCol < LineWidth) ++Editor.CurCol;
-  PlaceCursor();
+  PlaceCursor(session.Window);
 }
 
 // No DOS name holds these, and in the batch file made from the list DOS
@@ -208,59 +64,86 @@ bool IsRedirection(const std::string& key) {
 }
 
 bool IsRefusedFunctionKey(const std::string& key) {
-  if (key == Keys::F2 || key == Keys::AltMinus || key == Keys::AltEquals)
-    return true;
-  return key.size() == 2 && key[0] == '\0' && key[1] >= 62 && key[1] <= 67;
+  for (const std::string_view refused :
+       {Keys::F2, Keys::F4, Keys::F5, Keys::F6, Keys::F7, Keys::F8, Keys::F9,
+        Keys::AltMinus, Keys::AltEquals}) {
+    if (key == refused) return true;
+  }
+  return false;
 }
 
 }  // namespace
 
-bool HandleEditorKey(const std::string& key) {
+void ShowFirstScreen(EditSession& session) {
+  StartWindow(session);
+  ShowCursorShape(session.Window);
+  RedrawWindow(session);
+  ShowKeyLegend(session.Store);
+}
+
+std::optional<int32_t> HandleEditorKey(EditSession& session,
+                                       const std::string& key) {
+  EditorState& window = session.Window;
   if (key == Keys::Esc) {
     CloseAll();
     ClearScreen();
     EndProgram();
   }
   if (key == Keys::Ins) {
-    ToggleInsert();
+    ToggleInsert(session);
+    ShowCursorShape(window);
   } else if (key == Keys::Home) {
-    Home();
+    Home(session);
   } else if (key == Keys::Tab) {
-    Tab();
+    if (!MoveToNextTab(session)) WarningTone();
+    PlaceCursor(window);
   } else if (key == Keys::Enter) {
-    Editor.CurCol = 1;
-    Down();
+    MoveToColumn(session, 1);
+    Down(session);
   } else if (key == Keys::Down) {
-    Down();
+    Down(session);
   } else if (key == Keys::Backspace) {
-    Backspace();
+    bool stepped = BlankAndStepLeft(session);
+    WriteGlyphs(" ");
+    if (!stepped) WarningTone();
+    PlaceCursor(window);
   } else if (key == Keys::Up) {
-    Up();
-  } else if (key == Keys::Left) {
-    StepColumn(-1);
-  } else if (key == Keys::Right) {
-    StepColumn(1);
+    Up(session);
+  } else if (key == Keys::Left || key == Keys::Right) {
+    if (StepColumn(session, key == Keys::Left ? -1 : 1))
+      PlaceCursor(window);
+    else
+      WarningTone();
   } else if (key == Keys::PgUp) {
-    PageUp();
+    CloseLineEdit(session);
+    if (!PageBack(session, PageLines)) WarningTone();
+    RedrawWindow(session);
   } else if (key == Keys::PgDn) {
-    PageDown();
+    CloseLineEdit(session);
+    if (!PageForward(session, PageLines)) WarningTone();
+    RedrawWindow(session);
   } else if (key == Keys::End) {
-    EndColumn();
+    MoveToColumn(session, LineWidth);
+    PlaceCursor(window);
   } else if (key == Keys::Del) {
-    DeleteCharacter();
+    WriteGlyphs(DeleteUnderCursor(session));
+    PlaceCursor(window);
   } else if (key == Keys::F1) {
-    ShowKeyLegend();
+    ShowKeyLegend(session.Store);
   } else if (key == Keys::F3) {
-    DeleteCurrentLine();
+    if (RemoveCurrentLine(session)) RedrawWindow(session);
   } else if (key == Keys::F10) {
-    EndLineEdit();
-    SaveList();
+    CloseLineEdit(session);
+    int32_t drawingCount = SaveList(session.Store);
     CloseAll();
-    return false;
+    return drawingCount;
   } else if (IsRefusedFunctionKey(key) || IsRedirection(key)) {
     WarningTone();
   } else if (key.size() == 1 && static_cast<unsigned char>(key[0]) > 31) {
-    TypeCharacter(key[0]);
+    TypedStep typed = TypeCharacter(session, key[0]);
+    if (typed.AtLineEnd) WarningTone();
+    WriteGlyphs(typed.Echo);
+    PlaceCursor(window);
   }
-  return true;
+  return std::nullopt;
 }

@@ -2,73 +2,71 @@
 
 #include "console/pc/tone.h"
 
-LineStore Store;
-
-void InitPool() {
-  Store = LineStore{};
+void InitPool(LineStore& store) {
+  store = LineStore{};
   for (int slot = 2; slot < PoolSize; ++slot)
-    Store.NextLine[slot] = static_cast<int16_t>(slot + 1);
-  Store.FreeHead = 2;
-  Store.LineText[1] = BlankLine;
+    store.NextLine[slot] = static_cast<int16_t>(slot + 1);
+  store.FreeHead = 2;
+  store.LineText[1] = BlankLine;
 }
 
-void HoldLine() {
-  if (Store.BufferHeld) return;
-  Store.EditBuffer = Store.LineText[Store.CurLine];
-  Store.BufferHeld = true;
+void HoldLine(LineStore& store) {
+  if (store.BufferHeld) return;
+  store.EditBuffer = store.LineText[store.CurLine];
+  store.BufferHeld = true;
 }
 
-void CommitLine() {
-  if (!Store.BufferHeld) return;
-  Store.LineText[Store.CurLine] = Store.EditBuffer;
-  Store.BufferHeld = false;
+void CommitLine(LineStore& store) {
+  if (!store.BufferHeld) return;
+  store.LineText[store.CurLine] = store.EditBuffer;
+  store.BufferHeld = false;
 }
 
-int16_t AllocLine() {
-  if (Store.FreeHead == 0) {
+int16_t AllocLine(LineStore& store) {
+  if (store.FreeHead == 0) {
     WarningTone();
     return 0;
   }
-  int16_t slot = Store.FreeHead;
-  Store.FreeHead = Store.NextLine[slot];
-  Store.NextLine[slot] = 0;
-  Store.LineText[slot] = BlankLine;
-  Store.LineFromFile[slot] = false;
+  int16_t slot = store.FreeHead;
+  store.FreeHead = store.NextLine[slot];
+  store.NextLine[slot] = 0;
+  store.LineText[slot] = BlankLine;
+  store.LineFromFile[slot] = false;
   return slot;
 }
 
-void FreeLine(int16_t slot) {
-  Store.NextLine[slot] = Store.FreeHead;
-  Store.FreeHead = slot;
+void FreeLine(LineStore& store, int16_t slot) {
+  store.NextLine[slot] = store.FreeHead;
+  store.FreeHead = slot;
 }
 
-bool AdvanceLine() {
-  CommitLine();
-  int16_t next = Store.NextLine[Store.CurLine];
-  if (next == 0) next = AllocLine();
+bool AdvanceLine(LineStore& store) {
+  CommitLine(store);
+  int16_t next = store.NextLine[store.CurLine];
+  if (next == 0) next = AllocLine(store);
   if (next == 0) return false;
-  Store.NextLine[Store.CurLine] = next;
-  Store.PrevLine[next] = Store.CurLine;
-  Store.CurLine = next;
+  store.NextLine[store.CurLine] = next;
+  store.PrevLine[next] = store.CurLine;
+  store.CurLine = next;
   return true;
 }
 
-bool BackLine() {
-  CommitLine();
-  if (Store.PrevLine[Store.CurLine] == 0) return false;
-  Store.CurLine = Store.PrevLine[Store.CurLine];
+bool BackLine(LineStore& store) {
+  CommitLine(store);
+  if (store.PrevLine[store.CurLine] == 0) return false;
+  store.CurLine = store.PrevLine[store.CurLine];
   return true;
 }
 
-void DeleteLine() {
-  if (Store.NextLine[Store.CurLine] == 0 && Store.PrevLine[Store.CurLine] == 0)
+void DeleteLine(LineStore& store) {
+  if (store.NextLine[store.CurLine] == 0 && store.PrevLine[store.CurLine] == 0)
     return;
-  CommitLine();
-  int16_t gone = Store.CurLine;
-  int16_t prev = Store.PrevLine[gone];
-  int16_t next = Store.NextLine[gone];
-  if (prev != 0) Store.NextLine[prev] = next;
-  if (next != 0) Store.PrevLine[next] = prev;
-  Store.CurLine = next != 0 ? next : prev;
-  FreeLine(gone);
+  CommitLine(store);
+  int16_t gone = store.CurLine;
+  int16_t prev = store.PrevLine[gone];
+  int16_t next = store.NextLine[gone];
+  if (prev != 0) store.NextLine[prev] = next;
+  if (next != 0) store.PrevLine[next] = prev;
+  store.CurLine = next != 0 ? next : prev;
+  FreeLine(store, gone);
 }

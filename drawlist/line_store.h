@@ -5,7 +5,8 @@
 //
 // Slot 0 means "no line"; the tables have an entry 0 only so that 0 can
 // be used as an index.  The editor reads the tables and CurLine directly
-// and changes them only through the operations below.
+// and changes them only through the operations below, which take the
+// store they work on.
 #pragma once
 
 #include <array>
@@ -48,45 +49,28 @@ struct LineStore {
   std::array<bool, PoolSize + 1> LineFromFile = {};
 };
 
-// The one line store, alive for the whole run; InitPool sets it up.
-extern LineStore Store;
-
 // An empty pool holding one blank line, slot 1; free slots 2..PoolSize
 // handed out in ascending order.
-void InitPool();
-
-// Reads EditFile (the command tail, else ListFile) into the pool: every
-// line cut or filled to LineWidth, then one blank line to type into.
-// At most PoolSize - 1 lines go into the pool; the rest are counted in
-// UnshownLines.  A file holding no CR at all is read with LF line ends.
-// The current line becomes slot 1.
-void LoadList();
-
-// Writes the list to EditFile without its trailing blank lines, each line
-// without trailing blanks (a blank line as one blank), then the unshown
-// lines; every written line that begins with a non-blank counts into
-// DrawingCount.  Where unshown lines follow, the trailing blank lines
-// that are dropped are only those the editor appended.
-void SaveList();
+void InitPool(LineStore& store);
 
 // HoldLine copies the current line into EditBuffer unless an edit is
 // already held; CommitLine stores a held edit into the current line.
-void HoldLine();
-void CommitLine();
+void HoldLine(LineStore& store);
+void CommitLine(LineStore& store);
 
 // A blank slot off the free list (its NextLine 0, PrevLine for the
 // caller to set), or 0 with the warning tone when the pool is exhausted.
-int16_t AllocLine();
+int16_t AllocLine(LineStore& store);
 // The slot goes on top of the free list: it is the next one handed out.
-void FreeLine(int16_t slot);
+void FreeLine(LineStore& store, int16_t slot);
 
 // To the next line, appending a blank line after the last one; false
 // when the pool is exhausted there.  Ends a held edit first.
-bool AdvanceLine();
+bool AdvanceLine(LineStore& store);
 // To the previous line; false on the first line (no tone).  Ends a held
 // edit first.
-bool BackLine();
+bool BackLine(LineStore& store);
 // Removes the current line, its pending edit with it; the following line
 // becomes current, or the previous one when the last line went.  The
 // only line is never removed.
-void DeleteLine();
+void DeleteLine(LineStore& store);

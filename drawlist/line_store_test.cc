@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/dos/environment.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
+#include "drawlist/list_file.h"
 #include "testutil/error_capture.h"
 #include "testutil/list_file_fixture.h"
 
@@ -25,39 +25,41 @@ class LineStoreTest : public ListFileTest {
  protected:
   void SetUp() override {
     ListFileTest::SetUp();
-    InitPool();
+    InitPool(Store);
   }
+
+  LineStore Store;
 };
 
 // The list's texts in order, after checking every invariant of the
 // pool: one list linked both ways, every slot listed or free but never
 // both, listed texts of full width.
-std::vector<std::string> CheckedList() {
+std::vector<std::string> CheckedList(const LineStore& store) {
   std::set<int> listed;
-  int first = Store.CurLine;
-  for (int steps = 0; Store.PrevLine[first] != 0; ++steps) {
+  int first = store.CurLine;
+  for (int steps = 0; store.PrevLine[first] != 0; ++steps) {
     EXPECT_LT(steps, PoolSize) << "PrevLine chain does not end";
     if (steps >= PoolSize) return {};
-    first = Store.PrevLine[first];
+    first = store.PrevLine[first];
   }
   std::vector<std::string> texts;
   bool sawCurrent = false;
   for (int line = first, prev = 0; line != 0;
-       prev = line, line = Store.NextLine[line]) {
+       prev = line, line = store.NextLine[line]) {
     EXPECT_GE(line, 1);
     EXPECT_LE(line, PoolSize);
     if (!listed.insert(line).second) {
       ADD_FAILURE() << "slot " << line << " listed twice";
       return {};
     }
-    EXPECT_EQ(Store.PrevLine[line], prev) << "slot " << line;
-    EXPECT_EQ(Store.LineText[line].size(), static_cast<size_t>(LineWidth));
-    sawCurrent |= line == Store.CurLine;
-    texts.push_back(Store.LineText[line]);
+    EXPECT_EQ(store.PrevLine[line], prev) << "slot " << line;
+    EXPECT_EQ(store.LineText[line].size(), static_cast<size_t>(LineWidth));
+    sawCurrent |= line == store.CurLine;
+    texts.push_back(store.LineText[line]);
   }
   EXPECT_TRUE(sawCurrent);
   std::set<int> free;
-  for (int slot = Store.FreeHead; slot != 0; slot = Store.NextLine[slot]) {
+  for (int slot = store.FreeHead; slot != 0; slot = store.NextLine[slot]) {
     if (!free.insert(slot).second || listed.count(slot)) {
       ADD_FAILURE() << "slot " << slot << " free twice or also listed";
       return {};
@@ -67,10 +69,10 @@ std::vector<std::string> CheckedList() {
   return texts;
 }
 
-int PositionOfCurrent() {
+int PositionOfCurrent(const LineStore& store) {
   int position = 0;
-  for (int line = Store.CurLine; Store.PrevLine[line] != 0;
-       line = Store.PrevLine[line])
+  for (int line = store.CurLine; store.PrevLine[line] != 0;
+       line = store.PrevLine[line])
     ++position;
   return position;
 }
@@ -108,12 +110,12 @@ TEST_F(LineStoreTest, MatchesAPlainListUnderRandomOperations) {
         if (atEnd) reference.Lines.push_back(BlankLine);
         ++reference.Current;
       }
-      ASSERT_EQ(AdvanceLine(), expected);
+      ASSERT_EQ(AdvanceLine(Store), expected);
     } else if (choice < 60) {
       reference.Commit();
       bool expected = reference.Current > 0;
       if (expected) --reference.Current;
-      ASSERT_EQ(BackLine(), expected);
+      ASSERT_EQ(BackLine(Store), expected);
     } else if (choice < (growing ? 70 : 85)) {
       if (reference.Lines.size() > 1) {
         reference.Commit();
@@ -121,22 +123,22 @@ TEST_F(LineStoreTest, MatchesAPlainListUnderRandomOperations) {
                               static_cast<long>(reference.Current));
         if (reference.Current == reference.Lines.size()) --reference.Current;
       }
-      DeleteLine();
+      DeleteLine(Store);
     } else if (choice < 95) {
       if (!reference.Held)
         reference.Buffer = reference.Lines[reference.Current];
       reference.Held = true;
-      HoldLine();
+      HoldLine(Store);
       size_t column = random() % LineWidth;
       char typed = static_cast<char>(32 + random() % 224);
       reference.Buffer[column] = typed;
       Store.EditBuffer[column] = typed;
     } else {
       reference.Commit();
-      CommitLine();
+      CommitLine(Store);
     }
-    ASSERT_EQ(CheckedList(), reference.Lines);
-    ASSERT_EQ(PositionOfCurrent(), static_cast<int>(reference.Current));
+    ASSERT_EQ(CheckedList(Store), reference.Lines);
+    ASSERT_EQ(PositionOfCurrent(Store), static_cast<int>(reference.Current));
     ASSERT_EQ(Store.BufferHeld, reference.Held);
     if (Store.BufferHeld) {
       ASSERT_EQ(Store.EditBuffer, reference.Buffer);
@@ -147,31 +149,31 @@ TEST_F(LineStoreTest, MatchesAPlainListUnderRandomOperations) {
 }
 
 TEST_F(LineStoreTest, FreeListIsHandedOutAscendingAndAFreedSlotFirst) {
-  ASSERT_TRUE(AdvanceLine());
+  ASSERT_TRUE(AdvanceLine(Store));
   EXPECT_EQ(Store.CurLine, 2);
-  ASSERT_TRUE(AdvanceLine());
+  ASSERT_TRUE(AdvanceLine(Store));
   EXPECT_EQ(Store.CurLine, 3);
-  ASSERT_TRUE(BackLine());
-  DeleteLine();  // slot 2, a middle line: the following line is current
+  ASSERT_TRUE(BackLine(Store));
+  DeleteLine(Store);  // slot 2, a middle line: the following line is current
   EXPECT_EQ(Store.CurLine, 3);
-  ASSERT_TRUE(AdvanceLine());
+  ASSERT_TRUE(AdvanceLine(Store));
   EXPECT_EQ(Store.CurLine, 2);
   EXPECT_EQ(Store.PrevLine[2], 3);
   EXPECT_EQ(Store.LineText[2], BlankLine);
 }
 
 TEST_F(LineStoreTest, DeletingTheLastLineMakesThePreviousCurrent) {
-  AdvanceLine();
-  AdvanceLine();
-  DeleteLine();
+  AdvanceLine(Store);
+  AdvanceLine(Store);
+  DeleteLine(Store);
   EXPECT_EQ(Store.CurLine, 2);
   EXPECT_EQ(Store.NextLine[2], 0);
 }
 
 TEST_F(LineStoreTest, DeletingTheOnlyLineKeepsItAndItsHeldEdit) {
-  HoldLine();
+  HoldLine(Store);
   Store.EditBuffer[0] = 'X';
-  DeleteLine();
+  DeleteLine(Store);
   EXPECT_EQ(Store.CurLine, 1);
   EXPECT_TRUE(Store.BufferHeld);
   EXPECT_EQ(Store.LineText[1], BlankLine);
@@ -179,11 +181,11 @@ TEST_F(LineStoreTest, DeletingTheOnlyLineKeepsItAndItsHeldEdit) {
 
 TEST_F(LineStoreTest, LoadCutsAndFillsLinesAndAppendsABlankLine) {
   WriteBytes("QUE", "ABCDEFGHIJKL\r\nABC\r\n\r\nPLAN1   \r\n");
-  LoadList();
+  LoadList(Store, ListFile);
   EXPECT_EQ(Store.EditFile, "QUE.");
   EXPECT_EQ(Store.CurLine, 1);
   EXPECT_FALSE(Store.BufferHeld);
-  EXPECT_EQ(CheckedList(),
+  EXPECT_EQ(CheckedList(Store),
             (std::vector<std::string>{"ABCDEFGH", "ABC     ", BlankLine,
                                       "PLAN1   ", BlankLine}));
   EXPECT_EQ(Store.UnshownLines.Count, 0u);
@@ -191,8 +193,8 @@ TEST_F(LineStoreTest, LoadCutsAndFillsLinesAndAppendsABlankLine) {
 
 TEST_F(LineStoreTest, EmptyFileLoadsAsOneBlankLine) {
   WriteBytes("QUE", "");
-  LoadList();
-  EXPECT_EQ(CheckedList(), std::vector<std::string>{BlankLine});
+  LoadList(Store, ListFile);
+  EXPECT_EQ(CheckedList(Store), std::vector<std::string>{BlankLine});
 }
 
 TEST_F(LineStoreTest, CommandTailNamesTheFileEdited) {
@@ -200,10 +202,10 @@ TEST_F(LineStoreTest, CommandTailNamesTheFileEdited) {
   SetCommandArguments(2, args);
   WriteBytes("QUE", "QUEUED\r\n");
   WriteBytes("OTHER.LST", "MINE\r\n");
-  LoadList();
+  LoadList(Store, FileToEdit(ReadRunSettings(), ListFile));
   EXPECT_EQ(Store.EditFile, "OTHER.LST");
   EXPECT_EQ(Store.LineText[1], "MINE    ");
-  SaveList();
+  SaveList(Store);
   EXPECT_EQ(ReadBytes("OTHER.LST"), "MINE\r\n");
   EXPECT_EQ(ReadBytes("QUE"), "QUEUED\r\n");
 }
@@ -217,8 +219,8 @@ std::string NumberedLines(int count, const char* ending) {
 TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
   std::string file = NumberedLines(600, "\r\n");
   WriteBytes("QUE", file);
-  LoadList();
-  std::vector<std::string> texts = CheckedList();
+  LoadList(Store, ListFile);
+  std::vector<std::string> texts = CheckedList(Store);
   ASSERT_EQ(texts.size(), 500u);
   EXPECT_EQ(texts[498], "D499    ");
   EXPECT_EQ(texts[499], BlankLine);
@@ -226,15 +228,14 @@ TEST_F(LineStoreTest, LongFileFillsThePoolAndKeepsTheRestForSaving) {
   EXPECT_TRUE(ToneLog().empty());
   EXPECT_EQ(Store.UnshownLines.Count, 101u);
 
-  while (Store.NextLine[Store.CurLine] != 0) AdvanceLine();
+  while (Store.NextLine[Store.CurLine] != 0) AdvanceLine(Store);
   int16_t last = Store.CurLine;
-  EXPECT_FALSE(AdvanceLine());
+  EXPECT_FALSE(AdvanceLine(Store));
   EXPECT_EQ(Store.CurLine, last);
   EXPECT_EQ(ToneLog().size(), 2u);
 
-  SaveList();
+  EXPECT_EQ(SaveList(Store), 600);
   EXPECT_EQ(ReadBytes("QUE"), file);
-  EXPECT_EQ(State.DrawingCount, 600);
 }
 
 // D1..D498, then the given line 499 and the lines after it.
@@ -245,26 +246,26 @@ std::string LongFileWith(const std::string& line499, const std::string& after) {
 TEST_F(LineStoreTest, AppendedBlankLinesBeforeTheUnshownLinesAreNotSaved) {
   const std::string after = "LAST\r\n";
   WriteBytes("QUE", LongFileWith("D499", after));
-  LoadList();
+  LoadList(Store, ListFile);
   // Two lines gone, two blank lines appended at the end in their slots.
-  DeleteLine();
-  DeleteLine();
-  while (Store.NextLine[Store.CurLine] != 0) AdvanceLine();
-  EXPECT_TRUE(AdvanceLine());
-  EXPECT_TRUE(AdvanceLine());
-  EXPECT_FALSE(AdvanceLine());
-  SaveList();
+  DeleteLine(Store);
+  DeleteLine(Store);
+  while (Store.NextLine[Store.CurLine] != 0) AdvanceLine(Store);
+  EXPECT_TRUE(AdvanceLine(Store));
+  EXPECT_TRUE(AdvanceLine(Store));
+  EXPECT_FALSE(AdvanceLine(Store));
+  SaveList(Store);
   std::string saved = NumberedLines(498, "\r\n").substr(8) + "D499\r\n" + after;
   EXPECT_EQ(ReadBytes("QUE"), saved);
 
   // Every shown line deleted: only the unshown lines are left to save.
-  InitPool();
+  InitPool(Store);
   WriteBytes("QUE", LongFileWith("D499", after));
-  LoadList();
+  LoadList(Store, ListFile);
   while (Store.NextLine[Store.CurLine] != 0 ||
          Store.PrevLine[Store.CurLine] != 0)
-    DeleteLine();
-  SaveList();
+    DeleteLine(Store);
+  SaveList(Store);
   EXPECT_EQ(ReadBytes("QUE"), after);
 }
 
@@ -298,21 +299,19 @@ TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    InitPool();
-    State.DrawingCount = 0;
+    InitPool(Store);
     WriteBytes("QUE", c.File);
-    LoadList();
+    LoadList(Store, ListFile);
     EXPECT_EQ(Store.UnshownLines.Count, 101u);
     c.Meanwhile();
     const std::string before = ReadBytes("QUE");
     if (c.Saved.empty()) {
-      EXPECT_EQ(ErrorOf([] { SaveList(); }), 70);
+      EXPECT_EQ(ErrorOf([&] { SaveList(Store); }), 70);
       DiscardUnfinishedOutput();
       EXPECT_EQ(ReadBytes("QUE"), before);
     } else {
-      SaveList();
+      EXPECT_EQ(SaveList(Store), 600);
       EXPECT_EQ(ReadBytes("QUE"), c.Saved);
-      EXPECT_EQ(State.DrawingCount, 600);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Scratch),
                             std::filesystem::directory_iterator()),
@@ -322,18 +321,18 @@ TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
 
 TEST_F(LineStoreTest, LinesEndedByLfAloneLoadAsLines) {
   WriteBytes("QUE", "PLAN1\nPLAN2\n\nSITE");
-  LoadList();
-  EXPECT_EQ(CheckedList(),
+  LoadList(Store, ListFile);
+  EXPECT_EQ(CheckedList(Store),
             (std::vector<std::string>{"PLAN1   ", "PLAN2   ", BlankLine,
                                       "SITE    ", BlankLine}));
-  SaveList();
+  SaveList(Store);
   EXPECT_EQ(ReadBytes("QUE"), "PLAN1\r\nPLAN2\r\n \r\nSITE\r\n");
 }
 
 TEST_F(LineStoreTest, ALoneLfBesideCrLineEndsStaysInTheLine) {
   WriteBytes("QUE", "A\r\nB\nC\r\n");
-  LoadList();
-  EXPECT_EQ(CheckedList(),
+  LoadList(Store, ListFile);
+  EXPECT_EQ(CheckedList(Store),
             (std::vector<std::string>{"A       ", "B\nC     ", BlankLine}));
 }
 
@@ -369,39 +368,37 @@ TEST_F(LineStoreTest, SaveTrimsBlanksAndCountsLinesThatStartWithANonBlank) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    InitPool();
-    State.DrawingCount = 5;
+    InitPool(Store);
     WriteBytes("QUE", c.File);
-    LoadList();
-    SaveList();
+    LoadList(Store, ListFile);
+    EXPECT_EQ(SaveList(Store), c.Counted);
     EXPECT_EQ(ReadBytes("QUE"), c.Saved);
-    EXPECT_EQ(State.DrawingCount, 5 + c.Counted);
   }
 }
 
 TEST_F(LineStoreTest, DeletingTheBlankLastLineOrTypingIntoItStillSavesAll) {
   WriteBytes("QUE", "A\r\nB\r\n");
-  LoadList();
-  AdvanceLine();
-  AdvanceLine();
-  DeleteLine();
-  SaveList();
+  LoadList(Store, ListFile);
+  AdvanceLine(Store);
+  AdvanceLine(Store);
+  DeleteLine(Store);
+  SaveList(Store);
   EXPECT_EQ(ReadBytes("QUE"), "A\r\nB\r\n");
 
-  InitPool();
-  LoadList();
-  AdvanceLine();
-  AdvanceLine();
-  HoldLine();
+  InitPool(Store);
+  LoadList(Store, ListFile);
+  AdvanceLine(Store);
+  AdvanceLine(Store);
+  HoldLine(Store);
   Store.EditBuffer = "C       ";
-  CommitLine();
-  SaveList();
+  CommitLine(Store);
+  SaveList(Store);
   EXPECT_EQ(ReadBytes("QUE"), "A\r\nB\r\nC\r\n");
 }
 
 TEST_F(LineStoreTest, MissingFileIsFileNotFound) {
   try {
-    LoadList();
+    LoadList(Store, ListFile);
     ADD_FAILURE() << "no error";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.Code, 53);

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
@@ -39,7 +38,7 @@ class ListEditorTest : public ListFileTest {
   void Type(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) QueueKey(key);
     try {
-      EditList();
+      EditList(Session, ListFile);
       ADD_FAILURE() << "the editor returned";
     } catch (const RunTimeError& error) {
       EXPECT_EQ(error.Code, 62) << "not the end of the key queue";
@@ -50,7 +49,7 @@ class ListEditorTest : public ListFileTest {
   void TypeAndSave(const std::vector<std::string>& keys) {
     for (const std::string& key : keys) QueueKey(key);
     QueueKey(Keys::F10);
-    EditList();
+    DrawingCount = EditList(Session, ListFile);
     EXPECT_EQ(KeysWaiting(), 0u);
   }
 
@@ -61,6 +60,12 @@ class ListEditorTest : public ListFileTest {
     WriteList({"ABCDEFGH"});
     Type(keys);
   }
+
+  // What the last save with F10 returned.
+  int32_t DrawingCount = 0;
+  EditSession Session;
+  LineStore& Store = Session.Store;
+  EditorState& Editor = Session.Window;
 };
 
 // The list columns of a screen row.
@@ -404,7 +409,7 @@ TEST_F(ListEditorTest, DownAppendsBlankLinesUntilThePoolIsExhausted) {
   for (int n = 0; n < PoolSize - 1; ++n) QueueKey(Keys::Down);
   TypeAndSave({});
   EXPECT_EQ(ReadBytes("QUE"), " \r\n");
-  EXPECT_EQ(State.DrawingCount, 0);
+  EXPECT_EQ(DrawingCount, 0);
 }
 
 TEST_F(ListEditorTest, F3OnTheOnlyLineDoesNothing) {
@@ -432,7 +437,7 @@ TEST_F(ListEditorTest, ChangesToALineDeletedWithF3GoNowhere) {
   TypeAndSave({Keys::Down, "X", "Y", Keys::Ins, "Z", Keys::F3});
   EXPECT_EQ(ReadBytes("QUE"), "A\r\nC\r\nD\r\n");
   EXPECT_EQ(Editor.InsertMode, false);
-  EXPECT_EQ(State.DrawingCount, 3);
+  EXPECT_EQ(DrawingCount, 3);
 }
 
 TEST_F(ListEditorTest, F3OnTheLastLineKeepsTheCursorOnTheCurrentLine) {
@@ -472,22 +477,21 @@ TEST_F(ListEditorTest, EscEndsTheProgramWithTheFileUnchanged) {
   WriteBytes("QUE", file);
   QueueKeys({"X", Keys::F3, Keys::Down, Keys::Esc});
   try {
-    EditList();
+    EditList(Session, ListFile);
     ADD_FAILURE() << "the editor returned";
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.Status, 0);
   }
   EXPECT_EQ(ReadBytes("QUE"), file);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(ScreenLine(row), "");
-  EXPECT_EQ(State.DrawingCount, 0);
+  EXPECT_EQ(DrawingCount, 0);
 }
 
-TEST_F(ListEditorTest, F10SavesAddsToTheCountAndLeavesTheScreen) {
+TEST_F(ListEditorTest, F10SavesCountsTheDrawingsAndLeavesTheScreen) {
   WriteList({"PLAN1   ", "PLAN2"});
-  State.DrawingCount = 1;
   TypeAndSave({Keys::Down, Keys::Down, "S", "I", "T", "E"});
   EXPECT_EQ(ReadBytes("QUE"), "PLAN1\r\nPLAN2\r\nSITE\r\n");
-  EXPECT_EQ(State.DrawingCount, 4);
+  EXPECT_EQ(DrawingCount, 3);
   EXPECT_EQ(ListCells(3), "SITE    ");
   ExpectLegendFromRow(1);
   EXPECT_FALSE(Editor.InsertMode);
@@ -529,7 +533,7 @@ TEST_F(ListEditorTest, LinesBeyondThePoolAreCountedOnTheLegendAndSaved) {
   expected.replace(0, 2, "X");  // "D1" became "X1"
   expected.insert(1, "1");
   EXPECT_EQ(ReadBytes("QUE"), expected);
-  EXPECT_EQ(State.DrawingCount, 601);
+  EXPECT_EQ(DrawingCount, 601);
 }
 
 TEST_F(ListEditorTest, OneLineNotShownIsSaidInTheSingular) {

@@ -1,20 +1,13 @@
-// Loading and saving the line store's list file.
-#include "app/run_state.h"
+#include "drawlist/list_file.h"
+
 #include "console/dos/channels.h"
-#include "console/dos/environment.h"
 #include "console/dos/text_rules.h"
-#include "drawlist/line_store.h"
 
 namespace {
 
 constexpr int ListChannel = 1;
 // The lines past the pool, read again from the file as it is saved.
 constexpr int UnshownChannel = 2;
-
-std::string FileToEdit() {
-  std::string tail = CommandTail();
-  return tail.empty() ? State.ListFile : tail;
-}
 
 // The line without its trailing blanks, at least its first character.
 std::string TrimmedLine(const std::string& text) {
@@ -23,58 +16,65 @@ std::string TrimmedLine(const std::string& text) {
   return text.substr(0, length);
 }
 
-void WriteListLine(const std::string& text) {
-  if (!text.empty() && text[0] != ' ') ++State.DrawingCount;
+// True for a line that names a drawing.
+bool WriteListLine(const std::string& text) {
   WriteFileText(ListChannel, text, true);
+  return !text.empty() && text[0] != ' ';
 }
 
 }  // namespace
 
-void LoadList() {
-  Store.EditFile = FileToEdit();
-  OpenInput(Store.EditFile, ListChannel);
-  // A list written on Linux ends its lines with LF alone.
-  ChooseLineEnds(ListChannel, LineEnds::LfWhenNoCr);
-  while (Store.FreeHead != 0 && !AtEndOfFile(ListChannel)) {
-    Store.EditBuffer = FitText(ReadFileLine(ListChannel), LineWidth);
-    Store.BufferHeld = true;
-    Store.LineFromFile[Store.CurLine] = true;
-    AdvanceLine();
-  }
-  // However long the file, only the pool's lines are held.
-  Store.UnshownLines = CountLinesLeft(ListChannel);
-  CloseChannel(ListChannel);
-  Store.BufferHeld = false;
-  Store.CurLine = 1;
+std::string FileToEdit(const RunSettings& settings,
+                       const std::string& listFile) {
+  return settings.CommandTail.empty() ? listFile : settings.CommandTail;
 }
 
-void SaveList() {
-  Store.EditFile = FileToEdit();
-  OpenOutput(Store.EditFile, ListChannel);
-  int16_t first = Store.CurLine;
-  while (Store.PrevLine[first] != 0) first = Store.PrevLine[first];
-  int16_t last = Store.CurLine;
-  while (Store.NextLine[last] != 0) last = Store.NextLine[last];
-  if (Store.UnshownLines.Count == 0) {
-    while (last != first && Store.LineText[last] == BlankLine)
-      last = Store.PrevLine[last];
+void LoadList(LineStore& store, const std::string& editFile) {
+  store.EditFile = editFile;
+  OpenInput(store.EditFile, ListChannel);
+  // A list written on Linux ends its lines with LF alone.
+  ChooseLineEnds(ListChannel, LineEnds::LfWhenNoCr);
+  while (store.FreeHead != 0 && !AtEndOfFile(ListChannel)) {
+    store.EditBuffer = FitText(ReadFileLine(ListChannel), LineWidth);
+    store.BufferHeld = true;
+    store.LineFromFile[store.CurLine] = true;
+    AdvanceLine(store);
+  }
+  // However long the file, only the pool's lines are held.
+  store.UnshownLines = CountLinesLeft(ListChannel);
+  CloseChannel(ListChannel);
+  store.BufferHeld = false;
+  store.CurLine = 1;
+}
+
+int32_t SaveList(LineStore& store) {
+  OpenOutput(store.EditFile, ListChannel);
+  int16_t first = store.CurLine;
+  while (store.PrevLine[first] != 0) first = store.PrevLine[first];
+  int16_t last = store.CurLine;
+  while (store.NextLine[last] != 0) last = store.NextLine[last];
+  if (store.UnshownLines.Count == 0) {
+    while (last != first && store.LineText[last] == BlankLine)
+      last = store.PrevLine[last];
   } else {
     // Lines follow: a blank line of the file ends no list here.  When
     // nothing but appended blank lines is left, none of them is written.
-    while (last != 0 && Store.LineText[last] == BlankLine &&
-           !Store.LineFromFile[last])
-      last = Store.PrevLine[last];
+    while (last != 0 && store.LineText[last] == BlankLine &&
+           !store.LineFromFile[last])
+      last = store.PrevLine[last];
   }
 
-  for (int16_t line = first; last != 0; line = Store.NextLine[line]) {
-    WriteListLine(TrimmedLine(Store.LineText[line]));
+  int32_t drawingCount = 0;
+  for (int16_t line = first; last != 0; line = store.NextLine[line]) {
+    drawingCount += WriteListLine(TrimmedLine(store.LineText[line]));
     if (line == last) break;
   }
-  if (Store.UnshownLines.Count != 0) {
-    ReopenLinesLeft(Store.UnshownLines, UnshownChannel);
+  if (store.UnshownLines.Count != 0) {
+    ReopenLinesLeft(store.UnshownLines, UnshownChannel);
     while (!AtEndOfFile(UnshownChannel))
-      WriteListLine(ReadFileLine(UnshownChannel));
+      drawingCount += WriteListLine(ReadFileLine(UnshownChannel));
     CloseChannel(UnshownChannel);
   }
   CloseChannel(ListChannel);
+  return drawingCount;
 }

@@ -14,10 +14,13 @@
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
-#include "drawlist/line_store.h"
-#include "drawlist/list_editor.h"
+#include "drawlist/editor_keys.h"
 
 namespace {
+
+EditSession Session;
+LineStore& Store = Session.Store;
+EditorState& Editor = Session.Window;
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -52,7 +55,7 @@ void CheckScreen() {
         Store.EditBuffer.size() == static_cast<size_t>(LineWidth));
   Check(Screen.CursorVisible && CursorRow() == Editor.CurRow &&
         CursorColumn() == Editor.CurCol);
-  ComputeWindow();
+  ComputeWindow(Session);
   int16_t line = Editor.TopLine;
   int currentRow = 0;
   for (int row = 1; row <= WindowBottom && line != 0; ++row) {
@@ -81,16 +84,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // from its top 16 values a list one to sixteen slots short of the pool.
   int lines = data[0] >= 0xF0 ? PoolSize - 1 - (0xFF - data[0]) : data[0] % 40;
   SetColors(15, 0);
-  InitPool();
+  InitPool(Store);
   for (int i = 0; i < lines; ++i) {
     Store.EditBuffer = std::string(LineWidth, static_cast<char>('A' + i % 26));
     Store.BufferHeld = true;
-    AdvanceLine();
+    AdvanceLine(Store);
   }
   Store.BufferHeld = false;
   Store.CurLine = 1;
   Editor.InsertMode = false;
-  ShowFirstScreen();
+  ShowFirstScreen(Session);
   // Then keys: byte 0 and the next byte make an extended key.
   for (size_t at = 1; at < size; ++at) {
     std::string key(1, static_cast<char>(data[at]));
@@ -98,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (key == "\x1B" || key == std::string("\0\x44", 2)) continue;  // Esc, F10
     ClearToneLog();
     try {
-      HandleEditorKey(key);
+      HandleEditorKey(Session, key);
     } catch (const RunTimeError&) {
       std::abort();
     }

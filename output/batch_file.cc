@@ -3,12 +3,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/run_state.h"
-#include "app/title_bar.h"
 #include "console/dos/channels.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
+#include "stages/title_bar.h"
 
 namespace {
 
@@ -89,41 +88,47 @@ void WriteBoxLine(const std::string& text) {
                 true);
 }
 
-void WriteDrawingEntry(const std::string& name, const std::string& count) {
-  CheckBatchName(State.SearchDir);
+void WriteDrawingEntry(const RunSettings& settings, const SearchResult& search,
+                       const std::string& name, const std::string& count) {
+  CheckBatchName(search.SearchDir);
   CheckDrawingName(name);
   WriteFileText(BatchChannel, BoxTop, true);
   WriteBoxLine("ECHO " + BoxSide + count + " File(s) to complete");
   WriteBoxLine("ECHO " + BoxSide + " Next File is " + name + "." +
-               State.DrawingExt);
+               settings.DrawingExt);
   WriteFileText(BatchChannel, BoxBottom, true);
   WriteFileText(BatchChannel,
-                BatchText("ACAD " + State.SearchDir + "\\" + name + " RX-1"),
+                BatchText("ACAD " + search.SearchDir + "\\" + name + " RX-1"),
                 true);
   WriteFileText(BatchChannel, "STOP2", true);
 }
 
 }  // namespace
 
-void WriteBatchFile() {
-  State.BatchCount = 0;
+BatchResult WriteBatchFile(const RunSettings& settings,
+                           const SearchResult& search, int32_t drawingCount) {
+  BatchResult queued;
+  queued.DrawingCount = drawingCount;
   DrawTitleBar(LeftBarPiece(TitleBars), " S T A T U S ",
                RightBarPiece(TitleBars));
-  ShowStatusLine(3, " Location = " + State.SearchDir);
-  ShowStatusLine(4, " Extension = " + State.DrawingExt);
+  ShowStatusLine(3, " Location = " + search.SearchDir);
+  ShowStatusLine(4, " Extension = " + settings.DrawingExt);
 
   // Once begun, a batch file that fails is left empty, never as the old
   // one: a user who missed the report would plot the previous job again.
-  OpenOutput(State.WorkDir + "\\PRT.BAT", BatchChannel, OnFailure::LeaveEmpty);
-  OpenInput(State.ListFile, ListChannel);
+  OpenOutput(settings.WorkDir + "\\PRT.BAT", BatchChannel,
+             OnFailure::LeaveEmpty);
+  OpenInput(search.ListFile, ListChannel);
   WriteFileText(BatchChannel, "CLS", true);
   while (!AtEndOfFile(ListChannel)) {
     std::string record = ReadFileLine(ListChannel);
     if (IsEndMark(record)) break;
-    WriteDrawingEntry(TrimRight(record), NumberText(State.DrawingCount));
-    State.DrawingCount = State.DrawingCount - 1;
-    State.BatchCount = State.BatchCount + 1;
-    ShowStatusLine(5, " Total Found = " + NumberTextSingle(State.BatchCount));
+    WriteDrawingEntry(settings, search, TrimRight(record),
+                      NumberText(queued.DrawingCount));
+    queued.DrawingCount = queued.DrawingCount - 1;
+    queued.BatchCount = queued.BatchCount + 1;
+    ShowStatusLine(5, " Total Found = " + NumberTextSingle(queued.BatchCount));
   }
   CloseAll();
+  return queued;
 }

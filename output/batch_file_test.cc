@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/pc/screen.h"
 #include "testutil/console_fixture.h"
 #include "testutil/output_stage.h"
@@ -25,9 +24,13 @@ class BatchFileTest : public ConsoleTest {
   void SetUp() override {
     ConsoleTest::SetUp();
     Folder = UseDefaultWorkDir();
-    State.SearchDir = "C:\\ACAD\\DWGS";
-    State.DrawingExt = "DWG";
-    State.ListFile = "QUE.";
+    Settings.WorkDir = DefaultWorkDir;
+    Search = {DefaultWorkDir, "QUE."};
+  }
+
+  // Runs the stage on the editor's drawing count.
+  void Write(int32_t drawingCount = 0) {
+    Batch = WriteBatchFile(Settings, Search, drawingCount);
   }
 
   void WriteList(const std::string& bytes) {
@@ -48,14 +51,15 @@ class BatchFileTest : public ConsoleTest {
   }
 
   std::filesystem::path Folder;
+  RunSettings Settings;
+  SearchResult Search;
+  BatchResult Batch;
 };
 
 TEST_F(BatchFileTest, WorkedExampleByteForByte) {
   WriteList(Listed({"PLAN1   ", "PLAN2   "}));
   WriteBytes(Folder / "PRT.BAT", std::string(1000, 'x'));
-  State.DrawingCount = 2;
-
-  WriteBatchFile();
+  Write(2);
 
   const std::string top = "ECHO \xD5" + std::string(25, '\xCD') + " Status " +
                           std::string(2, '\xCD') + "\xB8";
@@ -74,17 +78,15 @@ TEST_F(BatchFileTest, WorkedExampleByteForByte) {
 
   EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), expected);
   EXPECT_EQ(BatchLines().size(), 13u);
-  EXPECT_EQ(State.DrawingCount, 0);
-  EXPECT_EQ(State.BatchCount, 2.0f);
+  EXPECT_EQ(Batch.DrawingCount, 0);
+  EXPECT_EQ(Batch.BatchCount, 2.0f);
   EXPECT_EQ(ScreenLine(5), "  Total Found =  2");
 }
 
 TEST_F(BatchFileTest, StatusScreen) {
-  State.SearchDir = "D:\\JOB7";
+  Search.SearchDir = "D:\\JOB7";
   WriteList(Listed({"PLAN1"}));
-  State.DrawingCount = 1;
-
-  WriteBatchFile();
+  Write(1);
 
   std::string title = "\xD5" + std::string(29, '\xCD') + " S T A T U S " +
                       std::string(29, '\xCD') + "\xB8";
@@ -125,18 +127,17 @@ TEST_F(BatchFileTest, RecordsAndEndMarks) {
   for (const ListCase& c : cases) {
     SCOPED_TRACE(c.Name);
     WriteList(c.Bytes);
-    State.DrawingCount = 5;
-    WriteBatchFile();
+    Write(5);
     std::vector<std::string> cad = CadLines();
     EXPECT_EQ(cad, c.Cad);
-    EXPECT_EQ(State.BatchCount, static_cast<float>(cad.size()));
-    EXPECT_EQ(State.DrawingCount, 5 - static_cast<int>(cad.size()));
+    EXPECT_EQ(Batch.BatchCount, static_cast<float>(cad.size()));
+    EXPECT_EQ(Batch.DrawingCount, 5 - static_cast<int>(cad.size()));
   }
 }
 
 TEST_F(BatchFileTest, EmptyNameStillFillsTheNextFileField) {
   WriteList(Listed({"   "}));
-  WriteBatchFile();
+  Write();
   std::vector<std::string> lines = BatchLines();
   ASSERT_EQ(lines.size(), 7u);
   std::string text = "ECHO " + Bar + " Next File is .DWG";
@@ -146,8 +147,7 @@ TEST_F(BatchFileTest, EmptyNameStillFillsTheNextFileField) {
 
 TEST_F(BatchFileTest, CountGoesBelowZero) {
   WriteList(Listed({"A", "B", "C"}));
-  State.DrawingCount = 1;
-  WriteBatchFile();
+  Write(1);
   std::vector<std::string> lines = BatchLines();
   ASSERT_EQ(lines.size(), 19u);
   for (auto [line, count] : {std::pair{2, " 1"}, {8, " 0"}, {14, "-1"}}) {
@@ -156,14 +156,13 @@ TEST_F(BatchFileTest, CountGoesBelowZero) {
         << lines[line];
     EXPECT_EQ(lines[line].size(), 80u);
   }
-  EXPECT_EQ(State.DrawingCount, -2);
+  EXPECT_EQ(Batch.DrawingCount, -2);
   EXPECT_EQ(ScreenLine(5), "  Total Found =  3");
 }
 
 TEST_F(BatchFileTest, LongNextFileTextIsCutToItsField) {
   WriteList(Listed({"ABCDEFGHIJKLMNOPQRST"}));
-  State.DrawingCount = 1;
-  WriteBatchFile();
+  Write(1);
   std::vector<std::string> lines = BatchLines();
   ASSERT_EQ(lines.size(), 7u);
   std::string text = "ECHO " + Bar + " Next File is ABCDEFGHIJKLMNOPQRST.DWG";
@@ -174,10 +173,9 @@ TEST_F(BatchFileTest, LongNextFileTextIsCutToItsField) {
 // DOS reads "%%" in a batch file as one "%": the fields are filled with
 // the text DOS shows, so the box's right edge stays in its column.
 TEST_F(BatchFileTest, PercentSignsAreDoubledAfterTheFieldIsFilled) {
-  State.SearchDir = "D:\\JOB%7";
+  Search.SearchDir = "D:\\JOB%7";
   WriteList(Listed({"50%A", "X%PATH%"}));
-  State.DrawingCount = 2;
-  WriteBatchFile();
+  Write(2);
   std::vector<std::string> lines = BatchLines();
   ASSERT_EQ(lines.size(), 13u);
   const std::string edge = " " + Bar + std::string(38, ' ');
@@ -195,7 +193,7 @@ TEST_F(BatchFileTest, PercentSignsAreDoubledAfterTheFieldIsFilled) {
 
 TEST_F(BatchFileTest, PercentSignsPastTheFieldAreCutBeforeDoubling) {
   WriteList(Listed({"%%%%%%%%%%%%%%%%%%%%"}));
-  WriteBatchFile();
+  Write();
   std::vector<std::string> lines = BatchLines();
   ASSERT_EQ(lines.size(), 7u);
   // 20 characters of the field before the name, 20 of its "%".
@@ -224,10 +222,10 @@ TEST_F(BatchFileTest, RedirectionCharactersAreABadFileName) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    State.SearchDir = c.Folder;
+    Search.SearchDir = c.Folder;
     WriteList(c.List);
     WriteBytes(Folder / "PRT.BAT", "OLD\r\n");
-    EXPECT_EQ(RunStage(WriteBatchFile), 64);
+    EXPECT_EQ(RunStage([&] { Write(); }), 64);
     EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), "OLD\r\n");
   }
 }
@@ -236,11 +234,10 @@ TEST_F(BatchFileTest, EmptyListWritesOnlyCls) {
   for (const std::string& bytes :
        {std::string(), Listed({"", "A"}), Listed({" ", "A"})}) {
     WriteList(bytes);
-    State.DrawingCount = 3;
-    WriteBatchFile();
+    Write(3);
     EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), "CLS\r\n");
-    EXPECT_EQ(State.BatchCount, 0.0f);
-    EXPECT_EQ(State.DrawingCount, 3);
+    EXPECT_EQ(Batch.BatchCount, 0.0f);
+    EXPECT_EQ(Batch.DrawingCount, 3);
     EXPECT_EQ(ScreenLine(4), "  Extension = DWG");
     EXPECT_EQ(ScreenLine(5), "");
   }
@@ -248,13 +245,13 @@ TEST_F(BatchFileTest, EmptyListWritesOnlyCls) {
 
 TEST_F(BatchFileTest, MissingWorkFolderFailsBeforeTheListIsOpened) {
   // No list file exists either: opening it would have failed with 53.
-  State.WorkDir = "C:\\NOWHERE";
-  EXPECT_EQ(RunStage(WriteBatchFile), 76);
+  Settings.WorkDir = "C:\\NOWHERE";
+  EXPECT_EQ(RunStage([&] { Write(); }), 76);
   EXPECT_FALSE(std::filesystem::exists(Scratch / "NOWHERE"));
 }
 
 TEST_F(BatchFileTest, MissingListFileIsFileNotFound) {
-  EXPECT_EQ(RunStage(WriteBatchFile), 53);
+  EXPECT_EQ(RunStage([&] { Write(); }), 53);
 }
 
 }  // namespace

@@ -4,12 +4,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_state.h"
-#include "app/title_bar.h"
 #include "console/dos/channels.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/line_input.h"
 #include "console/pc/screen.h"
+#include "stages/title_bar.h"
 
 namespace {
 
@@ -18,10 +17,11 @@ constexpr int QuestionColumn = 3;
 constexpr int BlankedWidth = 50;
 constexpr int TitleBars = 17;
 constexpr std::string_view AnswerPrompt = " ";
+constexpr std::string_view Title =
+    " Script Generator for  AutoPRINT  HI-REZ 9 ";
 
 void DrawSettingsTitle() {
-  DrawTitleBar(LeftBarPiece(TitleBars), State.ScreenTitle,
-               RightBarPiece(TitleBars));
+  DrawTitleBar(LeftBarPiece(TitleBars), Title, RightBarPiece(TitleBars));
 }
 
 void WriteScriptLine(std::string_view text) {
@@ -172,8 +172,7 @@ void AskEverySetting(PlotSettings& s, const std::string& resolutionText) {
 
 }  // namespace
 
-void WritePlotScript() {
-  State.ScreenTitle = " Script Generator for  AutoPRINT  HI-REZ 9 ";
+void WritePlotScript(const std::string& workDir) {
   DrawSettingsTitle();
 
   PlotSettings settings;
@@ -182,7 +181,7 @@ void WritePlotScript() {
   // none of the user's answers but the plot area.
   const std::string shortAnswers = ShortAnswerLine(settings);
 
-  OpenOutput(State.WorkDir + "\\RX-1.SCR", ScriptChannel);
+  OpenOutput(workDir + "\\RX-1.SCR", ScriptChannel);
   WriteScriptLine("4");  // printer plot, from the CAD program's main menu
   WriteScriptLine("");   // the drawing the CAD program proposes
 

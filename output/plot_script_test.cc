@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/run_state.h"
 #include "console/pc/screen.h"
 #include "testutil/console_fixture.h"
 #include "testutil/output_stage.h"
@@ -45,7 +44,7 @@ class PlotScriptTest : public ConsoleTest {
   void RunWith(std::initializer_list<std::string_view> answers) {
     ResetScreen();
     QueueAnswers(answers);
-    ASSERT_EQ(RunStage(WritePlotScript), -1);
+    ASSERT_EQ(RunScriptStage(), -1);
   }
 
   // Runs the dialog until it waits for the answer after these; the screen
@@ -53,10 +52,16 @@ class PlotScriptTest : public ConsoleTest {
   void RunUntilWaiting(std::initializer_list<std::string_view> answers) {
     ResetScreen();
     QueueAnswers(answers);
-    ASSERT_EQ(RunStage(WritePlotScript), 62);
+    ASSERT_EQ(RunScriptStage(), 62);
+  }
+
+  // Runs the stage on the work folder; the run-time error or -1.
+  int RunScriptStage() {
+    return RunStage([&] { WritePlotScript(WorkDir); });
   }
 
   std::filesystem::path Folder;
+  std::string WorkDir = DefaultWorkDir;
 };
 
 struct DialogCase {
@@ -86,7 +91,7 @@ TEST_F(PlotScriptTest, AnswersGiveTheirScripts) {
     SCOPED_TRACE(c.Name);
     ResetScreen();
     for (std::string_view answer : c.Answers) QueueAnswers({answer});
-    ASSERT_EQ(RunStage(WritePlotScript), -1);
+    ASSERT_EQ(RunScriptStage(), -1);
     EXPECT_EQ(Script(), CrLfJoined(c.Script));
   }
 }
@@ -137,7 +142,7 @@ TEST_F(PlotScriptTest, RefusedAnswerIsBlankedAndAskedAgain) {
     ResetScreen();
     for (std::string_view answer : c.Before) QueueAnswers({answer});
     QueueAnswers({c.Refused});
-    ASSERT_EQ(RunStage(WritePlotScript), 62);
+    ASSERT_EQ(RunScriptStage(), 62);
     EXPECT_EQ(ScreenLine(c.Row), c.Question);
     EXPECT_EQ(CursorRow(), c.Row);
     // The question's text, its default, "> " and the read's one-blank
@@ -169,7 +174,6 @@ TEST_F(PlotScriptTest, FirstScreen) {
   const std::string title = "\xD5" + std::string(17, '\xCD') +
                             " Script Generator for  AutoPRINT  HI-REZ 9 " +
                             std::string(17, '\xCD') + "\xB8";
-  EXPECT_EQ(State.ScreenTitle, " Script Generator for  AutoPRINT  HI-REZ 9 ");
   EXPECT_EQ(ScreenLine(1), title);
   EXPECT_EQ(CellAttribute(1, 1), 0x70);
   EXPECT_EQ(ScreenLine(2), "");
@@ -242,8 +246,8 @@ TEST_F(PlotScriptTest, EndsOnAClearedGreyScreenAndReplacesTheScript) {
 }
 
 TEST_F(PlotScriptTest, MissingWorkFolderIsPathNotFound) {
-  State.WorkDir = "C:\\NOWHERE";
-  EXPECT_EQ(RunStage(WritePlotScript), 76);
+  WorkDir = "C:\\NOWHERE";
+  EXPECT_EQ(RunScriptStage(), 76);
 }
 
 }  // namespace

@@ -1,10 +1,8 @@
 // Shared set-up for tests that drive stages on the console: the DOS
-// services' set-up, and the run state at its start-up value.
+// services' set-up is all they need, since the stages keep no state of
+// their own between calls.
 #pragma once
 
 #include "testutil/dos_fixture.h"
 
-class ConsoleTest : public DosTest {
- protected:
-  void SetUp() override;
-};
+using ConsoleTest = DosTest;

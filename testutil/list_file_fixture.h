@@ -2,7 +2,6 @@
 // list file "QUE." in the test's scratch folder.
 #pragma once
 
-#include "app/run_state.h"
 #include "console/dos/environment.h"
 #include "testutil/console_fixture.h"
 
@@ -12,6 +11,8 @@ class ListFileTest : public ConsoleTest {
     ConsoleTest::SetUp();
     const char* args[] = {"runplot"};
     SetCommandArguments(1, args);
-    State.ListFile = "QUE.";
   }
+
+  // The list file the search writes.
+  static constexpr const char* ListFile = "QUE.";
 };

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/run_state.h"
 #include "console/dos/channels.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
@@ -13,7 +12,6 @@ std::filesystem::path UseDefaultWorkDir() {
   std::filesystem::path folder =
       std::filesystem::current_path() / "ACAD" / "DWGS";
   std::filesystem::create_directories(folder);
-  State.WorkDir = "C:\\ACAD\\DWGS";
   return folder;
 }
 
@@ -42,7 +40,7 @@ void QueueAnswers(std::initializer_list<std::string_view> answers) {
   }
 }
 
-int RunStage(void (*stage)()) {
+int RunStage(const std::function<void()>& stage) {
   try {
     stage();
   } catch (const RunTimeError& error) {

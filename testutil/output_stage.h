@@ -2,13 +2,17 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// Makes the folder C:\ACAD\DWGS inside the scratch drive C: (the current
-// directory) and sets WorkDir to it; returns its host path.
+// The work folder of a run without DRAWINGS.
+inline const std::string DefaultWorkDir = "C:\\ACAD\\DWGS";
+
+// Makes the folder DefaultWorkDir inside the scratch drive C: (the
+// current directory); returns its host path.
 std::filesystem::path UseDefaultWorkDir();
 
 // The CR LF lines of a file's bytes; a test failure when the bytes do
@@ -21,4 +25,4 @@ void QueueAnswers(std::initializer_list<std::string_view> answers);
 // Runs the stage and returns the run-time error it raised, or -1 when it
 // returned.  A stage that runs out of queued keys raises 62.  After an
 // error the open channels are dropped as the error report drops them.
-int RunStage(void (*stage)());
+int RunStage(const std::function<void()>& stage);

@@ -21,7 +21,7 @@ root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
 files = subprocess.run(['git', '-C', root, 'ls-files', '*.h', '*.cc'],
                        capture_output=True, text=True, check=True).stdout.split()
 files = [f for f in files
-         if f.startswith(('app/', 'drawlist/', 'output/', 'console/'))
+         if f.startswith(('app/', 'stages/', 'drawlist/', 'output/', 'console/'))
          and not f.endswith('_test.cc')]
 
 

@@ -3,7 +3,7 @@
 # compile database of build/, then cppcheck.  Both must be clean.
 set -eu
 cd "$(dirname "$0")/.."
-sources=$(git ls-files 'console/*.cc' 'app/*.cc' 'drawlist/*.cc' 'output/*.cc' | grep -v '_test\.cc$')
+sources=$(git ls-files 'console/*.cc' 'app/*.cc' 'stages/*.cc' 'drawlist/*.cc' 'output/*.cc' | grep -v '_test\.cc$')
 echo "clang-tidy: $(echo "$sources" | wc -w) files"
 printf '%s\n' $sources | xargs -P "$(nproc)" -n 4 clang-tidy -p build --quiet
 echo "cppcheck"

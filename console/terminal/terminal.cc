@@ -240,6 +240,8 @@ int StartHost() {
 
 int StopHost() {
   if (!Host.Started) return 0;
+  // The last screen closes the frame log, however the run ended.
+  RecordFrame();
   Host.Stopping = true;
   int screenError = 0;
   if (Host.OutputIsTerminal) {

@@ -20,7 +20,8 @@ int StartHost();
 // Gives the terminal back as it was found: cooked mode, cursor visible,
 // colours reset, keypad mode off, the cursor below the last row drawn.
 // Without a terminal on standard output, writes the last screen as plain
-// text.  Safe to call more than once.  Returns 0, or the errno of the
+// text.  The last screen also ends the frame log (frame_log.h).  Safe to
+// call more than once.  Returns 0, or the errno of the
 // failed write of that text (a full disk, a device error).
 int StopHost();
 

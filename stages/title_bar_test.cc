@@ -1,4 +1,4 @@
-#include "app/title_bar.h"
+#include "stages/title_bar.h"
 
 #include "console/pc/screen.h"
 #include "testutil/console_fixture.h"

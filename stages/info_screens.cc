@@ -1,12 +1,11 @@
-#include "app/info_screens.h"
+#include "stages/info_screens.h"
 
 #include <string>
 #include <string_view>
 
-#include "app/run_state.h"
-#include "app/title_bar.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
+#include "stages/title_bar.h"
 
 namespace {
 
@@ -47,8 +46,8 @@ void PrintProductLines(int firstRow) {
 }  // namespace
 
 void ShowIntro() {
-  State.ScreenTitle = " Runplot for use with AutoPRINT  HI-REZ 9 ";
-  DrawTitleBar(LeftBarPiece(13), State.ScreenTitle, RightBarPiece(13));
+  DrawTitleBar(LeftBarPiece(13), " Runplot for use with AutoPRINT  HI-REZ 9 ",
+               RightBarPiece(13));
   SetColors(3, 0);
   PrintIdentification(3);
   PrintProductLines(9);
@@ -67,11 +66,11 @@ void PauseForKey() {
   WaitKey();
 }
 
-void ShowClosing() {
-  State.ScreenTitle = " Instructions for Runplot ";
-  DrawTitleBar(LeftBarPiece(19), State.ScreenTitle, RightBarPiece(19));
+void ShowClosing(float batchCount) {
+  DrawTitleBar(LeftBarPiece(19), " Instructions for Runplot ",
+               RightBarPiece(19));
   LocateCursor(3, 3);
-  if (State.BatchCount == 0.0f) {
+  if (batchCount == 0.0f) {
     SetColors(4, 0);
     WriteText("* ERROR *  No Drawings to Process !  * ERROR *", true);
   } else {

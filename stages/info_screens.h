@@ -3,4 +3,6 @@
 
 void ShowIntro();
 void PauseForKey();
-void ShowClosing();
+// The instructions for the batch file, or an error when it queued no
+// drawing.
+void ShowClosing(float batchCount);

@@ -1,8 +1,7 @@
-#include "app/info_screens.h"
+#include "stages/info_screens.h"
 
 #include <string>
 
-#include "app/run_state.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
@@ -62,8 +61,7 @@ TEST_F(InfoScreensTest, IntroScreen) {
   WriteText("left over", true);
   QueueKeys({"x"});
   ShowIntro();
-  EXPECT_EQ(State.ScreenTitle, " Runplot for use with AutoPRINT  HI-REZ 9 ");
-  ExpectTitleBar(13, State.ScreenTitle);
+  ExpectTitleBar(13, " Runplot for use with AutoPRINT  HI-REZ 9 ");
   ExpectIdentification(3);
   const std::string body[] = {
       "Runplot , for Printing Autocad Drawings with",
@@ -141,10 +139,8 @@ TEST_F(InfoScreensTest, ClosingScreen) {
     SCOPED_TRACE(c.Line + " " + std::to_string(c.Count));
     ResetScreen();
     SetColors(3, 0);
-    State.BatchCount = c.Count;
-    ShowClosing();
-    EXPECT_EQ(State.ScreenTitle, " Instructions for Runplot ");
-    ExpectTitleBar(19, State.ScreenTitle);
+    ShowClosing(c.Count);
+    ExpectTitleBar(19, " Instructions for Runplot ");
     ExpectRow(3, c.Line, c.Attr);
     ExpectIdentification(6);
     for (int row = 6; row <= 10; ++row) EXPECT_EQ(CellAttribute(row, 3), Cyan);
@@ -160,7 +156,7 @@ TEST_F(InfoScreensTest, ClosingScreen) {
 
 TEST_F(InfoScreensTest, ClosingDoesNotWait) {
   QueueKeys({"k"});
-  ShowClosing();
+  ShowClosing(0.0f);
   EXPECT_EQ(KeysWaiting(), 1u);
 }
 
@@ -169,7 +165,7 @@ TEST_F(InfoScreensTest, IdentificationIsTheSameOnBothScreens) {
   ShowIntro();
   std::string intro[5];
   for (int i = 0; i < 5; ++i) intro[i] = ScreenLine(3 + i);
-  ShowClosing();
+  ShowClosing(0.0f);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(ScreenLine(6 + i), intro[i]);
 }
 
