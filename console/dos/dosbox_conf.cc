@@ -1,17 +1,18 @@
 #include "console/dos/dosbox_conf.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
+#include "console/retry_interrupted.h"
 
 namespace {
 
@@ -89,19 +90,37 @@ bool TakeMount(const std::vector<std::string>& words, Mounts& mounts) {
   return true;
 }
 
+// The whole of an ordinary file; false when it cannot be read (a FIFO
+// or a device is no configuration, and must not block the start).  Read
+// without the stream library, which would more than double the
+// program's size.
+bool ReadWholeFile(const std::string& file, std::string& bytes) {
+  int error = 0;
+  int fd = OpenRegularFile(file, O_RDONLY, &error);
+  if (fd < 0) return false;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = RetryInterrupted(
+              [&] { return read(fd, buffer, sizeof buffer); })) > 0)
+    bytes.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  return got == 0;
+}
+
 Mounts ReadMounts(const std::string& file) {
   Mounts mounts;
   mounts.File = file;
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
+  std::string text;
+  if (!ReadWholeFile(file, text)) {
     mounts.Problem = "RUNPLOT_DOSBOX_CONF: " + file + ": cannot be read";
     return mounts;
   }
   bool inAutoexec = false;
-  std::string line;
-  for (int number = 1; std::getline(text, line); ++number) {
+  std::string_view rest = text;
+  for (int number = 1; !rest.empty(); ++number) {
+    size_t end = rest.find('\n');
+    std::string_view line = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
     std::string trimmed = Trim(line);
     if (trimmed.starts_with("[")) {
       inAutoexec = UpperCase(trimmed) == "[AUTOEXEC]";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include "console/dos/dos_path.h"
 #include "testutil/dos_fixture.h"
@@ -77,4 +78,12 @@ TEST_F(DosBoxConfTest, ProblemsNameTheFileAndTheLine) {
   ScopedEnv missing("RUNPLOT_DOSBOX_CONF", "/nonexistent/dosbox.conf");
   EXPECT_EQ(CheckDosBoxConf(),
             "RUNPLOT_DOSBOX_CONF: /nonexistent/dosbox.conf: cannot be read");
+  // A FIFO would block the start for good; a folder holds no lines.
+  std::string fifo = (Scratch / "fifo.conf").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (std::string other : {fifo, Scratch.string()}) {
+    ScopedEnv notFile("RUNPLOT_DOSBOX_CONF", other.c_str());
+    EXPECT_EQ(CheckDosBoxConf(),
+              "RUNPLOT_DOSBOX_CONF: " + other + ": cannot be read");
+  }
 }
