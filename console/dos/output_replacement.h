@@ -38,14 +38,19 @@ struct PendingOutput {
   OnFailure Failure = OnFailure::KeepOld;
 };
 
+// An output begun, or the error number that refused it.
+struct BegunOutput {
+  int Error = 0;
+  PendingOutput Output;
+};
+
 // Opens the output for hostPath.  slot (1..255) keeps the temporary
-// file's name where a signal handler can find it.  Returns 0 or the
-// error number: 75 for a read-only file (no owner write permission),
-// anything but an ordinary file, or a file that could only be written
-// in place while its failure is to keep it; else the number of the
-// host's refusal.
-int BeginOutput(const std::string& hostPath, int slot, OnFailure onFailure,
-                PendingOutput& output);
+// file's name where a signal handler can find it.  Refused with 75 for a
+// read-only file (no owner write permission), anything but an ordinary
+// file, or a file that could only be written in place while its failure
+// is to keep it; else with the number of the host's refusal.
+BegunOutput BeginOutput(const std::string& hostPath, int slot,
+                        OnFailure onFailure);
 
 // Called before every write: empties a target written in place before
 // its first one.  Returns 0 or the error number.
