@@ -1,11 +1,7 @@
 // output/: the output files: the batch file and the plot script.
 //
-// The batch file stage: writes PRT.BAT into WorkDir from the list file.
-//
-// When run, the batch file clears the screen and then, for every drawing
-// of the list, echoes a status box (drawings still to do, the next one),
-// starts the CAD program on the drawing with the plot script RX-1, and
-// runs STOP2.
+// The batch file stage: writes PRT.BAT into WorkDir from the list file,
+// one CAD run per drawing, so that the DOS side can plot unattended.
 #pragma once
 
 #include <cstdint>
