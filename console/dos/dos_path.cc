@@ -104,13 +104,20 @@ bool LiesInFolder(const std::string& path, const std::string& folder) {
           path[folder.size()] == '/');
 }
 
+// A drive's folder as LiesInFolder takes it: links resolved, no
+// trailing "/".
+std::string RealDriveFolder(const std::string& root) {
+  std::string real = RealFolder(root);
+  if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
+  return real;
+}
+
 CurrentFolder FindCurrentFolder() {
   std::string here = CurrentDirectory();
   for (char drive : std::string_view("CABDEFGHIJKLMNOPQRSTUVWXYZ")) {
     std::string root = DriveRoot(drive);
     if (root.empty()) continue;
-    std::string real = RealFolder(root);
-    if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
+    std::string real = RealDriveFolder(root);
     if (!LiesInFolder(here, real)) continue;
     CurrentFolder current;
     current.Drive = drive;
@@ -408,9 +415,7 @@ bool LiesInDosFolders(const std::string& realPath) {
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     std::string root = DriveRoot(drive);
     if (root.empty()) continue;
-    std::string real = RealFolder(root);
-    if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
-    if (LiesInFolder(realPath, real)) return true;
+    if (LiesInFolder(realPath, RealDriveFolder(root))) return true;
   }
   return false;
 }
