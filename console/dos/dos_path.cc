@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "console/dos/dos_aliases.h"
@@ -137,19 +138,19 @@ std::string JoinHost(const std::string& folder, std::string_view name) {
 
 // The 8.3 form of one component: trailing blanks of each part and a
 // trailing "." dropped, the name cut to 8 and the extension to 3.
-// False when no DOS name can be made of it.
-bool DosComponent(std::string_view component, std::string& out) {
+// Nothing when no DOS name can be made of it.
+std::optional<std::string> DosComponent(std::string_view component) {
   size_t dot = component.find('.');
   std::string base = TrimRight(component.substr(0, dot));
   std::string extension;
   if (dot != std::string_view::npos) {
     extension = TrimRight(component.substr(dot + 1));
-    if (extension.find('.') != std::string::npos) return false;
+    if (extension.find('.') != std::string::npos) return std::nullopt;
   }
-  if (base.empty()) return false;
-  out = base.substr(0, 8);
-  if (!extension.empty()) out += "." + extension.substr(0, 3);
-  return true;
+  if (base.empty()) return std::nullopt;
+  std::string name = base.substr(0, 8);
+  if (!extension.empty()) name += "." + extension.substr(0, 3);
+  return name;
 }
 
 // Calls visit(hostName, dosName) for the entries of folder in the order
@@ -256,8 +257,9 @@ int EnterComponent(PathWalk& walk, std::string_view part, bool isLast) {
   bool pattern = part.find_first_of("*?") != std::string_view::npos;
   if (pattern && !(isLast && walk.AllowPatterns))
     return ErrorNumber::BadFileName;
-  std::string dosName;
-  if (!DosComponent(part, dosName)) return ErrorNumber::BadFileName;
+  std::optional<std::string> component = DosComponent(part);
+  if (!component) return ErrorNumber::BadFileName;
+  const std::string& dosName = *component;
   std::string base = walk.HostFolder();
   if (isLast) {
     walk.LastName = UpperCase(dosName);
