@@ -76,6 +76,39 @@ ChildCommand ScriptedRun(const fs::path& drive, const fs::path& keys) {
   return command;
 }
 
+// Two commands run in turn, `runs` times each, so that both meet the
+// same load of a shared machine.
+struct RunsInTurn {
+  std::vector<ChildUsage> First, Second;
+};
+
+RunsInTurn RunInTurn(const ChildCommand& first, const ChildCommand& second,
+                     int runs) {
+  RunsInTurn measured;
+  for (int run = 0; run < runs; ++run) {
+    measured.First.push_back(RunMeasured(first));
+    measured.Second.push_back(RunMeasured(second));
+  }
+  return measured;
+}
+
+// One figure of each run, as the medians take them.
+template <typename Field>
+std::vector<double> Each(const std::vector<ChildUsage>& runs,
+                         Field ChildUsage::*field) {
+  std::vector<double> values;
+  for (const ChildUsage& run : runs)
+    values.push_back(static_cast<double>(run.*field));
+  return values;
+}
+
+// The peak memory of each of `runs` runs of the command, KiB.
+std::vector<double> PeaksOf(const ChildCommand& command, int runs) {
+  std::vector<ChildUsage> measured;
+  for (int run = 0; run < runs; ++run) measured.push_back(RunMeasured(command));
+  return Each(measured, &ChildUsage::PeakKilobytes);
+}
+
 // --- 1. Waiting --------------------------------------------------------
 
 double IdleCpuMsPer10s(const TmuxRun& run, double seconds) {
@@ -512,17 +545,14 @@ void MeasureSearch() {
     MakeDrawings(folder, n);
     fs::path work = root / ("W" + std::to_string(n));
     fs::create_directories(work);
-    std::vector<double> ours, coreutils, peaks;
-    for (int run = 0; run < 5; ++run) {
-      ChildUsage o = RunMeasured(SearchProbe(folder, work));
-      ours.push_back(o.WallSeconds);
-      peaks.push_back(static_cast<double>(o.PeakKilobytes));
-      ChildCommand ls;
-      ls.Argv = {"sh", "-c",
-                 "ls -l --time-style='+%m-%d-%y %H:%M' " + folder.string() +
-                     " | LC_ALL=C sort > " + (work / "ls.txt").string()};
-      coreutils.push_back(RunMeasured(ls).WallSeconds);
-    }
+    ChildCommand ls;
+    ls.Argv = {"sh", "-c",
+               "ls -l --time-style='+%m-%d-%y %H:%M' " + folder.string() +
+                   " | LC_ALL=C sort > " + (work / "ls.txt").string()};
+    RunsInTurn runs = RunInTurn(SearchProbe(folder, work), ls, 5);
+    std::vector<double> ours = Each(runs.First, &ChildUsage::WallSeconds);
+    std::vector<double> peaks = Each(runs.First, &ChildUsage::PeakKilobytes);
+    std::vector<double> coreutils = Each(runs.Second, &ChildUsage::WallSeconds);
     double o = Median(ours), c = Median(coreutils);
     oursAt[s] = o;
     AddRow("search " + std::to_string(n) + " files",
@@ -539,11 +569,7 @@ void MeasureSearch() {
       ChildCommand sortCommand;
       sortCommand.Argv = {"sort", listing.string()};
       sortCommand.SetEnv = {"LC_ALL=C"};
-      std::vector<double> sortPeaks;
-      for (int run = 0; run < 3; ++run)
-        sortPeaks.push_back(
-            static_cast<double>(RunMeasured(sortCommand).PeakKilobytes));
-      sortPeak = Median(sortPeaks);
+      sortPeak = Median(PeaksOf(sortCommand, 3));
     }
   }
   // Long host names, every one with an alias of one stem: the costliest
@@ -709,15 +735,12 @@ void MeasureWholeRun() {
   // editor, a key at the pause, Enter at the plot area, N at the change
   // question.
   std::ofstream(keys, std::ios::binary) << " \r\033[21~ \rN\r";
-  std::vector<double> ours, truth, peaks;
-  for (int run = 0; run < 7; ++run) {
-    ChildUsage o = RunMeasured(ScriptedRun(drive, keys));
-    ours.push_back(o.CpuSeconds);
-    peaks.push_back(static_cast<double>(o.PeakKilobytes));
-    ChildCommand trueCommand;
-    trueCommand.Argv = {"/bin/true"};
-    truth.push_back(RunMeasured(trueCommand).CpuSeconds);
-  }
+  ChildCommand trueCommand;
+  trueCommand.Argv = {"/bin/true"};
+  RunsInTurn runs = RunInTurn(ScriptedRun(drive, keys), trueCommand, 7);
+  std::vector<double> ours = Each(runs.First, &ChildUsage::CpuSeconds);
+  std::vector<double> peaks = Each(runs.First, &ChildUsage::PeakKilobytes);
+  std::vector<double> truth = Each(runs.Second, &ChildUsage::CpuSeconds);
   double beyond = (Median(ours) - Median(truth)) * 1000;
   AddRow("whole scripted run: CPU", Format("%.2f ms beyond true", beyond),
          Format("%.2f ms /bin/true", Median(truth) * 1000), -1, "< 20 ms",
@@ -736,23 +759,17 @@ void MeasureWholeRun() {
 void MeasureInputFlood() {
   fs::path drive = MakeDemoCopy();
   fs::path keys = drive / "keys.bin";
-  std::vector<double> ordinary, typed, endless;
   std::ofstream(keys, std::ios::binary) << " \r\033[21~ \rN\r";
-  for (int run = 0; run < 3; ++run)
-    ordinary.push_back(static_cast<double>(
-        RunMeasured(ScriptedRun(drive, keys)).PeakKilobytes));
+  std::vector<double> ordinary = PeaksOf(ScriptedRun(drive, keys), 3);
   // 16 MiB of answer to the folder question: the entry takes 255
   // characters, the search then fails and the run ends.
   std::ofstream(keys, std::ios::binary)
       << " " << std::string(16 << 20, 'A') << "\r";
-  for (int run = 0; run < 3; ++run)
-    typed.push_back(static_cast<double>(
-        RunMeasured(ScriptedRun(drive, keys)).PeakKilobytes));
+  std::vector<double> typed = PeaksOf(ScriptedRun(drive, keys), 3);
   // Input that never ends, for two seconds.
   ChildCommand zeros = ScriptedRun(drive, "/dev/zero");
   zeros.Argv.insert(zeros.Argv.begin(), {"timeout", "-s", "TERM", "2"});
-  for (int run = 0; run < 3; ++run)
-    endless.push_back(static_cast<double>(RunMeasured(zeros).PeakKilobytes));
+  std::vector<double> endless = PeaksOf(zeros, 3);
   // A command-tail list of 600 names and then a 1 GiB hole: the pool
   // takes 499 lines, the rest (the hole's NULs one empty line) are
   // counted at the load and copied from the file at the save.
@@ -779,10 +796,7 @@ void MeasureInputFlood() {
   typing.PtyTyping = "A";
   typing.PtyTypingTimes = 1 << 20;
   typing.PtyNudge = "\r";
-  std::vector<double> typedOnPty;
-  for (int run = 0; run < 3; ++run)
-    typedOnPty.push_back(
-        static_cast<double>(RunMeasured(typing).PeakKilobytes));
+  std::vector<double> typedOnPty = PeaksOf(typing, 3);
   double base = Median(ordinary);
   for (auto [name, peaks] :
        {std::pair{"flood: 16 MiB piped answer", Median(typed)},
@@ -841,11 +855,10 @@ void MeasureSilentTones() {
   for (int i = 0; i < 40; ++i) ups += "\033[A";
   std::ofstream(plain, std::ios::binary) << " \r\033[21~ \rN\r";
   std::ofstream(refused, std::ios::binary) << " \r" << ups << "\033[21~ \rN\r";
-  std::vector<double> without, with;
-  for (int run = 0; run < 7; ++run) {
-    without.push_back(RunMeasured(ScriptedRun(drive, plain)).WallSeconds);
-    with.push_back(RunMeasured(ScriptedRun(drive, refused)).WallSeconds);
-  }
+  RunsInTurn runs =
+      RunInTurn(ScriptedRun(drive, plain), ScriptedRun(drive, refused), 7);
+  std::vector<double> without = Each(runs.First, &ChildUsage::WallSeconds);
+  std::vector<double> with = Each(runs.Second, &ChildUsage::WallSeconds);
   double beyond = Median(with) - Median(without);
   AddRow("tones: 40 refused keys piped",
          Format("%.3f s", Median(with)) + Format(" (+%.3f s)", beyond),

@@ -30,13 +30,12 @@ std::string CodeAddress(std::string_view file, unsigned line);
 // 130 for "*Break*").
 int ReportRunError(const RunTimeError& error);
 
-// The line for standard error that says what a run-time error concerns,
-// once the terminal is given back: "runplot: Path not found (76):
-// C:\NOWHERE\DWGS\PRT.BAT is /home/u/dos/NOWHERE/DWGS/PRT.BAT", without
-// the names for an error that concerns no file, without " is ..." for
-// a name that leads to no host folder.  The DOS name is shown as UTF-8
-// when utf8 is set, else in ASCII; a control byte of the host path (and
-// without utf8 any byte above 127) is shown as "?".
+// The line for standard error that names the file a run-time error
+// concerns, once the terminal is given back, so that the user can find
+// it on the host: the message, the DOS name and the host path, each
+// left out where there is none.  The DOS name is UTF-8 when utf8 is
+// set, else ASCII; a control byte of the host path (and without utf8
+// any byte above 127) is shown as "?".
 std::string ErrorWhereLine(const RunTimeError& error, bool utf8);
 
 // Writes that line to standard error; nothing for "*Break*".

@@ -1,11 +1,8 @@
 // drawlist/: the drawing list: its search, its line store, its editor.
 //
-// The full-screen editor of the drawing list.
-//
-// The list's lines stand one per row in rows 1..24 from column 1, the
-// line on row CurRow being CurLine of the line store; a legend box names
-// the function keys.  F10 saves and returns, Esc ends the program
-// without saving.
+// The full-screen editor of the drawing list: shows the list file's
+// lines for review, and saves them back on F10 (Esc ends the program
+// without saving).
 #pragma once
 
 #include <cstdint>

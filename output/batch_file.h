@@ -1,11 +1,7 @@
 // output/: the output files: the batch file and the plot script.
 //
-// The batch file stage: writes PRT.BAT into WorkDir from the list file.
-//
-// When run, the batch file clears the screen and then, for every drawing
-// of the list, echoes a status box (drawings still to do, the next one),
-// starts the CAD program on the drawing with the plot script RX-1, and
-// runs STOP2.
+// The batch file stage: writes PRT.BAT into WorkDir from the list file,
+// one CAD run per drawing, so that the DOS side can plot unattended.
 #pragma once
 
 #include <cstdint>
@@ -22,12 +18,10 @@ struct BatchResult {
   float BatchCount = 0;
 };
 
-// Draws the status screen, writes "CLS" and six lines per drawing of the
-// search's list file until it ends or holds an empty or one-blank
-// record, counts DrawingCount down and BatchCount up per drawing, and
-// leaves the status screen showing with the cursor hidden.  Every "%"
-// of a name or folder is written as "%%", which DOS reads as one; a name
-// or folder holding "<", ">" or "|" is error 64 "Bad file name", and the
+// Writes the batch file from the search's list file, up to its first
+// blank record (empty or one blank), and leaves the status screen
+// showing.  Names reach the file as DOS must read them ("%" doubled); a
+// name DOS would read as a redirection or a pipe is error 64, and the
 // old batch file then stays as it was.
 BatchResult WriteBatchFile(const RunSettings& settings,
                            const SearchResult& search, int32_t drawingCount);

@@ -68,16 +68,15 @@ Redirection OpenRedirection(std::string_view dosName) {
   if (stat(hostPath.c_str(), &info) == 0 &&
       (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0))
     return {};
-  int error = 0;
-  int file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, &error);
-  if (error == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);
-  if (file < 0) return {};
-  if (RetryInterrupted([&] { return ftruncate(file, 0); }) != 0) {
+  OpenedFile file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT);
+  if (file.Error == ErrorNumber::TooManyFiles) RaiseError(file.Error);
+  if (file.Error != 0) return {};
+  if (RetryInterrupted([&] { return ftruncate(file.Fd, 0); }) != 0) {
     int failure = errno;
-    close(file);
+    close(file.Fd);
     RaiseError(ErrorNumberOfErrno(failure));
   }
-  return {file, hostPath};
+  return {file.Fd, hostPath};
 }
 
 // Closes the redirection's file once its output is written (written

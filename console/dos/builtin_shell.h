@@ -7,16 +7,11 @@
 #include <string>
 #include <string_view>
 
-// Runs one command line.  With a redirection the output replaces the
-// named file (created in upper case when new) and nothing is returned;
-// without one the output is returned.  A command other than DIR or SORT
-// gives "Bad command or file name" as its output.  Like COMMAND.COM it
-// reports nothing to its caller of a file it may not write (read-only by
-// the program's own rule, not an ordinary file, in a folder another run
-// holds): that is left alone.  What it raises is what the run cannot go
-// on from: no descriptor left (67), a folder whose reading fails part
-// way (dir_command.h), a link out of every drive's folder as the target
-// (75), and a write, emptying or close of the file that fails (61 for a
-// full disk, 57 for a device error), after which the file is removed
-// rather than left cut short.
+// Runs one command line: the output, or with a redirection nothing, the
+// output having replaced the named file.  A file it may not write is
+// left alone without a word, as COMMAND.COM leaves it.  It raises only
+// what the run cannot go on from (no descriptor, a folder read that
+// fails part way, a target linked out of the drives, a failed write),
+// and a failed write removes the file, so that no cut-short listing can
+// be read as a whole one.
 std::string RunBuiltinCommand(std::string_view commandLine);

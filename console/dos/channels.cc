@@ -16,6 +16,7 @@
 #include "console/dos/file_holds.h"
 #include "console/dos/file_names.h"
 #include "console/dos/host_errors.h"
+#include "console/dos/host_path.h"
 #include "console/dos/link_destination.h"
 #include "console/dos/output_replacement.h"
 #include "console/dos/regular_file.h"
@@ -32,9 +33,9 @@ constexpr char EndOfData = 26;
 
 struct Channel {
   bool Open = false;
-  bool Output = false;
-  std::string Identity;  // the host file, links followed
-  FileNames Names;       // for the error report
+  bool ForOutput = false;  // opened by OpenOutput, writing Pending
+  std::string Identity;    // the host file, links followed
+  FileNames Names;         // for the error report
   std::string Buffer;
   // Input: the next byte of Buffer, and whether the data ended (the
   // physical end or a byte 26) within what Buffer holds.
@@ -47,7 +48,7 @@ struct Channel {
   off_t BufferStart = 0;
   char LineEnd = '\r';
   int Slot = 0;  // the channel's number, for output_replacement.h
-  PendingOutput Output_;
+  PendingOutput Pending;
 };
 
 Channel Channels[MaxChannel + 1];
@@ -61,12 +62,6 @@ Channel& OpenChannel(int channel) {
   CheckNumber(channel);
   if (!Channels[channel].Open) RaiseError(ErrorNumber::BadFileNameOrNumber);
   return Channels[channel];
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string IdentityOf(const std::string& hostPath) {
@@ -108,7 +103,7 @@ void HoldFoldersOf(const ResolvedPath& resolved, const std::string& identity) {
 void CheckNotShared(const std::string& identity, bool forOutput) {
   for (const Channel& other : Channels) {
     if (other.Open && other.Identity == identity &&
-        (forOutput || other.Output)) {
+        (forOutput || other.ForOutput)) {
       RaiseError(ErrorNumber::FileAlreadyOpen);
     }
   }
@@ -116,7 +111,7 @@ void CheckNotShared(const std::string& identity, bool forOutput) {
 
 // Writes the bytes or raises the error of the host's refusal.
 void WriteBuffer(Channel& file, std::string_view bytes) {
-  PendingOutput& output = file.Output_;
+  PendingOutput& output = file.Pending;
   if (int error = PrepareWrite(file.Slot, output)) RaiseError(error);
   // Every system call on a file may block (a network folder, a FIFO):
   // the screen gets its chance to catch up before each.
@@ -230,15 +225,14 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   CheckNotShared(identity, false);
   HoldFoldersOf(resolved, identity);
   if (resolved.HostEntry.empty()) RaiseError(ErrorNumber::FileNotFound);
-  int error = 0;
-  int fd = OpenRegularFile(hostPath, O_RDONLY, &error);
-  if (fd < 0) RaiseError(error);
+  OpenedFile opened = OpenRegularFile(hostPath, O_RDONLY);
+  if (opened.Error != 0) RaiseError(opened.Error);
   Channel& file = Channels[channel];
   file = Channel{};
   file.Open = true;
   file.Identity = identity;
   file.Names = NamesOfResolved(resolved, dosName);
-  file.InputFd = fd;
+  file.InputFd = opened.Fd;
 }
 
 void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
@@ -253,24 +247,23 @@ void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
   std::string identity = IdentityOf(hostPath);
   CheckNotShared(identity, true);
   HoldFoldersOf(resolved, identity);
-  PendingOutput output;
-  if (int error = BeginOutput(hostPath, channel, onFailure, output))
-    RaiseError(error);
+  BegunOutput begun = BeginOutput(hostPath, channel, onFailure);
+  if (begun.Error != 0) RaiseError(begun.Error);
   Channel& file = Channels[channel];
   file = Channel{};
   file.Open = true;
-  file.Output = true;
+  file.ForOutput = true;
   file.Identity = identity;
   file.Slot = channel;
   file.Names = NamesOfResolved(resolved, dosName);
-  file.Output_ = output;
+  file.Pending = begun.Output;
 }
 
 void DiscardOutput(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
-  if (!file.Output) RaiseError(ErrorNumber::BadFileMode);
-  AbandonOutput(channel, file.Output_, OnFailure::KeepOld);
+  if (!file.ForOutput) RaiseError(ErrorNumber::BadFileMode);
+  AbandonOutput(channel, file.Pending, OnFailure::KeepOld);
   Forget(channel);
 }
 
@@ -278,7 +271,7 @@ std::string ReadFileLine(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   FileScope concerned(file.Names);
-  if (file.Output || !ByteWaiting(file))
+  if (file.ForOutput || !ByteWaiting(file))
     RaiseError(ErrorNumber::InputPastEndOfFile);
   return TakeLine(file, file.LineEnd);
 }
@@ -286,7 +279,7 @@ std::string ReadFileLine(int channel, CodeLocation where) {
 void ChooseLineEnds(int channel, LineEnds ends, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
-  if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
+  if (file.ForOutput) RaiseError(ErrorNumber::InputPastEndOfFile);
   // Reading the next byte first makes the buffer hold what the look
   // starts from, or shows that nothing is left.
   file.LineEnd =
@@ -308,7 +301,7 @@ LinesLeft CountLinesLeft(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   FileScope concerned(file.Names);
-  if (file.Output) RaiseError(ErrorNumber::InputPastEndOfFile);
+  if (file.ForOutput) RaiseError(ErrorNumber::InputPastEndOfFile);
   LinesLeft left;
   if (!ByteWaiting(file)) return left;
   struct stat info;
@@ -332,12 +325,11 @@ void ReopenLinesLeft(const LinesLeft& lines, int channel, CodeLocation where) {
   CallerScope caller(where);
   CheckNumber(channel);
   if (Channels[channel].Open) RaiseError(ErrorNumber::FileAlreadyOpen);
-  int error = 0;
-  int fd = OpenRegularFile(lines.HostFile, O_RDONLY, &error);
+  auto [error, fd] = OpenRegularFile(lines.HostFile, O_RDONLY);
   // Gone or replaced since: the lines are no longer there to copy.
-  if (fd < 0 && error == ErrorNumber::FileNotFound)
+  if (error == ErrorNumber::FileNotFound)
     RaiseError(ErrorNumber::PermissionDenied);
-  if (fd < 0) RaiseError(error);
+  if (error != 0) RaiseError(error);
   struct stat info;
   if (fstat(fd, &info) != 0) {
     int failure = errno;
@@ -368,7 +360,7 @@ bool AtEndOfFile(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   FileScope concerned(file.Names);
-  if (file.Output) RaiseError(ErrorNumber::BadFileMode);
+  if (file.ForOutput) RaiseError(ErrorNumber::BadFileMode);
   return !ByteWaiting(file);
 }
 
@@ -377,7 +369,7 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd,
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
   FileScope concerned(file.Names);
-  if (!file.Output) RaiseError(ErrorNumber::BadFileMode);
+  if (!file.ForOutput) RaiseError(ErrorNumber::BadFileMode);
   file.Buffer += text;
   if (lineEnd) file.Buffer += "\r\n";
   size_t full = file.Buffer.size() - file.Buffer.size() % BufferSize;
@@ -400,7 +392,7 @@ void CloseChannel(int channel, CodeLocation where) {
   ActiveHost().DrawIfDue();
   Channel& file = Channels[channel];
   FileScope concerned(file.Names);
-  if (!file.Output) {
+  if (!file.ForOutput) {
     close(file.InputFd);
     Forget(channel);
     return;
@@ -410,7 +402,7 @@ void CloseChannel(int channel, CodeLocation where) {
     rest.swap(file.Buffer);
     WriteBuffer(file, rest);
   }
-  int error = FinishOutput(channel, file.Output_);
+  int error = FinishOutput(channel, file.Pending);
   Forget(channel);
   if (error != 0) RaiseError(error);
 }
@@ -424,8 +416,8 @@ void DiscardUnfinishedOutput() {
   for (int channel = 1; channel <= MaxChannel; ++channel) {
     Channel& file = Channels[channel];
     if (!file.Open) continue;
-    if (file.Output) {
-      AbandonOutput(channel, file.Output_, file.Output_.Failure);
+    if (file.ForOutput) {
+      AbandonOutput(channel, file.Pending, file.Pending.Failure);
     } else {
       close(file.InputFd);
     }

@@ -1,18 +1,11 @@
 // console/dos/: DOS on Linux: names, files, shell, DIR, SORT, text rules.
 //
-// Sequential text files by channel number, DOS style.
-//
-// Names are DOS paths (dos_path.h).  Lines end in CR LF on writing; on
-// reading CR ends a line and takes a following LF, a lone LF is an
-// ordinary character, NUL is dropped and byte 26 ends the data.  Every
-// failure raises the run-time error of its number.
-//
-// An output file is written beside its target and renamed into place
-// when its channel is closed, so a run that ends early never leaves a
-// cut-short replacement behind.  Only ordinary files are opened
-// (regular_file.h), and the folder of every file opened or deleted is
-// held against other runs to the end of the run (file_holds.h): error
-// 70 when another run holds it.
+// Sequential text files by channel number, DOS style: DOS names
+// (dos_path.h), DOS line ends and end-of-data byte.  Every failure
+// raises its run-time error, so a caller that returns has what it asked
+// for.  An output replaces its target only when closed
+// (output_replacement.h), so that a run ending early leaves the old file
+// whole; every folder touched is held against other runs (file_holds.h).
 #pragma once
 
 #include <sys/types.h>

@@ -4,15 +4,11 @@
 #include <string>
 #include <string_view>
 
-// The DOS listing of a path: a folder, a folder and a pattern ("*.DWG")
-// or one name, in DOS 3.3 form (see dir_command.cc), with CR LF line
-// ends.  A missing folder, a missing drive or a path that is no DOS name
-// give the DOS messages inside the listing.  DIR itself fails when no
-// descriptor is left to read a folder with (error 67), and when reading
-// the folder fails part way (the error's number, 57 for a device error):
-// a listing that stopped early would pass for a smaller folder.  A slow
-// folder's entries are examined side by side (folder_examination.h),
-// with the same listing.
+// The DOS listing of a path (a folder, a folder and a pattern, or one
+// name) with CR LF line ends; a name DOS cannot find gives DOS's message
+// inside the listing.  A folder that cannot be read for want of a
+// descriptor (67), or whose reading fails part way, raises instead: a
+// listing that stopped early would pass for a smaller folder.
 std::string DirListing(std::string_view dosPath);
 
 // Whether an entry whose examination (stat) fails with this errno is

@@ -1,12 +1,7 @@
-// Which DOS side reads the drives: the names it gives host entries and
-// the bytes of those names.
-//
-// RUNPLOT_DOS_NAMES=dosbox (the default): the names DOSBox gives, an
-// alias "FLOORP~1.DWG" for every host name that is no 8.3 name, and the
-// bytes of a host name are the bytes of the DOS name both ways.
-// RUNPLOT_DOS_NAMES=8.3: only host names that are 8.3 DOS names are
-// seen, and names are UTF-8 on the host, code page 437 in DOS, as a file
-// server speaking code page 437 would give them.
+// Which DOS side reads the drives (RUNPLOT_DOS_NAMES): the names it
+// gives host entries and the bytes of those names.  Every name the
+// program shows or writes must be one that side finds, so the rules are
+// chosen once per run and asked here by whatever maps names.
 #pragma once
 
 #include <string>

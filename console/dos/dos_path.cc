@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "console/dos/dos_aliases.h"
@@ -104,13 +105,20 @@ bool LiesInFolder(const std::string& path, const std::string& folder) {
           path[folder.size()] == '/');
 }
 
+// A drive's folder as LiesInFolder takes it: links resolved, no
+// trailing "/".
+std::string RealDriveFolder(const std::string& root) {
+  std::string real = RealFolder(root);
+  if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
+  return real;
+}
+
 CurrentFolder FindCurrentFolder() {
   std::string here = CurrentDirectory();
   for (char drive : std::string_view("CABDEFGHIJKLMNOPQRSTUVWXYZ")) {
     std::string root = DriveRoot(drive);
     if (root.empty()) continue;
-    std::string real = RealFolder(root);
-    if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
+    std::string real = RealDriveFolder(root);
     if (!LiesInFolder(here, real)) continue;
     CurrentFolder current;
     current.Drive = drive;
@@ -130,32 +138,31 @@ std::string JoinHost(const std::string& folder, std::string_view name) {
 
 // The 8.3 form of one component: trailing blanks of each part and a
 // trailing "." dropped, the name cut to 8 and the extension to 3.
-// False when no DOS name can be made of it.
-bool DosComponent(std::string_view component, std::string& out) {
+// Nothing when no DOS name can be made of it.
+std::optional<std::string> DosComponent(std::string_view component) {
   size_t dot = component.find('.');
   std::string base = TrimRight(component.substr(0, dot));
   std::string extension;
   if (dot != std::string_view::npos) {
     extension = TrimRight(component.substr(dot + 1));
-    if (extension.find('.') != std::string::npos) return false;
+    if (extension.find('.') != std::string::npos) return std::nullopt;
   }
-  if (base.empty()) return false;
-  out = base.substr(0, 8);
-  if (!extension.empty()) out += "." + extension.substr(0, 3);
-  return true;
+  if (base.empty()) return std::nullopt;
+  std::string name = base.substr(0, 8);
+  if (!extension.empty()) name += "." + extension.substr(0, 3);
+  return name;
 }
 
 // Calls visit(hostName, dosName) for the entries of folder in the order
-// the host lists them, until it returns true.  False when the folder
-// cannot be read; a folder that cannot be read for want of a descriptor
-// sets *outOfFiles rather than passing for one without the name.
+// the host lists them, until it returns true.  Returns 0, or 67 when the
+// folder cannot be read for want of a descriptor: that must not pass for
+// a folder without the name.  A folder unreadable otherwise has no
+// names.
 template <typename Visit>
-bool VisitDosNames(const std::string& folder, bool* outOfFiles, Visit visit) {
+int VisitDosNames(const std::string& folder, Visit visit) {
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
-  if (entries == nullptr) {
-    *outOfFiles = errno == EMFILE || errno == ENFILE;
-    return false;
-  }
+  if (entries == nullptr)
+    return errno == EMFILE || errno == ENFILE ? ErrorNumber::TooManyFiles : 0;
   FolderDosNames names;
   while (const struct dirent* entry = readdir(entries)) {
     std::string_view name = entry->d_name;
@@ -163,32 +170,38 @@ bool VisitDosNames(const std::string& folder, bool* outOfFiles, Visit visit) {
     if (visit(name, names.Next(name))) break;
   }
   closedir(entries);
-  return true;
+  return 0;
 }
 
-// The host entry of folder that a DOS name matches.  Under DOSBox's
-// rules the entry that holds the name, the last listed of two that
-// hold it, as DOSBox opens; under the 8.3 rules the same bytes first,
-// then the same name ignoring the case of a..z.
-std::string MatchEntry(const std::string& folder, const std::string& dosName,
-                       bool* outOfFiles) {
+// The host entry of a folder that a DOS name matches, empty when none.
+struct EntryMatch {
+  int Error = 0;
+  std::string HostEntry;
+};
+
+// Under DOSBox's rules the entry that holds the name, the last listed of
+// two that hold it, as DOSBox opens; under the 8.3 rules the same bytes
+// first, then the same name ignoring the case of a..z.
+EntryMatch MatchEntry(const std::string& folder, const std::string& dosName) {
   std::string wanted = UpperCase(dosName);
   bool dosBox = ActiveDosNameRules() == DosNameRules::DosBox;
+  EntryMatch match;
   if (!dosBox) {
     std::string exact = HostNameFromDos(dosName);
     struct stat info;
-    if (lstat(JoinHost(folder, exact).c_str(), &info) == 0) return exact;
+    if (lstat(JoinHost(folder, exact).c_str(), &info) == 0) {
+      match.HostEntry = exact;
+      return match;
+    }
   }
-  std::string found;
-  VisitDosNames(folder, outOfFiles,
-                [&](std::string_view hostName, const std::string& name) {
-                  bool match =
-                      dosBox ? name == wanted
-                             : UpperCase(DosTextFromHost(hostName)) == wanted;
-                  if (match) found = hostName;
-                  return match && !dosBox;
-                });
-  return found;
+  match.Error = VisitDosNames(
+      folder, [&](std::string_view hostName, const std::string& name) {
+        bool same = dosBox ? name == wanted
+                           : UpperCase(DosTextFromHost(hostName)) == wanted;
+        if (same) match.HostEntry = hostName;
+        return same && !dosBox;
+      });
+  return match;
 }
 
 // The DOS name of a host entry of folder; its upper-case form when the
@@ -198,13 +211,11 @@ std::string DosNameInFolder(const std::string& folder,
   if (ActiveDosNameRules() != DosNameRules::DosBox)
     return UpperCase(DosTextFromHost(hostName));
   std::string dosName = UpperCase(hostName);
-  bool outOfFiles = false;
-  VisitDosNames(folder, &outOfFiles,
-                [&](std::string_view entry, const std::string& name) {
-                  if (entry != hostName) return false;
-                  dosName = name;
-                  return true;
-                });
+  VisitDosNames(folder, [&](std::string_view entry, const std::string& name) {
+    if (entry != hostName) return false;
+    dosName = name;
+    return true;
+  });
   return dosName;
 }
 
@@ -220,14 +231,58 @@ std::vector<std::string_view> Components(std::string_view path) {
   return parts;
 }
 
+// A DOS path resolved one component at a time.
+struct PathWalk {
+  bool AllowPatterns = false;
+  std::string Folder;                  // where ".." stops
+  std::vector<std::string> HostParts;  // host folders entered below Folder
+  std::string LastName;                // as in ResolvedPath, once the
+  std::string HostEntry;               // last component is entered
+
+  std::string HostFolder() const {
+    std::string path = Folder;
+    for (const std::string& part : HostParts) path = JoinHost(path, part);
+    return path;
+  }
+};
+
+// Enters one component of the path: a folder must exist, the last
+// component need not.  Returns 0 or the error number.
+int EnterComponent(PathWalk& walk, std::string_view part, bool isLast) {
+  if (part.empty() || part == ".") return 0;
+  if (part == "..") {
+    if (!walk.HostParts.empty()) walk.HostParts.pop_back();
+    return 0;
+  }
+  bool pattern = part.find_first_of("*?") != std::string_view::npos;
+  if (pattern && !(isLast && walk.AllowPatterns))
+    return ErrorNumber::BadFileName;
+  std::optional<std::string> component = DosComponent(part);
+  if (!component) return ErrorNumber::BadFileName;
+  const std::string& dosName = *component;
+  std::string base = walk.HostFolder();
+  if (isLast) {
+    walk.LastName = UpperCase(dosName);
+    if (pattern) return 0;
+    EntryMatch match = MatchEntry(base, dosName);
+    walk.HostEntry = match.HostEntry;
+    return match.Error;
+  }
+  EntryMatch match = MatchEntry(base, dosName);
+  if (match.Error != 0) return match.Error;
+  if (match.HostEntry.empty() || !IsFolder(JoinHost(base, match.HostEntry)))
+    return ErrorNumber::PathNotFound;
+  walk.HostParts.push_back(match.HostEntry);
+  return 0;
+}
+
 }  // namespace
 
 ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
-  ResolvedPath result;
-  auto fail = [&](int error) {
-    result = ResolvedPath{};
-    result.Error = error;
-    return result;
+  auto fail = [](int error) {
+    ResolvedPath failed;
+    failed.Error = error;
+    return failed;
   };
 
   std::string_view rest = dosPath;
@@ -240,63 +295,36 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
     rest.remove_prefix(2);
   }
   bool fromRoot = !rest.empty() && IsSeparator(rest[0]);
-  // ".." stops at folder: the drive's root, or for a relative name
-  // outside every drive the current directory.
-  std::string folder;
-  std::vector<std::string> hostParts;
+  // ".." stops at the walk's folder: the drive's root, or for a relative
+  // name outside every drive the current directory.
+  PathWalk walk;
+  walk.AllowPatterns = allowPatterns;
   if (!named && !fromRoot && current.Drive == 0) {
-    folder = CurrentDirectory();
+    walk.Folder = CurrentDirectory();
     drive = 0;
   } else {
-    folder = drive == current.Drive ? current.Root : DriveRoot(drive);
-    if (folder.empty()) return fail(ErrorNumber::PathNotFound);
-    if (!fromRoot && drive == current.Drive) hostParts = current.Parts;
+    walk.Folder = drive == current.Drive ? current.Root : DriveRoot(drive);
+    if (walk.Folder.empty()) return fail(ErrorNumber::PathNotFound);
+    if (!fromRoot && drive == current.Drive) walk.HostParts = current.Parts;
   }
   for (char c : rest) {
     if (IsForbidden(c)) return fail(ErrorNumber::BadFileName);
   }
 
   std::vector<std::string_view> parts = Components(rest);
-  std::string_view last = parts.back();
-  parts.pop_back();
-  auto enter = [&](std::string_view part, bool isLast) -> int {
-    if (part.empty() || part == ".") return 0;
-    if (part == "..") {
-      if (!hostParts.empty()) hostParts.pop_back();
-      return 0;
-    }
-    bool pattern = part.find_first_of("*?") != std::string_view::npos;
-    if (pattern && !(isLast && allowPatterns)) return ErrorNumber::BadFileName;
-    std::string dosName;
-    if (!DosComponent(part, dosName)) return ErrorNumber::BadFileName;
-    std::string base = folder;
-    for (const std::string& p : hostParts) base = JoinHost(base, p);
-    bool outOfFiles = false;
-    if (isLast) {
-      result.LastName = UpperCase(dosName);
-      if (!pattern) result.HostEntry = MatchEntry(base, dosName, &outOfFiles);
-      return outOfFiles ? ErrorNumber::TooManyFiles : 0;
-    }
-    std::string entry = MatchEntry(base, dosName, &outOfFiles);
-    if (outOfFiles) return ErrorNumber::TooManyFiles;
-    if (entry.empty() || !IsFolder(JoinHost(base, entry)))
-      return ErrorNumber::PathNotFound;
-    hostParts.push_back(entry);
-    return 0;
-  };
-  for (std::string_view part : parts) {
-    if (int error = enter(part, false)) return fail(error);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (int error = EnterComponent(walk, parts[i], i + 1 == parts.size()))
+      return fail(error);
   }
-  if (int error = enter(last, true)) return fail(error);
-  result.HostFolder = folder;
-  for (const std::string& p : hostParts) {
-    result.HostFolder = JoinHost(result.HostFolder, p);
-  }
+  ResolvedPath result;
+  result.HostFolder = walk.HostFolder();
+  result.LastName = walk.LastName;
+  result.HostEntry = walk.HostEntry;
   result.Drive = drive;
   if (drive != 0) {
     result.DosFolder = {drive, ':', '\\'};
-    std::string above = folder;
-    for (const std::string& p : hostParts) {
+    std::string above = walk.Folder;
+    for (const std::string& p : walk.HostParts) {
       if (result.DosFolder.back() != '\\') result.DosFolder += '\\';
       result.DosFolder += DosNameInFolder(above, p);
       above = JoinHost(above, p);
@@ -389,9 +417,7 @@ bool LiesInDosFolders(const std::string& realPath) {
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     std::string root = DriveRoot(drive);
     if (root.empty()) continue;
-    std::string real = RealFolder(root);
-    if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
-    if (LiesInFolder(realPath, real)) return true;
+    if (LiesInFolder(realPath, RealDriveFolder(root))) return true;
   }
   return false;
 }

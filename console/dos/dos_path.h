@@ -1,20 +1,10 @@
 // DOS names on the Linux host.
 //
-// Drive X: is the host folder in RUNPLOT_DRIVE_X; without RUNPLOT_DRIVE_C
-// drive C: is the current directory.  When the current directory lies
-// inside a drive's folder (C: first, then A: to Z:), that drive is the
-// current drive and the current directory its current DOS folder:
-// relative names start there, with or without the drive letter ("ACAD",
-// "C:ACAD"), a name starting with "\" at the current drive's root, and
-// ".." stops at the drive's root.  A drive letter of another drive with a
-// relative name starts at that drive's root.  A current directory
-// outside every drive's folder leaves C: the current drive; relative
-// names without a drive then start at the current directory, and ".."
-// stops there.  "\" and "/" separate; components match host entries
-// exactly first, then ignoring case;
-// a component longer than 8.3 is cut; a trailing "." is dropped; empty
-// components are skipped.  Names are code page 437 and are converted for
-// the host only here.
+// Every name the program takes or shows is a DOS name; this is the one
+// place that maps it to a host path, so that the drives, the current
+// drive and folder, and the matching of names (exact bytes first, then
+// ignoring case, 8.3 cuts) are decided alike for every file.  Names are
+// code page 437 and are converted for the host only here.
 #pragma once
 
 #include <string>

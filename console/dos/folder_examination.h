@@ -1,20 +1,14 @@
 // Examining a folder's entries for a listing (their kind, size and
 // time), side by side when the drive is slow.
 //
-// On a file server every examination waits for the network, and one
-// after another a folder of 20,000 drawings takes as many round trips.
-// The waits are latency, not work, so a fixed pool of threads examines
-// entries side by side, however few cores the machine has.  A local
-// folder does not pay for it: the first entries are examined one by one
-// and timed, and the pool starts only when they came back slowly and
-// more entries follow.  Results come back in the order the entries
-// were added, in the calling thread, which alone draws and reads keys.
-//
-// The workers block every asynchronous signal before they start, so
-// that a signal's handler runs in the calling thread; the synchronous
-// faults (SIGSEGV, SIGBUS, SIGFPE, SIGILL) stay unblocked and reach
-// their handler in whichever thread faulted.  The workers touch nothing
-// but the folder's descriptor and their own entries.
+// On a file server each examination waits for the network, so a fixed
+// pool of threads examines entries side by side; a local folder does not
+// pay for threads, since the pool starts only when the first entries,
+// timed one by one, came back slowly.  Results come back in the order
+// the entries were added, in the calling thread, which alone draws and
+// reads keys.  The workers block the asynchronous signals, so that
+// handlers run in the calling thread, and touch nothing but the
+// folder's descriptor and their own entries.
 #pragma once
 
 #include <ctime>

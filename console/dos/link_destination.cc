@@ -9,22 +9,12 @@
 #include <string_view>
 
 #include "console/dos/dos_path.h"
+#include "console/dos/host_path.h"
 
 namespace {
 
 // As the kernel allows in one path.
 constexpr int MostLinks = 40;
-
-std::string FolderPart(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NamePart(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 bool IsLink(const std::string& path) {
   struct stat info;
@@ -37,12 +27,12 @@ std::string LinkDestination(const std::string& hostPath) {
   std::string path = hostPath;
   for (int hops = 0; hops <= MostLinks; ++hops) {
     if (!IsLink(path)) {
-      char* folder = realpath(FolderPart(path).c_str(), nullptr);
+      char* folder = realpath(FolderOf(path).c_str(), nullptr);
       if (folder == nullptr) return {};
       std::string real = folder;
       std::free(folder);
       if (real != "/") real += '/';
-      return real + NamePart(path);
+      return real + NameOf(path);
     }
     char target[PATH_MAX];
     ssize_t length = readlink(path.c_str(), target, sizeof target - 1);
@@ -51,7 +41,7 @@ std::string LinkDestination(const std::string& hostPath) {
     if (next.starts_with('/')) {
       path = next;
     } else {
-      path = FolderPart(path);
+      path = FolderOf(path);
       path += '/';
       path += next;
     }

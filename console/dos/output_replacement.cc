@@ -14,6 +14,7 @@
 
 #include "console/dos/file_holds.h"
 #include "console/dos/host_errors.h"
+#include "console/dos/host_path.h"
 #include "console/dos/link_destination.h"
 #include "console/dos/regular_file.h"
 #include "console/retry_interrupted.h"
@@ -35,13 +36,6 @@ volatile sig_atomic_t InPlaceRecorded[Slots];
 // Temporary files are this prefix and mkostemp's six characters.
 constexpr char TempPrefix[] = ".runplot-";
 constexpr size_t TempNameLength = sizeof TempPrefix - 1 + 6;
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 mode_t NewFileMode() {
   mode_t mask = umask(0);
@@ -112,20 +106,34 @@ void EmptyFile(int fd) {
   if (RetryInterrupted([&] { return ftruncate(fd, 0); }) != 0) return;
 }
 
+BegunOutput Refused(int error) {
+  BegunOutput refused;
+  refused.Error = error;
+  return refused;
+}
+
+BegunOutput Begun(int fd, const std::string& target, bool beside,
+                  OnFailure onFailure) {
+  BegunOutput begun;
+  begun.Output.Fd = fd;
+  begun.Output.Target = target;
+  begun.Output.Beside = beside;
+  begun.Output.EmptyFirst = !beside;
+  begun.Output.Failure = onFailure;
+  return begun;
+}
+
 // A new file beside target, to be renamed onto it.
-int BesideTarget(const std::string& target, int slot, mode_t mode,
-                 PendingOutput& output) {
+BegunOutput BesideTarget(const std::string& target, int slot, mode_t mode,
+                         OnFailure onFailure) {
   int fd = CreateBeside(target, slot);
   if (fd < 0) {
     int error = errno;
-    return error == ENOENT ? ErrorNumber::PathNotFound
-                           : ErrorNumberOfErrno(error);
+    return Refused(error == ENOENT ? ErrorNumber::PathNotFound
+                                   : ErrorNumberOfErrno(error));
   }
   fchmod(fd, mode);
-  output.Fd = fd;
-  output.Target = target;
-  output.Beside = true;
-  return 0;
+  return Begun(fd, target, true, onFailure);
 }
 
 // Empties the temporary file and puts it in the target's place: the
@@ -139,51 +147,46 @@ void ReplaceWithEmpty(int slot, const PendingOutput& output) {
 
 }  // namespace
 
-int BeginOutput(const std::string& hostPath, int slot, OnFailure onFailure,
-                PendingOutput& output) {
-  output = PendingOutput{};
-  output.Failure = onFailure;
+BegunOutput BeginOutput(const std::string& hostPath, int slot,
+                        OnFailure onFailure) {
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) {
-    if (errno != ENOENT) return ErrorNumberOfErrno(errno);
+    if (errno != ENOENT) return Refused(ErrorNumberOfErrno(errno));
     struct stat link;
     // A link to a file not yet there: that file is made beside where the
     // link leads, and the link then finds it.
     if (lstat(hostPath.c_str(), &link) == 0) {
       std::string destination = LinkDestination(hostPath);
-      if (destination.empty()) return ErrorNumberOfErrno(errno);
-      return BesideTarget(destination, slot, NewFileMode(), output);
+      if (destination.empty()) return Refused(ErrorNumberOfErrno(errno));
+      return BesideTarget(destination, slot, NewFileMode(), onFailure);
     }
-    return BesideTarget(hostPath, slot, NewFileMode(), output);
+    return BesideTarget(hostPath, slot, NewFileMode(), onFailure);
   }
-  if (!S_ISREG(info.st_mode)) return ErrorNumber::PathFileAccessError;
+  if (!S_ISREG(info.st_mode)) return Refused(ErrorNumber::PathFileAccessError);
   // The owner's write permission stands for the DOS read-only mark,
   // which holds whoever runs the program.
-  if ((info.st_mode & S_IWUSR) == 0) return ErrorNumber::PathFileAccessError;
+  if ((info.st_mode & S_IWUSR) == 0)
+    return Refused(ErrorNumber::PathFileAccessError);
 
   char* real = realpath(hostPath.c_str(), nullptr);
   std::string target = real ? real : hostPath;
   std::free(real);
-  int checkError = 0;
-  int check = OpenRegularFile(target, O_WRONLY, &checkError);
-  if (check < 0) return checkError;
+  auto [checkError, check] = OpenRegularFile(target, O_WRONLY);
+  if (checkError != 0) return Refused(checkError);
   int fd = CreateBeside(target, slot);
   if (fd < 0) {
     int error = errno;
     if (error != EACCES && error != EPERM) {
       close(check);
-      return ErrorNumberOfErrno(error);
+      return Refused(ErrorNumberOfErrno(error));
     }
     // The folder takes no new file: only an output that may be left
     // empty can be written in place without being left cut short.
     if (onFailure != OnFailure::LeaveEmpty) {
       close(check);
-      return ErrorNumber::PathFileAccessError;
+      return Refused(ErrorNumber::PathFileAccessError);
     }
-    output.Fd = check;
-    output.Target = target;
-    output.EmptyFirst = true;
-    return 0;
+    return Begun(check, target, false, onFailure);
   }
   close(check);
   fchmod(fd, info.st_mode & 07777);
@@ -193,10 +196,7 @@ int BeginOutput(const std::string& hostPath, int slot, OnFailure onFailure,
       fchmod(fd, info.st_mode & 0777);
     }
   }
-  output.Fd = fd;
-  output.Target = target;
-  output.Beside = true;
-  return 0;
+  return Begun(fd, target, true, onFailure);
 }
 
 int PrepareWrite(int slot, PendingOutput& output) {

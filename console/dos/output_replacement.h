@@ -1,22 +1,13 @@
 // Replacing a file only once its new contents are complete.
 //
-// An output file is written to a temporary file beside its target and
-// renamed over it when finished, so that a run ending half-way leaves
-// the old file whole.  A link to a file not yet there is written the
-// same way beside the file it leads to.  Only ordinary files are
-// written: a FIFO, a device or a folder in the target's place is error
-// 75.
-//
-// Where the folder takes no new file, the target cannot be replaced by
-// renaming: what the output may then do depends on what its failure is
-// to leave (OnFailure).  An output whose failure keeps the old file is
-// refused (75) before the file is touched; one whose failure leaves an
-// empty file is written in place, emptied before its first write and
-// emptied again should it fail, so that it is never left cut short.
-//
-// Before a temporary file is made in a folder that the run holds
-// (file_holds.h), the temporary files that killed runs left there are
-// removed.
+// An output is written to a temporary file beside its target and renamed
+// over it when finished, so that a run ending half-way leaves the old
+// file whole.  Where the folder takes no new file, what the output may do
+// depends on what its failure is to leave (OnFailure): one that must keep
+// the old file is refused before the file is touched, one that may leave
+// it empty is written in place.  Temporary files that killed runs left
+// in a folder this run holds (file_holds.h) are removed before a new one
+// is made there.
 #pragma once
 
 #include <string>
@@ -38,14 +29,19 @@ struct PendingOutput {
   OnFailure Failure = OnFailure::KeepOld;
 };
 
+// An output begun, or the error number that refused it.
+struct BegunOutput {
+  int Error = 0;
+  PendingOutput Output;
+};
+
 // Opens the output for hostPath.  slot (1..255) keeps the temporary
-// file's name where a signal handler can find it.  Returns 0 or the
-// error number: 75 for a read-only file (no owner write permission),
-// anything but an ordinary file, or a file that could only be written
-// in place while its failure is to keep it; else the number of the
-// host's refusal.
-int BeginOutput(const std::string& hostPath, int slot, OnFailure onFailure,
-                PendingOutput& output);
+// file's name where a signal handler can find it.  Refused with 75 for a
+// read-only file (no owner write permission), anything but an ordinary
+// file, or a file that could only be written in place while its failure
+// is to keep it; else with the number of the host's refusal.
+BegunOutput BeginOutput(const std::string& hostPath, int slot,
+                        OnFailure onFailure);
 
 // Called before every write: empties a target written in place before
 // its first one.  Returns 0 or the error number.

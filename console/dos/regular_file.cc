@@ -15,38 +15,33 @@ bool IsNotAFile(const std::string& hostPath) {
   return stat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-int OpenRegularFile(const std::string& hostPath, int flags, int* error) {
+OpenedFile OpenRegularFile(const std::string& hostPath, int flags) {
+  auto fail = [](int error) { return OpenedFile{error, -1}; };
   // Looked at before opening, as opening some devices already acts (a
   // tape rewinds, a modem line waits for its carrier).
-  if (IsNotAFile(hostPath)) {
-    *error = ErrorNumber::PathFileAccessError;
-    return -1;
-  }
+  if (IsNotAFile(hostPath)) return fail(ErrorNumber::PathFileAccessError);
   int fd = RetryInterrupted([&] {
     return open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                 0666);
   });
   if (fd < 0) {
     // A FIFO without a reader, or a socket, put there since the look.
-    *error = errno == ENXIO || errno == EISDIR
-                 ? ErrorNumber::PathFileAccessError
-                 : ErrorNumberOfErrno(errno);
-    return -1;
+    return fail(errno == ENXIO || errno == EISDIR
+                    ? ErrorNumber::PathFileAccessError
+                    : ErrorNumberOfErrno(errno));
   }
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(fd);
-    *error = ErrorNumber::PathFileAccessError;
-    return -1;
+    return fail(ErrorNumber::PathFileAccessError);
   }
   int status = fcntl(fd, F_GETFL);
   if (status < 0 || RetryInterrupted([&] {
                       return fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
                     }) != 0) {
-    *error = ErrorNumberOfErrno(errno);
+    int error = errno;
     close(fd);
-    return -1;
+    return fail(ErrorNumberOfErrno(error));
   }
-  *error = 0;
-  return fd;
+  return {0, fd};
 }

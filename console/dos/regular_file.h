@@ -10,11 +10,15 @@
 
 #include <string>
 
+struct OpenedFile {
+  int Error = 0;  // the DOS error number; 53 when the file does not exist
+  int Fd = -1;    // the descriptor when Error is 0
+};
+
 // Opens hostPath with the flags (O_RDONLY, O_WRONLY, optionally O_CREAT
 // for a new file of mode 0666 less the umask), close-on-exec and never
-// as a controlling terminal.  Returns the descriptor, or -1 with *error
-// set to the DOS error number (53 when the file does not exist).
-int OpenRegularFile(const std::string& hostPath, int flags, int* error);
+// as a controlling terminal.
+OpenedFile OpenRegularFile(const std::string& hostPath, int flags);
 
 // Whether the path, links followed, is something other than an
 // ordinary file (false when it does not exist).

@@ -53,8 +53,7 @@ TEST_F(RegularFileTest, OpensOrdinaryFilesOnlyAndNeverBlocks) {
       {"SOCKET", O_WRONLY, 75},
   };
   for (const Case& c : cases) {
-    int error = -1;
-    int fd = OpenRegularFile((Scratch / c.Name).string(), c.Flags, &error);
+    auto [error, fd] = OpenRegularFile((Scratch / c.Name).string(), c.Flags);
     EXPECT_EQ(error, c.Error) << c.Name;
     if (c.Error == 0) {
       ASSERT_GE(fd, 0) << c.Name;

@@ -1,21 +1,11 @@
 // Running a command line through the command shell.
 //
-// Without COMSPEC the interpreter built into the program (builtin_shell.h)
-// stands for COMMAND.COM; with COMSPEC the named host program is started
-// directly, without any host shell, with the arguments "/C" and the
-// command line.
-//
-// A line longer than MaxCommandLine is error 5 before anything runs.
-// The host program runs on the terminal in its normal mode with the
-// cursor shown; Ctrl+C and Ctrl+\ are its business meanwhile, not ours.
-// It starts with the signal dispositions the program started with.
-// Afterwards the terminal is put back as the program had it (raw mode,
-// keypad mode, the normal screen, the cursor), the screen is repainted
-// from the model and the model's cursor stays where it was, as the host
-// cannot tell where the program left it.  The program's exit status is
-// not reported; a program that cannot be started (not an absolute path,
-// missing, not executable) is error 5, too little memory to start it
-// error 7.
+// Without COMSPEC the built-in interpreter (builtin_shell.h) stands for
+// COMMAND.COM; with it the named host program is started directly, with
+// "/C" and the line, and no host shell in between, so that nothing of
+// the line is read by a shell the user did not name.  The program owns
+// the terminal while it runs; afterwards the terminal and the screen are
+// put back from the model, which the program cannot have changed.
 #pragma once
 
 #include <string_view>

@@ -1,20 +1,12 @@
 // The keyboard buffer of the PC model.
 //
-// A key text is empty (no key), one character for an ordinary key, or
-// the character 0 followed by the PC scan code for an extended key.
-// Keys come from the host terminal or a pipe (host_input.h) or, in
-// tests, from QueueKey; they are delivered in the order typed.
-//
-// Every key the terminal sends is kept, typed or pasted, up to
-// KeyBufferLimit keys waiting at once: more than anyone types ahead,
-// and enough for a paste of a whole list of names (500 lines of 8
-// characters and Enter are 4,500 keys).  Only a flood fills it; a key
-// that arrives while it is full is dropped with the bell, as the PC's
-// full buffer beeped (the host rings it, at most once a tick).  A key
-// held down where the program refuses it is still worked off at once
-// when it is released, because a refusal's tone is left out while
-// typed keys wait (tone.h).  Keys from a pipe are never dropped: the
-// pipe is read only when the buffer has run empty.
+// A key text is empty (no key), one character, or 0 and the PC scan code
+// of an extended key (key_codes.h).  Typed, pasted, piped and queued keys
+// all pass through this one buffer, so that they reach the program in the
+// order they came.  Keys from the terminal are bounded by KeyBufferLimit,
+// so that a flood cannot grow memory without end, and dropped with the
+// bell past it; keys from a pipe or a test are not, since the pipe is
+// read only when the buffer has run empty.
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,9 @@
 // console/pc/: the PC model: screen, keyboard, tones, line input.
 //
-// The 80 x 25 text screen model of a DOS PC in colour text mode.
-//
-// Everything here is memory only: the terminal layer (terminal.h,
-// renderer.h) draws this model on the real terminal when the program is
-// about to wait, and at a bounded rate while it works (frame_pacing.h).  Stages
-// and tests read and write the model through the operations below; rows and
-// columns are counted from 1.
+// The 80 x 25 text screen model of a DOS PC in colour text mode, in
+// memory only: the terminal layer draws it (terminal.h), so that stages
+// and tests write and read the same cells.  Rows and columns count
+// from 1.
 #pragma once
 
 #include <cstdint>

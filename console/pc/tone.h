@@ -8,13 +8,10 @@
 #include "console/run_error.h"
 
 // Frequency in hertz (37..32767), duration in clock ticks of 1/18.2 s
-// (0 <= ticks < 65536; 0 stops a sounding tone).  Waits until the tone
-// before has finished, then starts this one and returns.  Out-of-range
-// arguments are run-time error 5.  A tone requested while one still
-// sounds is left out instead of waiting when the program handles a key
-// that came from a paste, or when typed keys wait behind this one: a
-// key held down where it is refused costs no more than the tones that
-// fit in the time it is held.
+// (0 <= ticks < 65536; 0 stops a sounding tone); out of range is error
+// 5.  Waits for the tone before, then starts this one and returns.  A
+// tone that would wait is left out while a pasted key is handled or
+// typed keys wait, so that refused keys are worked off at typing speed.
 void Tone(int frequency, double ticks,
           CodeLocation where = CodeLocation::current());
 

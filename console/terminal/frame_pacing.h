@@ -1,19 +1,11 @@
 // When to draw while the program works.
 //
-// The terminal layer draws the screen model when the program is about
-// to wait for a key, before a tone and before a child program.  Between
-// those moments long work (a folder listing, a file read or written
-// record by record) asks DrawIfDue (terminal.h) before each system call
-// that may block and at a bounded rate inside long loops, and a frame is
-// drawn when the model has changed and the terminal has been up to date
-// for no later than FrameIntervalNs ago.  A wait for a key keeps the
-// terminal up to date while it lasts, so work that follows a wait and
-// reaches the next one within the interval draws exactly the frames it
-// always did.
-//
-// The clock is CLOCK_MONOTONIC_COARSE, which the vDSO answers without a
-// system call (a few nanoseconds; 4 ms resolution on common kernels),
-// and DrawIfDue reads it only while changes wait to be shown.
+// Frames are drawn before a wait, a tone or a child program; long work
+// in between asks DrawIfDue (terminal.h), which draws only when the
+// model changed and the terminal is older than FrameIntervalNs, so that
+// progress shows at a bounded rate without slowing the work.  The clock
+// is CLOCK_MONOTONIC_COARSE, read without a system call and only while
+// changes wait to be shown.
 #pragma once
 
 #include <cstdint>

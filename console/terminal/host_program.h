@@ -7,12 +7,10 @@
 
 #include "console/host.h"
 
-// The program runs in its own process group, given the terminal's
-// foreground when the program has it, in the terminal's normal mode
-// with the cursor shown and the signal dispositions the program started
-// with; Ctrl+C and Ctrl+\ are its business meanwhile.  Afterwards raw
-// mode, keypad mode, the normal screen and the model's picture come
-// back.  A signal that ends the program meanwhile ends the host
-// program's whole group first.
+// The program gets the terminal as a shell's job would (its own process
+// group, the foreground, normal mode, the signal dispositions we started
+// with), so that its keys and signals are its own; afterwards the
+// terminal and the model's picture come back.  A signal that ends us
+// meanwhile ends its whole group first, so that nothing is left running.
 HostProgramEnd RunHostProgram(const std::string& program,
                               const std::vector<std::string>& arguments);

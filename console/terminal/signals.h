@@ -1,23 +1,13 @@
 // Signal handling for the terminal host.
 //
-// Every signal whose default action ends the process (SIGTERM, SIGHUP,
-// SIGINT, SIGQUIT, SIGUSR1, SIGALRM, the crash signals, the real-time
-// signals, ...) discards unfinished output files, ends the shell's child
-// and its group, gives the terminal back, and then ends the process by
-// that same signal with its default action, so that the parent sees
-// 128 + the signal and the core-dumping ones still dump; a shell stops
-// its command list after SIGINT.  SIGPIPE and
-// SIGXFSZ are ignored: a write to a reader that has gone fails with
-// EPIPE and one past the file-size limit with EFBIG, and both reach the
-// program as failed writes.  A signal that was ignored when the program
-// started (SIGHUP under nohup, SIGINT in a background job) stays ignored.
-//
-// SIGTSTP from outside gives the terminal back before the program stops.
-// SIGCONT and SIGWINCH only wake the key reader through a pipe
-// (SignalWakeFd in terminal.h); the work is done outside the handler.
-// A stop that the kernel discards (a process group without job control)
-// wakes the key reader in the same way, so that raw mode and the screen
-// come back at once.
+// A signal that ends the process must still leave no output file cut
+// short, no child running and the terminal as it was found: the handler
+// does that, then ends the process by the same signal, so that the
+// parent sees what ended it.  SIGPIPE and SIGXFSZ are ignored so that
+// they reach the program as failed writes.  A signal ignored at start
+// stays ignored.  SIGTSTP gives the terminal back before stopping;
+// SIGCONT and SIGWINCH only wake the key reader (SignalWakeFd), since
+// the work is not safe inside a handler.
 #pragma once
 
 #include <sys/types.h>

@@ -1,0 +1,10 @@
+// Host paths taken apart by their last "/", without asking the disk.
+#pragma once
+
+#include <string>
+
+// The folder part: "." for a bare name, "/" for an entry of the root.
+std::string FolderOf(const std::string& path);
+
+// The last component: the path itself when it has no "/".
+std::string NameOf(const std::string& path);
