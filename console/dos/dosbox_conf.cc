@@ -95,9 +95,9 @@ bool TakeMount(const std::vector<std::string>& words, Mounts& mounts) {
 // without the stream library, which would more than double the
 // program's size.
 bool ReadWholeFile(const std::string& file, std::string& bytes) {
-  int error = 0;
-  int fd = OpenRegularFile(file, O_RDONLY, &error);
-  if (fd < 0) return false;
+  OpenedFile opened = OpenRegularFile(file, O_RDONLY);
+  if (opened.Error != 0) return false;
+  int fd = opened.Fd;
   char buffer[4096];
   ssize_t got;
   while ((got = RetryInterrupted(
