@@ -861,7 +861,7 @@ void MeasureSilentTones() {
   std::vector<double> with = Each(runs.Second, &ChildUsage::WallSeconds);
   double beyond = Median(with) - Median(without);
   AddRow("tones: 40 refused keys piped",
-         Format("%.3f s", Median(with)) + Format(" (+%.3f s)", beyond),
+         Format("%.3f s", Median(with)) + Format(" (%+.3f s)", beyond),
          Format("%.3f s without them", Median(without)), -1, "<= +0.1 s",
          beyond <= 0.1);
   fs::remove_all(drive);
