@@ -357,10 +357,14 @@ void MeasureTerminalBytes() {
   const std::string ourReplay =
       otherReplay ? otherReplay
                   : std::string(BENCH_DIR) + "/runplot_frame_replay";
-  std::vector<size_t> ours = ReplayOnPty(ourReplay, log.string()).PerFrame;
+  // BENCH_TERM replays the scenarios under another terminal type.
+  const char* otherTerm = std::getenv("BENCH_TERM");
+  const std::string term = otherTerm ? otherTerm : "xterm-256color";
+  std::vector<size_t> ours =
+      ReplayOnPty(ourReplay, log.string(), term).PerFrame;
   std::vector<size_t> curses =
       ReplayOnPty(std::string(BENCH_DIR) + "/ncurses_frame_replay",
-                  log.string())
+                  log.string(), term)
           .PerFrame;
   std::vector<size_t> floor = FloorBytes(frames);
   // Every stage of the scripted run ends within a frame interval, so the
@@ -429,6 +433,11 @@ void MeasureTerminalBytes() {
          Format("%.0f B ncurses", cursesTotal),
          cursesTotal > 0 ? oursTotal / cursesTotal : -1, "<= 0.85 x ncurses",
          oursTotal <= 0.85 * cursesTotal);
+  // The rows below hold other terminals to xterm-256color's bytes.
+  if (term != "xterm-256color") {
+    fs::remove_all(drive);
+    return;
+  }
 
   // xterm-256color has bce: an answer changes nothing, and it is not
   // asked.
