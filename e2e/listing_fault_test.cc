@@ -39,6 +39,12 @@ TEST(ListingFault, FailedListingEndsTheRunBeforeTheListIsReplaced) {
        {{"RUNPLOT_FAULT_FOLDER", "DWGS"}, {"RUNPLOT_FAULT_ENTRY", "61"}},
        "Device I/O error",
        57},
+      // Found by name in C:\ACAD before DWGS itself is listed.
+      {"the reading of a folder on the way fails",
+       20,
+       {{"RUNPLOT_FAULT_FOLDER", "ACAD"}, {"RUNPLOT_FAULT_ENTRY", "1"}},
+       "Device I/O error",
+       57},
       {"a drawing cannot be examined",
        20,
        {{"RUNPLOT_FAULT_STAT", "D0000007.DWG"}},

@@ -55,8 +55,7 @@ struct Redirection {
 Redirection OpenRedirection(std::string_view dosName) {
   if (dosName.empty()) return {};
   ResolvedPath resolved = ResolveDosPath(dosName, false);
-  if (resolved.Error == ErrorNumber::TooManyFiles)
-    RaiseError(ErrorNumber::TooManyFiles);
+  if (FolderUnreadable(resolved.Error)) RaiseError(resolved.Error);
   if (resolved.Error != 0 || resolved.LastName.empty()) return {};
   int held = HoldFolder(resolved.HostFolder);
   if (held == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);

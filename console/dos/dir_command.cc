@@ -275,8 +275,7 @@ std::string DirListing(std::string_view dosPath) {
     return Message(drive, "File not found");
   }
   ResolvedPath resolved = ResolveDosPath(dosPath, true);
-  if (resolved.Error == ErrorNumber::TooManyFiles)
-    RaiseError(ErrorNumber::TooManyFiles);
+  if (FolderUnreadable(resolved.Error)) RaiseError(resolved.Error);
   if (resolved.Error == ErrorNumber::PathNotFound)
     return Message(drive, "Path not found");
   if (resolved.Error != 0) return Message(drive, "File not found");

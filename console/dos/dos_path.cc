@@ -154,23 +154,32 @@ std::optional<std::string> DosComponent(std::string_view component) {
 }
 
 // Calls visit(hostName, dosName) for the entries of folder in the order
-// the host lists them, until it returns true.  Returns 0, or 67 when the
-// folder cannot be read for want of a descriptor: that must not pass for
-// a folder without the name.  A folder unreadable otherwise has no
-// names.
+// the host lists them, until it returns true.  Returns 0; 67 when the
+// folder cannot be opened for want of a descriptor, and 57 when its
+// reading fails part way: neither must pass for a folder without the
+// name.  A folder that cannot be opened otherwise has no names.
 template <typename Visit>
 int VisitDosNames(const std::string& folder, Visit visit) {
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr)
     return errno == EMFILE || errno == ENFILE ? ErrorNumber::TooManyFiles : 0;
   FolderDosNames names;
-  while (const struct dirent* entry = readdir(entries)) {
+  int error = 0;
+  for (;;) {
+    const struct dirent* entry = RetryInterrupted([&] {
+      errno = 0;
+      return readdir(entries);
+    });
+    if (entry == nullptr) {
+      if (errno != 0) error = ErrorNumber::DeviceIoError;
+      break;
+    }
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
     if (visit(name, names.Next(name))) break;
   }
   closedir(entries);
-  return 0;
+  return error;
 }
 
 // The host entry of a folder that a DOS name matches, empty when none.

@@ -10,10 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "console/run_error.h"
+
 struct ResolvedPath {
   int Error = 0;           // 0, 64 "Bad file name", 76 "Path not found",
-                           // 67 "Too many files" (no descriptor left
-                           // to read a folder with)
+                           // or a folder that could not be read (see
+                           // FolderUnreadable)
   std::string HostFolder;  // existing host folder holding the last part
   std::string LastName;    // DOS form of the last component (code page
                            // 437, cut to 8.3, trailing "." dropped);
@@ -30,6 +32,16 @@ struct ResolvedPath {
 // need not exist.  Patterns "*" and "?" are allowed in the last
 // component only when allowPatterns is set; elsewhere they are error 64.
 ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns);
+
+// Whether a resolution's error means a folder could not be read (67 for
+// want of a descriptor, 57 when its reading failed part way) rather than
+// a name that is not there: a command that reports missing names as text
+// must raise these instead, or a failing drive would pass for an empty
+// one.
+inline bool FolderUnreadable(int error) {
+  return error == ErrorNumber::TooManyFiles ||
+         error == ErrorNumber::DeviceIoError;
+}
 
 // The current drive (see above): 'C' when the current directory lies
 // outside every drive's folder.

@@ -180,7 +180,10 @@ DIR* opendir(const char* path) {
   WaitIfSlowOpen(path);
   using OpendirFunction = DIR* (*)(const char*);
   static OpendirFunction real = Next<OpendirFunction>("opendir");
-  return real(path);
+  // The C library opens the folder without the open() above.
+  DIR* folder = real(path);
+  if (folder != nullptr) Track(dirfd(folder), path);
+  return folder;
 }
 
 ssize_t read(int fd, void* buffer, size_t count) {
