@@ -36,6 +36,7 @@ constexpr Message Messages[] = {
     {ErrorNumber::BadFileMode, "Bad file mode"},
     {ErrorNumber::FileAlreadyOpen, "File already open"},
     {ErrorNumber::DeviceIoError, "Device I/O error"},
+    {ErrorNumber::FileAlreadyExists, "File already exists"},
     {ErrorNumber::DiskFull, "Disk full"},
     {ErrorNumber::InputPastEndOfFile, "Input past end of file"},
     {ErrorNumber::BadFileName, "Bad file name"},
@@ -135,9 +136,27 @@ std::string ErrorWhereLine(const RunTimeError& error, bool utf8) {
   }
   if (!file.Dos.empty() && !file.Host.empty()) {
     line += " is ";
-    for (char c : file.Host) {
-      auto code = static_cast<unsigned char>(c);
-      line += code < 32 || code == 127 || (!utf8 && code > 127) ? '?' : c;
+    // A host name need not be UTF-8: a byte that is no character, or
+    // is a control character of the C1 set, shows as "?" too.
+    std::string_view host = file.Host;
+    while (!host.empty()) {
+      auto code = static_cast<unsigned char>(host[0]);
+      if (code < 128 || !utf8) {
+        line += code < 32 || code == 127 || code > 127 ? '?' : host[0];
+        host.remove_prefix(1);
+        continue;
+      }
+      Utf8Char decoded = DecodeUtf8(host);
+      bool shown = decoded.Length > 0 && decoded.Code != U'\uFFFD' &&
+                   !(decoded.Code >= 0x80 && decoded.Code < 0xA0);
+      size_t length = decoded.Length > 0 ? decoded.Length : host.size();
+      if (shown) {
+        line += host.substr(0, length);
+      } else {
+        line += '?';
+        length = decoded.Length == 1 || decoded.Length == 0 ? 1 : length;
+      }
+      host.remove_prefix(length);
     }
   }
   return line + "\n";

@@ -33,6 +33,7 @@
 #include "console/dos/dos_path.h"
 #include "console/dos/folder_examination.h"
 #include "console/dos/host_errors.h"
+#include "console/dos/listed_names.h"
 #include "console/dos/text_rules.h"
 #include "console/host.h"
 #include "console/retry_interrupted.h"
@@ -200,6 +201,7 @@ long ListMatching(DIR* entries, int folder, std::string_view pattern,
     if (hostName == "." || hostName == "..") continue;
     std::string dosName = names.Next(hostName);
     if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
+    NoteListedName(dosName, hostName);
     if (examination.ExaminesHere()) {
       EntryFacts facts;
       int error = examination.ExamineHere(entry->d_name, &facts);
@@ -251,6 +253,7 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     return -1;
   }
   FolderReader reader{entries};
+  BeginListedNames(hostFolder);
   long count = ListMatching(entries, folder, pattern, out);
   if (reader.Close() != 0 && errno != EINTR)
     RaiseError(ErrorNumberOfErrno(errno));

@@ -1,0 +1,14 @@
+#include "console/dos/listed_names.h"
+
+ListedNames& ListingNotes() {
+  static ListedNames notes;
+  return notes;
+}
+
+void BeginListedNames(const std::string& hostFolder) {
+  ListedNames& notes = ListingNotes();
+  notes.HostFolder = hostFolder;
+  notes.Renamed.clear();
+}
+
+ListedNames TakeListedNames() { return std::exchange(ListingNotes(), {}); }
