@@ -9,6 +9,7 @@
 #include "console/dos/text_rules.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
+#include "output/plot_script.h"
 #include "stages/title_bar.h"
 
 namespace {
@@ -153,6 +154,9 @@ BatchResult WriteBatchFile(const RunSettings& settings,
 
   const DrawingNames names =
       ReadDrawingNames(search.SearchDir, settings.DrawingExt, search.Listed);
+  // The script is never written in place: where it cannot be replaced,
+  // a new batch file would stand beside the previous run's script.
+  CheckReplaceable(PlotScriptName(settings.WorkDir));
   // Once begun, a batch file that fails is left empty, never as the old
   // one: a user who missed the report would plot the previous job again.
   OpenOutput(settings.WorkDir + "\\PRT.BAT", BatchChannel,

@@ -259,6 +259,15 @@ void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
   file.Pending = begun.Output;
 }
 
+void CheckReplaceable(std::string_view dosName, CodeLocation where) {
+  CallerScope caller(where);
+  FileScope concerned(NamesOfDosFile(dosName));
+  ResolvedPath resolved = ResolveDosPath(dosName, false);
+  // A name that cannot be opened fails when it is.
+  if (resolved.Error != 0 || resolved.LastName.empty()) return;
+  if (int error = ReplacementRefused(HostPathOf(resolved))) RaiseError(error);
+}
+
 void DiscardOutput(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
