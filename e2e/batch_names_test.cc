@@ -109,8 +109,9 @@ TEST(BatchNames, RedirectionInTheListIsABadFileName) {
   ASSERT_TRUE(WaitForText(run, "Bad file name in module"));
   DismissErrorReport(run);
   EXPECT_EQ(WaitForExit(run), 64);
-  EXPECT_TRUE(WaitForText(run, "runplot: Bad file name (64): "
-                               "C:\\ACAD\\DWGS\\A>PLAN2.DWG is "));
+  EXPECT_TRUE(WaitForText(run,
+                          "runplot: Bad file name (64): "
+                          "C:\\ACAD\\DWGS\\A>PLAN2.DWG is "));
   EXPECT_EQ(FileBytes(drive.Path / "ACAD/DWGS/PRT.BAT"), "");
   EXPECT_EQ(FileBytes(drive.Path / "QUE"), "PLAN1\r\nA>PLAN2\r\n");
 }

@@ -18,18 +18,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<std::string> MixedNames = {"Floorplan-level2.dwg",
-                                             "my plan.dwg",
-                                             "a.b.c.dwg",
-                                             "TOOLONGEX.DWG",
-                                             ".hidden.dwg",
-                                             "123456789.DWG",
-                                             "x.dwgx",
-                                             "lower.dwg",
-                                             "Plan A.Dwg",
-                                             "plan-b.dwg",
-                                             "PLAIN.DWG",
-                                             "notes about it.txt"};
+const std::vector<std::string> MixedNames = {
+    "Floorplan-level2.dwg", "my plan.dwg",   "a.b.c.dwg", "TOOLONGEX.DWG",
+    ".hidden.dwg",          "123456789.DWG", "x.dwgx",    "lower.dwg",
+    "Plan A.Dwg",           "plan-b.dwg",    "PLAIN.DWG", "notes about it.txt"};
 
 // A drive whose C:\ACAD\DWGS holds names, created in that order (the
 // host may list them in another, which DOSBox follows).

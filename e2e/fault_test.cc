@@ -150,8 +150,8 @@ TEST(Fault, BatchFileInAFolderThatTakesNoNewFile) {
     SCOPED_TRACE(c.Name);
     const std::string script =
         c.ScriptElsewhere ? "ACAD/SCRIPTS/RX-1.SCR" : "ACAD/DWGS/RX-1.SCR";
-    std::map<std::string, std::string> files = {
-        {"ACAD/DWGS/PRT.BAT", OldBatch}, {script, "old script\r\n"}};
+    std::map<std::string, std::string> files = {{"ACAD/DWGS/PRT.BAT", OldBatch},
+                                                {script, "old script\r\n"}};
     std::string list;
     for (int n = 1; n <= 8; ++n) {
       std::string name = "PLAN" + std::to_string(n);
@@ -164,8 +164,7 @@ TEST(Fault, BatchFileInAFolderThatTakesNoNewFile) {
     if (c.ScriptElsewhere) {
       fs::create_symlink(pane.Drive / script,
                          pane.Drive / "ACAD/DWGS/RX-1.SCR");
-      ASSERT_EQ(chown((pane.Drive / "ACAD/SCRIPTS").c_str(), 65534, 65534),
-                0);
+      ASSERT_EQ(chown((pane.Drive / "ACAD/SCRIPTS").c_str(), 65534, 65534), 0);
     }
     OpenForNobody(pane.Drive);
     if (IsSkipped()) return;

@@ -45,10 +45,9 @@ std::string Entry(const std::string& count, const std::string& name) {
   return "ECHO \xD5" + std::string(25, '\xCD') + " Status " +
          std::string(2, '\xCD') + "\xB8\r\n" + "ECHO " + bar + count +
          " File(s) to complete" + std::string(12, ' ') + rightEdge + "\r\n" +
-         "ECHO " + bar + next + std::string(34 - next.size(), ' ') +
-         rightEdge + "\r\n" + "ECHO \xD4" + std::string(35, '\xCD') +
-         "\xBE\r\n" + "ACAD C:\\ACAD\\DWGS\\" + name + " RX-1\r\n" +
-         "STOP2\r\n";
+         "ECHO " + bar + next + std::string(34 - next.size(), ' ') + rightEdge +
+         "\r\n" + "ECHO \xD4" + std::string(35, '\xCD') + "\xBE\r\n" +
+         "ACAD C:\\ACAD\\DWGS\\" + name + " RX-1\r\n" + "STOP2\r\n";
 }
 
 struct DosboxAnswer {
@@ -149,8 +148,7 @@ TEST(PlotAsReviewed, OneDosNameOneDrawing) {
       {"two long names after a DOS copy of their alias",
        {"FLOORP~1.DWG", "Floorplan-a.dwg", "Floorplan-c.dwg"},
        {"FLOORP~1", "FLOORP~1", "FLOORP~2"},
-       {{"FLOORP~1.DWG", "FLOORP~1.DWG"},
-        {"FLOORP~2.DWG", "Floorplan-c.dwg"}},
+       {{"FLOORP~1.DWG", "FLOORP~1.DWG"}, {"FLOORP~2.DWG", "Floorplan-c.dwg"}},
        58,
        "",
        "runplot: File already exists (58): C:\\ACAD\\DWGS\\FLOORP~1.DWG is "
@@ -170,7 +168,8 @@ TEST(PlotAsReviewed, OneDosNameOneDrawing) {
        {{E4 + ".DWG", ""}, {E4 + ".dwg", ""}},
        64,
        "",
-       "runplot: Bad file name (64): C:\\ACAD\\DWGS\\\xCE\xA3.DWG is @/?.dwg\n"},
+       "runplot: Bad file name (64): C:\\ACAD\\DWGS\\\xCE\xA3.DWG is "
+       "@/?.dwg\n"},
       {"a UTF-8 name",
        {"pl\xC3\xA4n3.dwg"},
        {"PL\xC3\xA4N3"},
@@ -239,8 +238,7 @@ TEST(PlotAsReviewed, FolderChangedWhileTheListWasReviewed) {
        "File not found (53): C:\\ACAD\\DWGS\\FLOORP~1.DWG is "
        "@/Floorplan-29.dwg, listed as @/Floorplan-a.dwg"},
       {"the first alias's file removed",
-       [](const fs::path& f) { fs::remove(f / "Floorplan-a.dwg"); },
-       53,
+       [](const fs::path& f) { fs::remove(f / "Floorplan-a.dwg"); }, 53,
        "File not found (53): C:\\ACAD\\DWGS\\FLOORP~1.DWG is "
        "@/Floorplan-b.dwg, listed as @/Floorplan-a.dwg"},
       {"the last alias's file renamed",
@@ -264,20 +262,18 @@ TEST(PlotAsReviewed, FolderChangedWhileTheListWasReviewed) {
          write(f / "Another long name.dwg");
          write(f / "notes about it.txt");
        },
-       0,
-       ""},
+       0, ""},
       {"a drawing saved again under its name",
        [&](const fs::path& f) {
          write(f / "saved.tmp");
          fs::rename(f / "saved.tmp", f / "Floorplan-a.dwg");
        },
-       0,
-       ""},
+       0, ""},
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::optional<ScratchFolder> drive = DriveListing(
-        {"Floorplan-a.dwg", "Floorplan-b.dwg", "Floorplan-c.dwg"});
+    std::optional<ScratchFolder> drive =
+        DriveListing({"Floorplan-a.dwg", "Floorplan-b.dwg", "Floorplan-c.dwg"});
     if (!drive) GTEST_SKIP() << "no tmpfs to fix the order of a listing";
     fs::path folder = drive->Path / "ACAD" / "DWGS";
     WriteBytes(folder / "PRT.BAT", "OLD\r\n");

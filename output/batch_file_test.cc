@@ -219,8 +219,7 @@ TEST_F(BatchFileTest, RedirectionCharactersAreABadFileName) {
        "C:\\ACAD\\DWGS\\<PLAN.DWG"},
       {"| in a name", "C:\\ACAD\\DWGS", Listed({"PLAN|X"}),
        "C:\\ACAD\\DWGS\\PLAN|X.DWG"},
-      {"> in the folder", "C:\\A>B", Listed({"PLAN1"}),
-       "C:\\A>B\\PLAN1.DWG"},
+      {"> in the folder", "C:\\A>B", Listed({"PLAN1"}), "C:\\A>B\\PLAN1.DWG"},
       // DOS would open the device, not the drawing.
       {"a device", "C:\\ACAD\\DWGS", Listed({"PLAN1", "CON"}),
        "C:\\ACAD\\DWGS\\CON.DWG"},
@@ -282,9 +281,9 @@ TEST_F(BatchFileTest, OneDosNameForTwoFilesIsRefused) {
   WriteBytes(Folder / "FLOORP~1.DWG", "copy");
   WriteList(Listed({"FLOORP~1", "FLOORP~1"}));
   Write(2);
-  EXPECT_EQ(CadLines(), (std::vector<std::string>{
-                            "ACAD C:\\ACAD\\DWGS\\FLOORP~1 RX-1",
-                            "ACAD C:\\ACAD\\DWGS\\FLOORP~1 RX-1"}));
+  EXPECT_EQ(CadLines(),
+            (std::vector<std::string>{"ACAD C:\\ACAD\\DWGS\\FLOORP~1 RX-1",
+                                      "ACAD C:\\ACAD\\DWGS\\FLOORP~1 RX-1"}));
 
   WriteBytes(Folder / "FLOORP~1.dwg", "other");
   RunTimeError error = RunStageError([&] { Write(2); });

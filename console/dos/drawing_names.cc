@@ -59,8 +59,7 @@ std::string Enumeration(const std::vector<std::string>& items) {
 // it found it.
 int ReadFolderAfresh(const std::string& hostFolder, std::string_view suffix,
                      DrawingNames& names) {
-  DIR* entries =
-      RetryInterrupted([&] { return opendir(hostFolder.c_str()); });
+  DIR* entries = RetryInterrupted([&] { return opendir(hostFolder.c_str()); });
   if (entries == nullptr)
     return errno == EMFILE || errno == ENFILE ? ErrorNumber::TooManyFiles : 0;
   FolderDosNames dosNames;

@@ -210,8 +210,8 @@ int ReplacementRefused(const std::string& hostPath) {
   }
   // A new file there needs the right to write and to search the folder,
   // for whoever runs the program (its effective ids).
-  if (faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK,
-                AT_EACCESS) == 0)
+  if (faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) ==
+      0)
     return 0;
   return errno == EACCES || errno == EPERM ? ErrorNumber::PathFileAccessError
                                            : 0;

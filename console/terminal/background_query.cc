@@ -186,11 +186,9 @@ bool DropAnswerByte(LateAnswers& late, char c) {
     late.InAnswer = false;
     return c == '\\';
   }
-  if (c == '\a') {
-    late.InAnswer = false;
-  } else if (c == Esc) {
+  if (c == Esc) {
     late.AfterEsc = true;
-  } else if (late.AnswerBytes >= MaxLateAnswerLength) {
+  } else if (c == '\a' || late.AnswerBytes >= MaxLateAnswerLength) {
     late.InAnswer = false;
   }
   return true;

@@ -49,8 +49,7 @@ std::string PassLateAnswers(LateAnswers& late, std::string_view bytes,
 
 // Milliseconds until held bytes are keys after all; -1 when none are
 // held.
-int LateHoldLeftMs(const LateAnswers& late,
-                   LateAnswers::Clock::time_point now);
+int LateHoldLeftMs(const LateAnswers& late, LateAnswers::Clock::time_point now);
 
 // The held bytes as keys, once no more came in time.
 std::string ReleaseLateHeld(LateAnswers& late);
