@@ -120,8 +120,10 @@ DrawingNames ReadDrawingNames(std::string_view dosFolder,
     RaiseError(error);
   }
   if (listed.HostFolder == hostFolder) {
-    for (const auto& [dosName, hostName] : listed.Renamed)
-      names.ListedHostOf[dosName] = hostName;
+    ForEachRenamed(listed,
+                   [&](std::string_view dosName, std::string_view hostName) {
+                     names.ListedHostOf[std::string(dosName)] = hostName;
+                   });
   }
   return names;
 }

@@ -1,5 +1,7 @@
 #include "console/dos/listed_names.h"
 
+#include <utility>
+
 ListedNames& ListingNotes() {
   static ListedNames notes;
   return notes;
