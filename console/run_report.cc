@@ -11,6 +11,7 @@
 #include "console/dos/channels.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
+#include "console/inert_text.h"
 #include "console/pc/cp437.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
@@ -135,29 +136,7 @@ std::string ErrorWhereLine(const RunTimeError& error, bool utf8) {
     }
   }
   if (!file.Dos.empty() && !file.Host.empty()) {
-    line += " is ";
-    // A host name need not be UTF-8: a byte that is no character, or
-    // is a control character of the C1 set, shows as "?" too.
-    std::string_view host = file.Host;
-    while (!host.empty()) {
-      auto code = static_cast<unsigned char>(host[0]);
-      if (code < 128 || !utf8) {
-        line += code < 32 || code == 127 || code > 127 ? '?' : host[0];
-        host.remove_prefix(1);
-        continue;
-      }
-      Utf8Char decoded = DecodeUtf8(host);
-      bool shown = decoded.Length > 0 && decoded.Code != U'\uFFFD' &&
-                   !(decoded.Code >= 0x80 && decoded.Code < 0xA0);
-      size_t length = decoded.Length > 0 ? decoded.Length : host.size();
-      if (shown) {
-        line += host.substr(0, length);
-      } else {
-        line += '?';
-        length = decoded.Length == 1 || decoded.Length == 0 ? 1 : length;
-      }
-      host.remove_prefix(length);
-    }
+    line += " is " + InertText(file.Host, utf8);
   }
   return line + "\n";
 }
