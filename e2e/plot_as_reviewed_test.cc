@@ -178,6 +178,32 @@ TEST(PlotAsReviewed, OneDosNameOneDrawing) {
        "",
        "runplot: Bad file name (64): C:\\ACAD\\DWGS\\PL\xE2\x94\x9C\xC3\xB1N3"
        ".DWG is @/pl\xC3\xA4n3.dwg\n"},
+      // DOS opens the device for these, and "<" is a redirection in a
+      // batch line (DOSBox's TYPE would wait at its console for CON).
+      {"a device's name",
+       {"PLAN1.DWG", "CON.DWG"},
+       {"CON", "PLAN1"},
+       {},
+       64,
+       "",
+       "runplot: Bad file name (64): C:\\ACAD\\DWGS\\CON.DWG is "
+       "@/CON.DWG\n"},
+      {"a device's name in lower case",
+       {"nul.dwg"},
+       {"NUL"},
+       {},
+       64,
+       "",
+       "runplot: Bad file name (64): C:\\ACAD\\DWGS\\NUL.DWG is "
+       "@/nul.dwg\n"},
+      {"a redirection",
+       {"a<b.dwg"},
+       {"A<B"},
+       {},
+       64,
+       "",
+       "runplot: Bad file name (64): C:\\ACAD\\DWGS\\A<B.DWG is "
+       "@/a<b.dwg\n"},
       // DOSBox opens names with these bytes above 127.
       {"bytes DOSBox opens",
        {"A\xA0.DWG", "B\xE5.DWG"},

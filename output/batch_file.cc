@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "console/dos/channels.h"
-#include "console/dos/dos_path.h"
 #include "console/dos/drawing_names.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/screen.h"
@@ -57,19 +56,11 @@ std::string BatchText(std::string_view text) {
 // the batch file begun is left empty like after any failure once begun.
 // The report names the drawing: its DOS name and the host path DOS
 // would open for it.
-[[noreturn]] void RefuseBatchName(const std::string& dosFolder,
+[[noreturn]] void RefuseBatchName(const DrawingNames& names,
+                                  const std::string& dosFolder,
                                   const std::string& fileName) {
-  const std::string dosPath = dosFolder + "\\" + fileName;
-  ResolvedPath resolved = ResolveDosPath(dosPath, false);
-  std::string host;
-  if (resolved.Error == 0) {
-    host = HostPathOf(resolved);
-  } else if (ResolvedPath folder = ResolveDosPath(dosFolder, false);
-             folder.Error == 0) {
-    // A name DOS cannot take: the host file of those bytes.
-    host = HostPathOf(folder) + "/" + HostNameFromDos(fileName);
-  }
-  FileScope scope({dosPath, host});
+  FileScope scope(
+      {dosFolder + "\\" + fileName, HostPathOfDrawing(names, fileName)});
   RaiseError(ErrorNumber::BadFileName);
 }
 
@@ -113,7 +104,7 @@ void CheckDrawing(const RunSettings& settings, const SearchResult& search,
   if (!settings.DrawingExt.empty()) fileName += "." + settings.DrawingExt;
   if (NamesRedirection(search.SearchDir) || NamesRedirection(name) ||
       NamesDevice(name))
-    RefuseBatchName(search.SearchDir, fileName);
+    RefuseBatchName(names, search.SearchDir, fileName);
   std::string dosName = DrawingDosName(name, settings.DrawingExt);
   if (!dosName.empty()) CheckDrawingOpens(names, dosName);
 }

@@ -85,6 +85,15 @@ int ReadFolderAfresh(const std::string& hostFolder, std::string_view suffix,
 
 }  // namespace
 
+std::string HostPathOfDrawing(const DrawingNames& names,
+                              std::string_view dosName) {
+  if (names.HostFolder.empty()) return {};
+  auto held = names.HostsOf.find(UpperCase(dosName));
+  if (held != names.HostsOf.end() && !held->second.empty())
+    return JoinHost(names.HostFolder, held->second.back());
+  return JoinHost(names.HostFolder, HostNameFromDos(dosName));
+}
+
 bool HoldsUnopenableByte(std::string_view dosName) {
   if (ActiveDosNameRules() != DosNameRules::DosBox) return false;
   // Found by opening a file of every byte in DOSBox: of the bytes above

@@ -49,6 +49,12 @@ DrawingNames ReadDrawingNames(std::string_view dosFolder,
 void CheckDrawingOpens(const DrawingNames& names, std::string_view dosName,
                        CodeLocation where = CodeLocation::current());
 
+// The host path of the drawing's DOS name (name and extension) as the
+// folder was read: the entry that holds it, else the name's own bytes
+// in the folder; empty when the folder is not there.
+std::string HostPathOfDrawing(const DrawingNames& names,
+                              std::string_view dosName);
+
 // Whether a DOS name holds a byte that the DOS side cannot open a file
 // by (under DOSBox's rules, README.md "DOS names").
 bool HoldsUnopenableByte(std::string_view dosName);
