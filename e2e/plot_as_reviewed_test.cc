@@ -246,6 +246,9 @@ struct ChangeCase {
   std::function<void(const fs::path&)> Change;
   int Status;
   std::string Report;  // the error line's text, "@" for the host folder
+  // What DOSBox's TYPE shows for the name after the change (the files
+  // hold their host names; empty: "not found"); no name: not asked.
+  DosboxAnswer Dosbox;
 };
 
 // The folder lists Floorplan-a, -b, -c (FLOORP~1..3), and changes while
@@ -253,7 +256,9 @@ struct ChangeCase {
 // than the one the search listed under it, the run ends at F10 with 53,
 // PRT.BAT empty; changes to other names pass.
 TEST(PlotAsReviewed, FolderChangedWhileTheListWasReviewed) {
-  auto write = [](const fs::path& path) { WriteBytes(path, "new"); };
+  auto write = [](const fs::path& path) {
+    WriteBytes(path, path.filename().string());
+  };
   const ChangeCase cases[] = {
       {"twenty drawings of the same stem added",
        [&](const fs::path& f) {
@@ -262,18 +267,22 @@ TEST(PlotAsReviewed, FolderChangedWhileTheListWasReviewed) {
        },
        53,
        "File not found (53): C:\\ACAD\\DWGS\\FLOORP~1.DWG is "
-       "@/Floorplan-29.dwg, listed as @/Floorplan-a.dwg"},
+       "@/Floorplan-29.dwg, listed as @/Floorplan-a.dwg",
+       {"FLOORP~1.DWG", "Floorplan-29.dwg"}},
       {"the first alias's file removed",
-       [](const fs::path& f) { fs::remove(f / "Floorplan-a.dwg"); }, 53,
+       [](const fs::path& f) { fs::remove(f / "Floorplan-a.dwg"); },
+       53,
        "File not found (53): C:\\ACAD\\DWGS\\FLOORP~1.DWG is "
-       "@/Floorplan-b.dwg, listed as @/Floorplan-a.dwg"},
+       "@/Floorplan-b.dwg, listed as @/Floorplan-a.dwg",
+       {"FLOORP~1.DWG", "Floorplan-b.dwg"}},
       {"the last alias's file renamed",
        [](const fs::path& f) {
          fs::rename(f / "Floorplan-c.dwg", f / "Other.dwg");
        },
        53,
        "File not found (53): C:\\ACAD\\DWGS\\FLOORP~3.DWG is no file, "
-       "listed as @/Floorplan-c.dwg"},
+       "listed as @/Floorplan-c.dwg",
+       {"FLOORP~3.DWG", ""}},
       {"a file replaced by a folder",
        [](const fs::path& f) {
          fs::remove(f / "Floorplan-a.dwg");
@@ -281,20 +290,25 @@ TEST(PlotAsReviewed, FolderChangedWhileTheListWasReviewed) {
        },
        53,
        "File not found (53): C:\\ACAD\\DWGS\\FLOORP~1.DWG is "
-       "@/Floorplan-a.dwg (no ordinary file), listed as @/Floorplan-a.dwg"},
+       "@/Floorplan-a.dwg (no ordinary file), listed as @/Floorplan-a.dwg",
+       {}},
       {"other names added",
        [&](const fs::path& f) {
          write(f / "PLAN9.DWG");
          write(f / "Another long name.dwg");
          write(f / "notes about it.txt");
        },
-       0, ""},
+       0,
+       "",
+       {"FLOORP~1.DWG", "Floorplan-a.dwg"}},
       {"a drawing saved again under its name",
        [&](const fs::path& f) {
          write(f / "saved.tmp");
          fs::rename(f / "saved.tmp", f / "Floorplan-a.dwg");
        },
-       0, ""},
+       0,
+       "",
+       {"FLOORP~1.DWG", "saved.tmp"}},
   };
   for (const ChangeCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -322,6 +336,18 @@ TEST(PlotAsReviewed, FolderChangedWhileTheListWasReviewed) {
       EXPECT_EQ(FileBytes(folder / "PRT.BAT"),
                 "CLS\r\n" + Entry(" 3", "FLOORP~1") + Entry(" 2", "FLOORP~2") +
                     Entry(" 1", "FLOORP~3"));
+    }
+    // DOSBox gives the name to the file the error line names.
+    if (DosboxInstalled() && !c.Dosbox.DosName.empty()) {
+      ASSERT_EQ(RunInDosbox(drive->Path, {"TYPE C:\\ACAD\\DWGS\\" +
+                                          c.Dosbox.DosName + " > C:\\T.TXT"}),
+                0);
+      std::string shown = FileBytes(drive->Path / "T.TXT");
+      if (c.Dosbox.Opens.empty()) {
+        EXPECT_NE(shown.find("not found"), std::string::npos) << shown;
+      } else {
+        EXPECT_EQ(shown, c.Dosbox.Opens);
+      }
     }
   }
 }
