@@ -146,11 +146,9 @@ void CheckDrawingOpens(const DrawingNames& names, std::string_view dosName,
   const std::vector<std::string>& holders =
       now == names.HostsOf.end() ? none : now->second;
 
-  if (HoldsUnopenableByte(wanted)) {
-    std::string host = holders.empty() ? std::string()
-                                       : JoinHost(names.HostFolder, holders[0]);
-    RaiseForDrawing(ErrorNumber::BadFileName, names, wanted, host);
-  }
+  if (HoldsUnopenableByte(wanted))
+    RaiseForDrawing(ErrorNumber::BadFileName, names, wanted,
+                    HostPathOfDrawing(names, wanted));
 
   std::vector<std::string> openable;
   if (holders.size() > 1) {
