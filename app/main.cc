@@ -93,7 +93,9 @@ int main(int argc, char** argv) {
       WriteAll(STDERR_FILENO,
                UnknownOptionLine(command.Refused, LocaleIsUtf8()));
       return 2;
-    default:
+    case CommandAction::Help:
+    case CommandAction::Version:
+    case CommandAction::ShowKeys:
       return RunInformationOption(command.Action);
   }
   SetCommandArguments(static_cast<int>(command.Arguments.size()),
