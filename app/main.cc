@@ -9,8 +9,8 @@
 #include <new>
 #include <optional>
 
-#include "app/command_line.h"
 #include "app/main_sequence.h"
+#include "app/program_arguments.h"
 #include "app/program_info.h"
 #include "console/dos/dos_name_rules.h"
 #include "console/dos/dosbox_conf.h"
@@ -66,16 +66,16 @@ RunOutcome RunProgram() {
 // The options that print and end.  Output that standard output does not
 // take (a full disk, a closed pipe) is an error with its line, as the
 // last screen's is, never a silent success.
-int RunInformationOption(CommandAction action) {
+int RunInformationOption(ProgramAction action) {
   // A closed pipe fails the write rather than ending the process.
   signal(SIGPIPE, SIG_IGN);
-  if (action == CommandAction::ShowKeys) {
+  if (action == ProgramAction::ShowKeys) {
     int writeError = 0;
     int status = RunShowKeys(writeError);
     return writeError != 0 ? ReportLostOutput("the key codes", writeError, 0)
                            : status;
   }
-  bool help = action == CommandAction::Help;
+  bool help = action == ProgramAction::Help;
   if (WriteAll(STDOUT_FILENO, help ? HelpText() : VersionText())) return 0;
   return ReportLostOutput(help ? "the help" : "the version", errno, 0);
 }
@@ -84,22 +84,22 @@ int RunInformationOption(CommandAction action) {
 
 int main(int argc, char** argv) {
   OpenClosedStandardDescriptors();
-  CommandLine command = ReadCommandLine(argc, argv);
-  switch (command.Action) {
-    case CommandAction::Run:
+  ProgramArguments arguments = ReadProgramArguments(argc, argv);
+  switch (arguments.Action) {
+    case ProgramAction::Run:
       break;
-    case CommandAction::RefuseOption:
+    case ProgramAction::RefuseOption:
       // Refused before anything is read or written.
       WriteAll(STDERR_FILENO,
-               UnknownOptionLine(command.Refused, LocaleIsUtf8()));
+               UnknownOptionLine(arguments.Refused, LocaleIsUtf8()));
       return 2;
-    case CommandAction::Help:
-    case CommandAction::Version:
-    case CommandAction::ShowKeys:
-      return RunInformationOption(command.Action);
+    case ProgramAction::Help:
+    case ProgramAction::Version:
+    case ProgramAction::ShowKeys:
+      return RunInformationOption(arguments.Action);
   }
-  SetCommandArguments(static_cast<int>(command.Arguments.size()),
-                      command.Arguments.data());
+  SetCommandArguments(static_cast<int>(arguments.Arguments.size()),
+                      arguments.Arguments.data());
   // Settings that would only fail later are reported before the screen
   // starts, where the message can be read.
   std::string problem = CheckDosNameRules();

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/program_arguments.h"
 
 #include <gtest/gtest.h>
 
@@ -9,15 +9,15 @@ namespace {
 
 struct Case {
   std::vector<const char*> Argv;  // after the program's name
-  CommandAction Action;
+  ProgramAction Action;
   std::vector<std::string> Tail;  // for Run
   std::string Refused;            // for RefuseOption
 };
 
 }  // namespace
 
-TEST(CommandLine, OptionsCountOnlyAloneAndAnyOtherDashIsRefused) {
-  using A = CommandAction;
+TEST(ProgramArguments, OptionsCountOnlyAloneAndAnyOtherDashIsRefused) {
+  using A = ProgramAction;
   const Case cases[] = {
       {{}, A::Run, {}, ""},
       {{"--help"}, A::Help, {}, ""},
@@ -47,8 +47,8 @@ TEST(CommandLine, OptionsCountOnlyAloneAndAnyOtherDashIsRefused) {
     std::vector<const char*> argv = {"runplot"};
     argv.insert(argv.end(), c.Argv.begin(), c.Argv.end());
     argv.push_back(nullptr);
-    CommandLine command =
-        ReadCommandLine(static_cast<int>(argv.size()) - 1, argv.data());
+    ProgramArguments command =
+        ReadProgramArguments(static_cast<int>(argv.size()) - 1, argv.data());
     std::string shown = c.Argv.empty() ? "(none)" : c.Argv[0];
     EXPECT_EQ(command.Action, c.Action) << shown;
     EXPECT_EQ(command.Refused, c.Refused) << shown;
@@ -61,7 +61,7 @@ TEST(CommandLine, OptionsCountOnlyAloneAndAnyOtherDashIsRefused) {
   }
 }
 
-TEST(CommandLine, RefusalShowsTheArgumentInert) {
+TEST(ProgramArguments, RefusalShowsTheArgumentInert) {
   EXPECT_EQ(UnknownOptionLine("-x", true),
             "runplot: unknown option '-x' (see runplot --help)\n");
   EXPECT_EQ(UnknownOptionLine("-\x1b]0;pwned\a\xc3\xa9", true),

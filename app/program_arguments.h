@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-enum class CommandAction { Run, Help, Version, ShowKeys, RefuseOption };
+enum class ProgramAction { Run, Help, Version, ShowKeys, RefuseOption };
 
-struct CommandLine {
-  CommandAction Action = CommandAction::Run;
+struct ProgramArguments {
+  ProgramAction Action = ProgramAction::Run;
   // For Run: the program's name, then the words of the command tail, as
   // SetCommandArguments takes them.  A leading "--" is not part of it.
   std::vector<const char*> Arguments;
@@ -22,7 +22,7 @@ struct CommandLine {
 // with "-" is refused (an option misspelt, or one given more words), so
 // that a typing slip never becomes a list file; "--" first takes the
 // words after it as the command tail, whatever they begin with.
-CommandLine ReadCommandLine(int argc, const char* const* argv);
+ProgramArguments ReadProgramArguments(int argc, const char* const* argv);
 
 // The standard error line for a refused argument, with its control
 // bytes shown as "?" (see InertText).

@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "app/program_arguments.h"
 
 #include "console/inert_text.h"
 
@@ -6,19 +6,19 @@ namespace {
 
 struct OptionName {
   std::string_view Name;
-  CommandAction Action;
+  ProgramAction Action;
 };
 
 constexpr OptionName Options[] = {
-    {"--help", CommandAction::Help},          {"-h", CommandAction::Help},
-    {"--version", CommandAction::Version},    {"-V", CommandAction::Version},
-    {"--show-keys", CommandAction::ShowKeys},
+    {"--help", ProgramAction::Help},          {"-h", ProgramAction::Help},
+    {"--version", ProgramAction::Version},    {"-V", ProgramAction::Version},
+    {"--show-keys", ProgramAction::ShowKeys},
 };
 
 }  // namespace
 
-CommandLine ReadCommandLine(int argc, const char* const* argv) {
-  CommandLine command;
+ProgramArguments ReadProgramArguments(int argc, const char* const* argv) {
+  ProgramArguments command;
   command.Arguments.push_back(argc > 0 ? argv[0] : "runplot");
   int tail = 1;
   if (argc > 1 && argv[1][0] == '-') {
@@ -34,7 +34,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv) {
           }
         }
       }
-      command.Action = CommandAction::RefuseOption;
+      command.Action = ProgramAction::RefuseOption;
       command.Refused = first;
       return command;
     }
