@@ -314,6 +314,7 @@ LinesLeft CountLinesLeft(int channel, CodeLocation where) {
   left.Inode = stamp.Inode;
   left.Size = stamp.Size;
   left.Modified = stamp.Modified;
+  left.Names = file.Names;
   while (ByteWaiting(file)) {
     TakeLine(file, file.LineEnd);
     ++left.Count;
@@ -323,6 +324,7 @@ LinesLeft CountLinesLeft(int channel, CodeLocation where) {
 
 void ReopenLinesLeft(const LinesLeft& lines, int channel, CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(lines.Names);
   CheckNumber(channel);
   if (Channels[channel].Open) RaiseError(ErrorNumber::FileAlreadyOpen);
   auto [error, fd] = OpenRegularFile(lines.HostFile, O_RDONLY);
