@@ -31,6 +31,9 @@ void ExpectBreakEnd(const HostPane& pane) {
   EXPECT_EQ(PaneStatus(pane, 10000), 130);
   EXPECT_EQ(NoteLine(pane, "wait"), std::to_string(SIGINT));
   ExpectTerminalGivenBack(pane);
+  // *Break* has no line of its own on standard error.
+  for (const std::string& row : Capture(pane.Run))
+    EXPECT_EQ(row.find("runplot: "), std::string::npos) << row;
 }
 
 TEST(BreakWhileWorking, CtrlCEndsASearchWhoseExaminationNeverReturns) {
