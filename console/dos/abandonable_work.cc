@@ -60,15 +60,12 @@ std::thread StartThread(const std::shared_ptr<WorkRecord>& record) {
 
 void RunAbandonable(std::function<void()> work) {
   auto record = std::make_shared<WorkRecord>();
+  record->Work = std::move(work);
   record->DoneFd = eventfd(0, EFD_CLOEXEC);
   std::thread thread;
-  if (record->DoneFd >= 0) {
-    record->Work = std::move(work);
-    thread = StartThread(record);
-    if (!thread.joinable()) work = std::move(record->Work);
-  }
+  if (record->DoneFd >= 0) thread = StartThread(record);
   if (!thread.joinable()) {
-    work();
+    record->Work();
     return;
   }
   if (!ActiveHost().AwaitWork(record->DoneFd)) {
