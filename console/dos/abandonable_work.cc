@@ -1,14 +1,14 @@
 #include "console/dos/abandonable_work.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <exception>
-#include <memory>
-#include <system_error>
-#include <thread>
+#include <new>
 #include <utility>
 
 #include "console/host.h"
@@ -18,60 +18,83 @@
 namespace {
 
 // Shared by the caller and the work's thread, freed by whichever lets
-// go last: an abandoned work still has it.
+// go last: an abandoned work still has it.  Counted by hand and run on
+// a plain pthread: neither a shared_ptr's control block nor std::thread
+// makes a virtual call, which a sanitizer checks with a descriptor a
+// run may not have left.
 struct WorkRecord {
-  std::function<void()> Work;
+  std::function<std::string()> Work;
+  std::string Result;
   std::exception_ptr Failure;
   int DoneFd = -1;  // readable once the work has ended
+  std::atomic<int> Holders{1};
+
   ~WorkRecord() {
     if (DoneFd >= 0) close(DoneFd);
   }
 };
 
-void Perform(const std::shared_ptr<WorkRecord>& record) {
+void LetGo(WorkRecord* record) {
+  if (record->Holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    delete record;
+}
+
+void Perform(WorkRecord* record) {
   try {
-    record->Work();
+    record->Result = record->Work();
   } catch (...) {
     record->Failure = std::current_exception();
   }
-  uint64_t one = 1;
-  RetryInterrupted([&] { return write(record->DoneFd, &one, sizeof one); });
 }
 
-// The thread, started with every asynchronous signal blocked (a thread
-// inherits its creator's mask); not joinable when none could be had.
-std::thread StartThread(const std::shared_ptr<WorkRecord>& record) {
+void* WorkThread(void* argument) {
+  auto* record = static_cast<WorkRecord*>(argument);
+  Perform(record);
+  uint64_t one = 1;
+  RetryInterrupted([&] { return write(record->DoneFd, &one, sizeof one); });
+  LetGo(record);
+  return nullptr;
+}
+
+// Starts the thread with every asynchronous signal blocked (a thread
+// inherits its creator's mask); false when none could be had.
+bool StartThread(WorkRecord* record, pthread_t* thread) {
   sigset_t blocked, previous;
   sigfillset(&blocked);
   for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
     sigdelset(&blocked, fault);
-  if (pthread_sigmask(SIG_BLOCK, &blocked, &previous) != 0) return {};
-  std::thread thread;
-  try {
-    thread = std::thread([record] { Perform(record); });
-  } catch (const std::system_error&) {
-    // No thread now: the work runs in the caller.
-  }
+  if (pthread_sigmask(SIG_BLOCK, &blocked, &previous) != 0) return false;
+  record->Holders.fetch_add(1, std::memory_order_relaxed);
+  bool started = pthread_create(thread, nullptr, WorkThread, record) == 0;
+  if (!started) record->Holders.fetch_sub(1, std::memory_order_relaxed);
   pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  return thread;
+  return started;
 }
 
 }  // namespace
 
-void RunAbandonable(std::function<void()> work) {
-  auto record = std::make_shared<WorkRecord>();
+std::string RunAbandonable(std::function<std::string()> work) {
+  auto* record = new WorkRecord;
   record->Work = std::move(work);
   record->DoneFd = eventfd(0, EFD_CLOEXEC);
-  std::thread thread;
-  if (record->DoneFd >= 0) thread = StartThread(record);
-  if (!thread.joinable()) {
-    record->Work();
-    return;
+  pthread_t thread;
+  if (record->DoneFd < 0 || !StartThread(record, &thread)) {
+    // Freed however the work ends.
+    struct Owner {
+      WorkRecord* Record;
+      ~Owner() { LetGo(Record); }
+    } owner{record};
+    return record->Work();
   }
   if (!ActiveHost().AwaitWork(record->DoneFd)) {
-    thread.detach();
+    pthread_detach(thread);
+    LetGo(record);
     RaiseBreak();
   }
-  thread.join();
-  if (record->Failure) std::rethrow_exception(record->Failure);
+  pthread_join(thread, nullptr);
+  std::string result = std::move(record->Result);
+  std::exception_ptr failure = record->Failure;
+  LetGo(record);
+  if (failure) std::rethrow_exception(failure);
+  return result;
 }

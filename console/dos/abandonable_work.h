@@ -10,10 +10,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
-// Runs work as above and returns once it has ended; a run-time error it
-// raised is raised here.  The work must own what it touches (it may
-// outlive the call) and must touch neither the screen nor the keyboard;
-// signals are blocked in its thread, so that their handlers run in this
-// one.  Where no thread can be had, the work runs here.
-void RunAbandonable(std::function<void()> work);
+// Runs work as above and returns the text it made once it has ended; a
+// run-time error it raised is raised here.  The work must own what it
+// touches (it may outlive the call) and must touch neither the screen
+// nor the keyboard; signals are blocked in its thread, so that their
+// handlers run in this one.  Where no thread can be had, the work runs
+// here.
+std::string RunAbandonable(std::function<std::string()> work);

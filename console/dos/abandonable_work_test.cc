@@ -28,11 +28,10 @@ struct Gate {
 };
 
 TEST_F(AbandonableWork, GivesWhatTheWorkMadeAndRaisesWhatItRaised) {
-  auto made = std::make_shared<std::string>();
-  RunAbandonable([made] { *made = "listing"; });
-  EXPECT_EQ(*made, "listing");
+  EXPECT_EQ(RunAbandonable([] { return std::string("listing"); }), "listing");
   try {
-    RunAbandonable([] { RaiseError(ErrorNumber::DeviceIoError); });
+    RunAbandonable(
+        []() -> std::string { RaiseError(ErrorNumber::DeviceIoError); });
     FAIL() << "no error raised";
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.Code, ErrorNumber::DeviceIoError);
@@ -49,6 +48,7 @@ TEST_F(AbandonableWork, CtrlCEndsTheWaitForWorkThatNeverEnds) {
     RunAbandonable([gate] {
       char byte;
       EXPECT_EQ(read(gate->Fds[0], &byte, 1), 1);
+      return std::string();
     });
     FAIL() << "no *Break*";
   } catch (const RunTimeError& error) {
@@ -70,6 +70,7 @@ TEST_F(AbandonableWork, CtrlCTypedBeforeTheWorkBeganCounts) {
   EXPECT_THROW(RunAbandonable([gate] {
                  char byte;
                  EXPECT_EQ(read(gate->Fds[0], &byte, 1), 1);
+                 return std::string();
                }),
                RunTimeError);
   EXPECT_EQ(KeysWaiting(), 0u);

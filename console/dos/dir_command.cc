@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <utility>
 
 #include "console/dos/abandonable_work.h"
@@ -339,10 +338,8 @@ std::string ListingOf(std::string_view dosPath) {
 
 std::string DirListing(std::string_view dosPath) {
   // Every call may wait on a drive that never answers: the listing runs
-  // aside, so that Ctrl+C still ends the run.  What it works on is its
-  // own, since Ctrl+C leaves it behind.
-  auto listing = std::make_shared<std::string>();
-  RunAbandonable(
-      [listing, path = std::string(dosPath)] { *listing = ListingOf(path); });
-  return std::move(*listing);
+  // aside, so that Ctrl+C still ends the run.  The path is the work's
+  // own copy, since Ctrl+C leaves the work behind.
+  return RunAbandonable(
+      [path = std::string(dosPath)] { return ListingOf(path); });
 }
