@@ -187,8 +187,6 @@ bool FetchPipedKeys(bool wait) {
   return false;
 }
 
-}  // namespace
-
 // The terminal's keys taken in while work goes on, Ctrl+C set apart.
 bool TakeKeysWhileWorking() {
   Input.Working = true;
@@ -196,6 +194,8 @@ bool TakeKeysWhileWorking() {
   Input.Working = false;
   return std::exchange(Input.BreakTyped, false);
 }
+
+}  // namespace
 
 void AttachHostInput(int fd, bool isTerminal) {
   Input = HostInput{};

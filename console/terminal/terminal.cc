@@ -156,6 +156,13 @@ void OpenControllingTerminal() {
   Host.OpenedScreen = true;
 }
 
+void CloseControllingTerminal() {
+  if (!Host.OpenedScreen) return;
+  close(Host.ScreenFd);
+  Host.ScreenFd = -1;
+  Host.OpenedScreen = false;
+}
+
 }  // namespace
 
 bool LoadTerminfo() {
@@ -168,6 +175,24 @@ bool LoadTerminfo() {
   Host.CapsLoaded = true;
   return true;
 }
+
+namespace {
+
+// Why the screen cannot be drawn on this terminal; empty when it can.
+// Loads terminfo on the way.
+std::string TerminalProblem() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0')
+    return "TERM is not set; cannot use this terminal";
+  if (!LoadTerminfo())
+    return std::string("unknown terminal type \"") + term + "\"";
+  if (Host.Caps.CursorAddress.empty())
+    return std::string("terminal type \"") + term +
+           "\" cannot address the cursor";
+  return {};
+}
+
+}  // namespace
 
 // Raw mode, as the PC keyboard model needs it: every key byte at once
 // (no line editing, ICANON off), nothing echoed (ECHO off), Ctrl+C,
@@ -224,22 +249,20 @@ int StartHost() {
   if (Host.OutputToFile && Host.InputIsTerminal) OpenControllingTerminal();
   Host.OutputIsTerminal = !Host.OutputToFile || Host.OpenedScreen;
   if (Host.OutputIsTerminal) {
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') {
-      StartMessage("TERM is not set; cannot use this terminal");
+    std::string problem = TerminalProblem();
+    // The screen on the controlling terminal is a help, not a demand:
+    // without a usable terminal type the run goes on as one whose output
+    // is redirected.
+    if (!problem.empty() && Host.OpenedScreen) {
+      CloseControllingTerminal();
+      Host.OutputIsTerminal = false;
+    } else if (!problem.empty()) {
+      StartMessage(problem);
       return 1;
+    } else {
+      ReadTerminalSize();
+      ForgetShown();
     }
-    if (!LoadTerminfo()) {
-      StartMessage(std::string("unknown terminal type \"") + term + "\"");
-      return 1;
-    }
-    if (Host.Caps.CursorAddress.empty()) {
-      StartMessage(std::string("terminal type \"") + term +
-                   "\" cannot address the cursor");
-      return 1;
-    }
-    ReadTerminalSize();
-    ForgetShown();
   }
   InstallSignalHandlers();
   // Output that is no terminal sounds nothing, so no tone waits.
@@ -280,11 +303,7 @@ int StopHost() {
       !WriteAll(STDOUT_FILENO, PlainScreenText(Screen, UserCharset())))
     screenError = errno;
   ClearSignalRestore();
-  if (Host.OpenedScreen) {
-    close(Host.ScreenFd);
-    Host.ScreenFd = -1;
-    Host.OpenedScreen = false;
-  }
+  CloseControllingTerminal();
   DetachHostInput();
   InstallHost(nullptr);
   Host.Started = false;
