@@ -112,4 +112,24 @@ TEST(BreakWhileWorking, CtrlCDuringTheListsSaveLeavesTheListAsItWas) {
       (std::vector<std::string>{"ACAD/DWGS/PLAN1.DWG", "LIST.TXT", "QUE"}));
 }
 
+// The batch file reads the list slowly here: Ctrl+C while it is written
+// ends the run, and the batch file it had begun is left empty, as after
+// any failure of that stage.
+TEST(BreakWhileWorking, CtrlCWhileTheBatchFileIsWrittenLeavesItEmpty) {
+  HostPane pane = StartHostPane(MakeDrive({}));
+  DrawingFiles(pane.Drive, 400, OldList);
+  WriteBytes(pane.Drive / "ACAD/DWGS/PRT.BAT", "CLS\r\nREM before\r\n");
+  RunProgramInPane(pane,
+                   FaultEnvironment({{"RUNPLOT_FAULT_FILE", "QUE"},
+                                     {"RUNPLOT_SLOW_READ", "50,256"}}),
+                   "", WaitStatusRecorder(pane));
+  ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
+  ASSERT_TRUE(WaitForEditor(pane.Run, 15000));
+  SendKeys(pane.Run, {"F10"});
+  ASSERT_TRUE(WaitForStatusScreen(pane.Run, 15000));
+  SendKeys(pane.Run, {"C-c"});
+  ExpectBreakEnd(pane);
+  EXPECT_EQ(FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT"), "");
+}
+
 }  // namespace
