@@ -15,6 +15,7 @@
 #include "console/dos/dos_name_rules.h"
 #include "console/dos/dosbox_conf.h"
 #include "console/dos/environment.h"
+#include "console/dos/output_replacement.h"
 #include "console/retry_interrupted.h"
 #include "console/run_report.h"
 #include "console/terminal/locale_codeset.h"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
   // With the terminal given back, standard error says where the run
   // failed and whether its last screen was lost.
   if (outcome.Error) ReportErrorWhere(*outcome.Error);
+  WriteAll(STDERR_FILENO, LeftoversNotice(LocaleIsUtf8()));
   if (screenError != 0)
     outcome.Status = ReportLostScreen(screenError, outcome.Status);
   // Ctrl+C at a question ends the program as the signal would, so that

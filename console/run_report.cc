@@ -11,6 +11,7 @@
 #include "console/dos/channels.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
+#include "console/host.h"
 #include "console/inert_text.h"
 #include "console/pc/cp437.h"
 #include "console/pc/keyboard.h"
@@ -105,6 +106,9 @@ int ReportRunError(const RunTimeError& error) {
   DiscardUnfinishedOutput();
   if (OutputRedirected()) HostErrorLine(report);
   if (!InputRedirected() && !OutputRedirected()) {
+    // *Break* shows at once, before the pause: the user who typed Ctrl+C
+    // sees it taken, however long the stage had kept the screen still.
+    if (error.Code == ErrorNumber::Break) ActiveHost().DrawBeforeBlocking();
     LineEnd();
     WriteText("Hit any key to return to system", false);
     // Keys typed before the question can be seen are not its answer: the

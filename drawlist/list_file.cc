@@ -2,6 +2,7 @@
 
 #include "console/dos/channels.h"
 #include "console/dos/text_rules.h"
+#include "console/pc/keyboard.h"
 
 namespace {
 
@@ -78,6 +79,8 @@ int32_t SaveList(LineStore& store) {
       drawingCount += WriteListLine(ReadFileLine(UnshownChannel));
     CloseChannel(UnshownChannel);
   }
+  // Ctrl+C typed during the save leaves the file as it was.
+  BreakIfTyped();
   CloseChannel(ListChannel);
   return drawingCount;
 }

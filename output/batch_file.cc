@@ -6,6 +6,7 @@
 #include "console/dos/channels.h"
 #include "console/dos/drawing_names.h"
 #include "console/dos/text_rules.h"
+#include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
 #include "output/plot_script.h"
@@ -163,6 +164,8 @@ BatchResult WriteBatchFile(const RunSettings& settings,
     queued.BatchCount = queued.BatchCount + 1;
     ShowStatusLine(5, " Total Found = " + NumberTextSingle(queued.BatchCount));
   }
+  // Ctrl+C typed meanwhile ends the run here, not at the next key.
+  BreakIfTyped();
   CloseAll();
   return queued;
 }

@@ -2,15 +2,25 @@
 
 #include <utility>
 
-ListedNames& ListingNotes() {
-  static ListedNames notes;
-  return notes;
+namespace {
+
+thread_local ListedNames* CurrentNotes = nullptr;
+
+// Touched only by the thread that runs the stages.
+ListedNames& LastListing() {
+  static ListedNames last;
+  return last;
 }
 
-void BeginListedNames(const std::string& hostFolder) {
-  ListedNames& notes = ListingNotes();
-  notes.HostFolder = hostFolder;
-  notes.Renamed.clear();
-}
+}  // namespace
 
-ListedNames TakeListedNames() { return std::exchange(ListingNotes(), {}); }
+NotingListedNames::NotingListedNames(ListedNames* notes)
+    : Outer(std::exchange(CurrentNotes, notes)) {}
+
+NotingListedNames::~NotingListedNames() { CurrentNotes = Outer; }
+
+ListedNames* ListingNotes() { return CurrentNotes; }
+
+void KeepListedNames(ListedNames notes) { LastListing() = std::move(notes); }
+
+ListedNames TakeListedNames() { return std::exchange(LastListing(), {}); }

@@ -1,6 +1,10 @@
 // The host entries that the last DIR listed under a DOS name other than
 // their host name (an alias, a name put in upper case), so that a later
 // stage can tell whether that DOS name still opens the same entry.
+//
+// DIR runs its listing in a thread of its own, which may be abandoned
+// (abandonable_work.h): the listing notes into a record it owns, and the
+// record becomes the last DIR's only once the listing has ended.
 #pragma once
 
 #include <string>
@@ -30,22 +34,43 @@ void ForEachRenamed(const ListedNames& listed, Visit visit) {
   }
 }
 
-// A DIR of hostFolder begins: what an earlier one noted is forgotten.
-void BeginListedNames(const std::string& hostFolder);
+// While one lives, the listing made in this thread notes into the record.
+class NotingListedNames {
+ public:
+  explicit NotingListedNames(ListedNames* notes);
+  ~NotingListedNames();
+  NotingListedNames(const NotingListedNames&) = delete;
+  NotingListedNames& operator=(const NotingListedNames&) = delete;
 
-// What the last DIR noted; the record is then empty.
-ListedNames TakeListedNames();
+ private:
+  ListedNames* Outer;
+};
 
-// The record the notes go to.
-ListedNames& ListingNotes();
+// The record this thread's listing notes into; null when none.
+ListedNames* ListingNotes();
 
-// DIR listed hostName as dosName: noted when the two differ.
+// A listing of hostFolder begins: what was noted before is forgotten.
+inline void BeginListedNames(const std::string& hostFolder) {
+  if (ListedNames* notes = ListingNotes()) {
+    notes->HostFolder = hostFolder;
+    notes->Renamed.clear();
+  }
+}
+
+// The listing gave hostName as dosName: noted when the two differ.
 inline void NoteListedName(std::string_view dosName,
                            std::string_view hostName) {
   if (dosName == hostName) return;
-  std::string& notes = ListingNotes().Renamed;
-  notes.append(dosName);
-  notes += '\0';
-  notes.append(hostName);
-  notes += '\0';
+  ListedNames* notes = ListingNotes();
+  if (notes == nullptr) return;
+  notes->Renamed.append(dosName);
+  notes->Renamed += '\0';
+  notes->Renamed.append(hostName);
+  notes->Renamed += '\0';
 }
+
+// A DIR's listing has ended: its notes are the last DIR's.
+void KeepListedNames(ListedNames notes);
+
+// What the last DIR noted; the record is then empty.
+ListedNames TakeListedNames();
