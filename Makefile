@@ -22,8 +22,11 @@ demo-drive: build
 	mkdir -p $(DEMO_RUN)
 	cp -R demo/C $(DEMO_RUN)/C
 
+# A scratch HOME and the scratch drive as the current directory, so that
+# the run reads no DOSBox configuration of the machine's.
 run: demo-drive
-	cd $(DEMO_RUN)/C && env -u DRAWINGS -u COMSPEC RUNPLOT_DRIVE_C="$$PWD" $(CURDIR)/build/runplot
+	mkdir -p $(DEMO_RUN)/home
+	cd $(DEMO_RUN)/C && env -u DRAWINGS -u COMSPEC -u RUNPLOT_DOSBOX_CONF HOME="$(CURDIR)/$(DEMO_RUN)/home" RUNPLOT_DRIVE_C="$$PWD" $(CURDIR)/build/runplot
 
 check: build
 	@sh tools/install_deps.sh check

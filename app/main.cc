@@ -10,6 +10,7 @@
 #include <new>
 #include <optional>
 
+#include "app/drive_report.h"
 #include "app/main_sequence.h"
 #include "app/program_info.h"
 #include "console/dos/dos_name_rules.h"
@@ -17,6 +18,7 @@
 #include "console/dos/environment.h"
 #include "console/retry_interrupted.h"
 #include "console/run_report.h"
+#include "console/terminal/locale_codeset.h"
 #include "console/terminal/show_keys.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
@@ -77,12 +79,13 @@ int main(int argc, char** argv) {
       return 0;
     }
     if (std::strcmp(argv[1], "--show-keys") == 0) return RunShowKeys();
+    if (std::strcmp(argv[1], "--show-drives") == 0) return ShowDrives();
   }
   SetCommandArguments(argc, argv);
   // Settings that would only fail later are reported before the screen
   // starts, where the message can be read.
-  std::string problem = CheckDosNameRules();
-  if (problem.empty()) problem = CheckDosBoxConf();
+  std::string problem = CheckDosNameRules(LocaleIsUtf8());
+  if (problem.empty()) problem = CheckDosBoxConf(LocaleIsUtf8());
   if (!problem.empty()) {
     std::fprintf(stderr, "runplot: %s\n", problem.c_str());
     return 1;
@@ -93,6 +96,7 @@ int main(int argc, char** argv) {
   // With the terminal given back, standard error says where the run
   // failed and whether its last screen was lost.
   if (outcome.Error) ReportErrorWhere(*outcome.Error);
+  ReportDrives(outcome.Error ? outcome.Error->File.Dos : std::string());
   if (screenError != 0)
     outcome.Status = ReportLostScreen(screenError, outcome.Status);
   // Ctrl+C at a question ends the program as the signal would, so that

@@ -20,7 +20,8 @@ TEST(ProgramInfo, HelpShowsUsageAndEveryOption) {
   std::string text = testing::internal::GetCapturedStdout();
   EXPECT_EQ(text.rfind("Usage: runplot [LISTFILE]\n", 0), 0u);
   for (const char* word :
-       {"--help", "--version", "--show-keys", "DRAWINGS", "RUNPLOT_DRIVE_C",
+       {"--help", "--version", "--show-keys", "--show-drives", "DRAWINGS",
+        "RUNPLOT_DRIVE_C", "./dosbox.conf", "~/.dosbox/dosbox-0.74-3.conf",
         "COMSPEC", "PRT.BAT", "RX-1.SCR", "runplot(1)"})
     EXPECT_NE(text.find(word), std::string::npos) << word;
   for (size_t start = 0, end; (end = text.find('\n', start)) != text.npos;

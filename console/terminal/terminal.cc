@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/inert_text.h"
 #include "console/pc/cp437.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
@@ -67,6 +68,11 @@ void WriteTerminal(std::string_view bytes) {
 void StartMessage(const std::string& text) {
   std::string line = "runplot: " + text + "\n";
   WriteAll(STDERR_FILENO, line);
+}
+
+// TERM as a start-up message echoes it, where an escape would be obeyed.
+std::string ShownTerm(const char* term) {
+  return InertText(term, LocaleIsUtf8(), EchoedTextLimit);
 }
 
 void ReadTerminalSize() {
@@ -204,11 +210,11 @@ int StartHost() {
       return 1;
     }
     if (!LoadTerminfo()) {
-      StartMessage(std::string("unknown terminal type \"") + term + "\"");
+      StartMessage("unknown terminal type \"" + ShownTerm(term) + "\"");
       return 1;
     }
     if (Host.Caps.CursorAddress.empty()) {
-      StartMessage(std::string("terminal type \"") + term +
+      StartMessage("terminal type \"" + ShownTerm(term) +
                    "\" cannot address the cursor");
       return 1;
     }
