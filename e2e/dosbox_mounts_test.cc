@@ -49,4 +49,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, DosboxMounts, testing::ValuesIn(MountCases),
                            return std::string(info.param.Name);
                          });
 
+class DosboxFindsItsFile : public testing::TestWithParam<FoundCase> {};
+
+// Each file mounts its own folder and writes a witness through it;
+// DOSBox starts without a -conf in a scratch HOME and current directory.
+TEST_P(DosboxFindsItsFile, ReadsTheFileTheTableSays) {
+  if (!DosboxInstalled()) GTEST_SKIP() << "dosbox is not installed";
+  const FoundCase& c = GetParam();
+  ScratchFolder dir = ScratchDrive({});
+  for (const char* folder : {"user", "local", "cwd", "home"})
+    fs::create_directories(dir.Path / folder);
+  auto conf = [&](const char* folder) {
+    return MountCaseHead + "mount c \"" + (dir.Path / folder).string() +
+           "\"\necho x > C:\\READ.TXT\nexit\n";
+  };
+  if (c.User)
+    WriteBytes(dir.Path / "home/.dosbox/dosbox-0.74-3.conf", conf("user"));
+  if (c.Local) WriteBytes(dir.Path / "cwd/dosbox.conf", conf("local"));
+  std::string status = RunCommand(
+      "cd " + ShellQuote((dir.Path / "cwd").string()) +
+      " && HOME=" + ShellQuote((dir.Path / "home").string()) +
+      " SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout -k 5 60 dosbox "
+      "-c exit >/dev/null 2>&1; echo $?");
+  ASSERT_EQ(status, "0\n");
+  std::string reads = FolderHolding(dir.Path, "READ.TXT");
+  EXPECT_EQ(reads == "-" ? "none" : reads, c.Reads);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DosboxFindsItsFile,
+                         testing::ValuesIn(FoundCases),
+                         [](const testing::TestParamInfo<FoundCase>& info) {
+                           return std::string(info.param.Name);
+                         });
+
 }  // namespace

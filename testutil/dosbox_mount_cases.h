@@ -108,3 +108,22 @@ inline std::filesystem::path LayOutMountCase(const std::filesystem::path& dir,
   WriteBytes(conf, MountCaseHead + lines + "\n");
   return conf;
 }
+
+// Which configuration a `dosbox` started without options reads, found
+// with strace and by the file's autoexec running, in a scratch HOME and
+// current directory: ./dosbox.conf when there is one, else the user's
+// ~/.dosbox/dosbox-0.74-3.conf (which DOSBox writes, with an empty
+// autoexec, when there is none).
+struct FoundCase {
+  const char* Name;
+  bool User;          // ~/.dosbox/dosbox-0.74-3.conf exists
+  bool Local;         // ./dosbox.conf exists
+  const char* Reads;  // "user", "local" or "none"
+};
+
+inline const FoundCase FoundCases[] = {
+    {"Neither", false, false, "none"},
+    {"UserFileOnly", true, false, "user"},
+    {"LocalFileOnly", false, true, "local"},
+    {"Both", true, true, "local"},
+};

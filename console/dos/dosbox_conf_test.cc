@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 #include "console/dos/dos_path.h"
 #include "console/dos/drive_map.h"
 #include "testutil/dos_fixture.h"
@@ -62,15 +64,21 @@ TEST_F(DosBoxConfTest, TheFileIsTheOneDosBoxWouldRead) {
     const char* Variable;  // nullptr: unset
     std::string Shown;     // the file read, "" for none
     std::string C;         // drive C:'s host folder
-  } cases[] = {
-      {false, false, nullptr, "", Scratch.string()},
-      {true, false, nullptr, "~/.dosbox/dosbox-0.74-3.conf",
-       (Scratch / "U").string()},
-      {false, true, nullptr, "./dosbox.conf", (Scratch / "L").string()},
-      {true, true, nullptr, "./dosbox.conf", (Scratch / "L").string()},
-      {true, true, "", "", Scratch.string()},
-      {true, true, other.c_str(), other, (Scratch / "N").string()},
   };
+  // The file DOSBox reads, then the variable's two forms.
+  std::vector<Case> cases;
+  for (const FoundCase& found : FoundCases) {
+    std::string reads = found.Reads;
+    cases.push_back({found.User, found.Local, nullptr,
+                     reads == "user"    ? "~/.dosbox/dosbox-0.74-3.conf"
+                     : reads == "local" ? "./dosbox.conf"
+                                        : "",
+                     reads == "user"    ? (Scratch / "U").string()
+                     : reads == "local" ? (Scratch / "L").string()
+                                        : Scratch.string()});
+  }
+  cases.push_back({true, true, "", "", Scratch.string()});
+  cases.push_back({true, true, other.c_str(), other, (Scratch / "N").string()});
   for (const Case& c : cases) {
     fs::remove(user);
     fs::remove(local);
