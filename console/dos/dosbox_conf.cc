@@ -161,7 +161,7 @@ bool TakeMount(Command command, const std::vector<std::string>& words,
       conf.Drives[mount.Freed - 'A'] = {};
     return true;
   }
-  if (mount.Plain.empty()) return command == Command::Mount;  // a listing
+  if (mount.Plain.empty()) return true;  // a listing, or the usage
   if (command == Command::ImgMount) {
     // "imgmount 2 disk.img" mounts a disk for booting, no letter.
     char digit = mount.Plain[0][0];
@@ -197,6 +197,10 @@ void TakeAutoexecLine(const std::string& line, int number, bool& ended,
   }
   if (command == Command::Harmless) return;
   if (command == Command::Other) {
+    if (conf.Warnings.size() == ConfWarningLimit) {
+      ++conf.MoreWarnings;
+      return;
+    }
     conf.Warnings.push_back(
         {number, "\"", line,
          "\" may change the drives, which runplot does not follow"});
@@ -352,6 +356,7 @@ void ReadDosBoxConf(DosBoxConf& conf) {
   if (conf.Failed) {
     conf.Drives = {};
     conf.Warnings.clear();
+    conf.MoreWarnings = 0;
   }
 }
 
@@ -385,6 +390,22 @@ std::string ConfNoteText(const DosBoxConf& conf, const ConfNote& note,
   if (!note.Echo.empty() || !note.After.empty())
     text += InertText(note.Echo, utf8, EchoedTextLimit) + note.After;
   return text;
+}
+
+std::vector<std::string> ConfWarningTexts(const DosBoxConf& conf, bool utf8) {
+  std::vector<std::string> texts;
+  for (const ConfNote& warning : conf.Warnings)
+    texts.push_back(ConfNoteText(conf, warning, utf8));
+  if (conf.MoreWarnings != 0)
+    texts.push_back(ConfNoteText(
+        conf,
+        {0,
+         std::to_string(conf.MoreWarnings) +
+             " more lines that may change the drives, which runplot does "
+             "not follow",
+         "", ""},
+        utf8));
+  return texts;
 }
 
 std::string DosBoxConfDrive(char drive) {

@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
-// The bounds of a configuration file.
+// The bounds of a configuration file, and how many warnings are kept
+// (the rest are counted).
 inline constexpr std::size_t ConfLineLimit = 4096;
 inline constexpr std::size_t ConfFileLimit = 1 << 20;
+inline constexpr std::size_t ConfWarningLimit = 20;
 
 // What the autoexec lines left of one drive letter.
 struct ConfDrive {
@@ -47,6 +49,7 @@ struct DosBoxConf {
   bool Failed = false;  // Problem holds why it cannot be used
   ConfNote Problem;
   std::vector<ConfNote> Warnings;
+  std::size_t MoreWarnings = 0;  // beyond ConfWarningLimit
   std::array<ConfDrive, 26> Drives;
 };
 
@@ -65,6 +68,9 @@ const DosBoxConf& CurrentDosBoxConf();
 // its outside texts made inert for a UTF-8 locale or not.
 std::string ConfNoteText(const DosBoxConf& conf, const ConfNote& note,
                          bool utf8);
+
+// The warnings as such lines, the last one counting those not kept.
+std::vector<std::string> ConfWarningTexts(const DosBoxConf& conf, bool utf8);
 
 // The host folder this run's file mounts as drive (an upper-case
 // letter); empty when it mounts none there, or when the file cannot be

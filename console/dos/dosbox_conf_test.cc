@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "console/dos/dos_path.h"
@@ -125,6 +126,7 @@ TEST_F(DosBoxConfTest, LinesThatMayChangeTheDrivesAreWarnings) {
       {"rem mount d y", false},
       {"keyb us", false},
       {"cls", false},
+      {"imgmount", false},
   };
   std::string file = (Scratch / "w.conf").string();
   ScopedEnv named("RUNPLOT_DOSBOX_CONF", file.c_str());
@@ -140,6 +142,18 @@ TEST_F(DosBoxConfTest, LinesThatMayChangeTheDrivesAreWarnings) {
     EXPECT_EQ(CheckDosBoxConf(true), "") << c.Line;
     EXPECT_EQ(DriveNotes(true), expected) << c.Line;
   }
+  // However many such lines, the warnings stay a few lines.
+  std::string many = "[autoexec]\n";
+  for (int i = 0; i < 25; ++i) many += "call x.bat\n";
+  WriteBytes(file, many);
+  ReadAgain();
+  std::string notes = DriveNotes(true);
+  EXPECT_EQ(std::count(notes.begin(), notes.end(), '\n'), 21);
+  EXPECT_TRUE(notes.ends_with(
+      "runplot: warning: RUNPLOT_DOSBOX_CONF: " + file +
+      ": 5 more lines that may change the drives, which runplot does not "
+      "follow\n"))
+      << notes;
 }
 
 TEST_F(DosBoxConfTest, ProblemsNameTheFileAndTheLine) {

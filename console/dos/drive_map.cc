@@ -90,8 +90,8 @@ std::string DriveListing(bool utf8) {
       listing += InertText(mapping.Folder, utf8);
     listing += " (" + OriginText(mapping, conf, drive, utf8) + ")\n";
   }
-  for (const ConfNote& warning : conf.Warnings)
-    listing += "warning: " + ConfNoteText(conf, warning, utf8) + "\n";
+  for (const std::string& warning : ConfWarningTexts(conf, utf8))
+    listing += "warning: " + warning + "\n";
   return listing;
 }
 
@@ -99,8 +99,8 @@ std::string DriveNotes(bool utf8) {
   const DosBoxConf& conf = CurrentDosBoxConf();
   if (conf.Path.empty() || conf.Failed) return {};
   std::string notes;
-  for (const ConfNote& warning : conf.Warnings)
-    notes += "runplot: warning: " + ConfNoteText(conf, warning, utf8) + "\n";
+  for (const std::string& warning : ConfWarningTexts(conf, utf8))
+    notes += "runplot: warning: " + warning + "\n";
   bool mounts = false;
   for (const ConfDrive& drive : conf.Drives) mounts |= drive.Mounted;
   if (!conf.Named && mounts)
