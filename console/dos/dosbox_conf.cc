@@ -61,10 +61,10 @@ std::vector<std::string> SplitWords(std::string_view line) {
 // directory.
 std::string HostPathOf(const std::string& name) {
   std::string path = name;
-  if (name == "~" || name.starts_with("~/")) {
-    const char* home = std::getenv("HOME");
-    path = std::string(home != nullptr ? home : "") + name.substr(1);
-  }
+  const char* home = std::getenv("HOME");
+  // Without HOME, DOSBox leaves the "~" as it is.
+  if ((name == "~" || name.starts_with("~/")) && home != nullptr)
+    path = home + name.substr(1);
   if (!path.starts_with("/")) path = CurrentDirectory() + "/" + path;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
