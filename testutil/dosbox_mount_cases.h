@@ -36,6 +36,10 @@ inline const MountCase MountCases[] = {
     {"MountByItsDrive", "z:mount c @D@/A\nZ:MOUNT.COM D: @D@/B", "A", "B"},
     {"ImageTakesTheLetter",
      "imgmount c @D@/floppy.img -t floppy\nmount c @D@/A", "-", "-"},
+    {"EitherUnmountFreesAnImage",
+     "imgmount c @D@/floppy.img -t floppy\nimgmount -u c\nmount c @D@/A\n"
+     "imgmount d @D@/floppy.img -t floppy\nmount -u d\nmount d @D@/B",
+     "A", "B"},
     {"MissingImageTakesNothing", "imgmount c @D@/none.img\nmount c @D@/A", "A",
      "-"},
     {"ExitEndsTheLines", "mount c @D@/A\n@W@\nexit\nmount d @D@/B\n@W@", "A",
