@@ -1,12 +1,15 @@
 #include "app/drive_report.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 
 #include "console/dos/dosbox_conf.h"
 #include "console/dos/drive_map.h"
+#include "console/run_report.h"
 #include "console/terminal/locale_codeset.h"
 #include "console/write_all.h"
 
@@ -17,7 +20,10 @@ int ShowDrives() {
     WriteAll(STDERR_FILENO, "runplot: " + problem + "\n");
     return 1;
   }
-  return WriteAll(STDOUT_FILENO, DriveListing(utf8)) ? 0 : 1;
+  // A closed pipe fails the write rather than ending the process.
+  signal(SIGPIPE, SIG_IGN);
+  if (WriteAll(STDOUT_FILENO, DriveListing(utf8))) return 0;
+  return ReportLostOutput("the drives", errno, 0);
 }
 
 void ReportDrives(std::string_view errorDosPath) {

@@ -5,7 +5,8 @@
 #include <string_view>
 
 // Prints each drive with its host folder and where it came from; 0, or
-// 1 when the DOSBox configuration cannot be used (the message says why).
+// 1 when the DOSBox configuration cannot be used (the message says why),
+// or 61 or 57 when standard output does not take the listing.
 int ShowDrives();
 
 // At the end of a run: that a drive the run needed is not mapped (the

@@ -6,12 +6,12 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <optional>
 
 #include "app/drive_report.h"
 #include "app/main_sequence.h"
+#include "app/program_arguments.h"
 #include "app/program_info.h"
 #include "console/dos/dos_name_rules.h"
 #include "console/dos/dosbox_conf.h"
@@ -22,6 +22,7 @@
 #include "console/terminal/show_keys.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -63,25 +64,45 @@ RunOutcome RunProgram() {
   return {};
 }
 
+// The options that print and end.  Output that standard output does not
+// take (a full disk, a closed pipe) is an error with its line, as the
+// last screen's is, never a silent success.
+int RunInformationOption(ProgramAction action) {
+  // A closed pipe fails the write rather than ending the process.
+  signal(SIGPIPE, SIG_IGN);
+  if (action == ProgramAction::ShowKeys) {
+    int writeError = 0;
+    int status = RunShowKeys(writeError);
+    return writeError != 0 ? ReportLostOutput("the key codes", writeError, 0)
+                           : status;
+  }
+  bool help = action == ProgramAction::Help;
+  if (WriteAll(STDOUT_FILENO, help ? HelpText() : VersionText())) return 0;
+  return ReportLostOutput(help ? "the help" : "the version", errno, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   OpenClosedStandardDescriptors();
-  // Options count only as the sole argument; anything else is the
-  // command tail, a DOS file name.
-  if (argc == 2) {
-    if (std::strcmp(argv[1], "--help") == 0) {
-      PrintHelp();
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-      PrintVersion();
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--show-keys") == 0) return RunShowKeys();
-    if (std::strcmp(argv[1], "--show-drives") == 0) return ShowDrives();
+  ProgramArguments arguments = ReadProgramArguments(argc, argv);
+  switch (arguments.Action) {
+    case ProgramAction::Run:
+      break;
+    case ProgramAction::RefuseOption:
+      // Refused before anything is read or written.
+      WriteAll(STDERR_FILENO,
+               UnknownOptionLine(arguments.Refused, LocaleIsUtf8()));
+      return 2;
+    case ProgramAction::Help:
+    case ProgramAction::Version:
+    case ProgramAction::ShowKeys:
+      return RunInformationOption(arguments.Action);
+    case ProgramAction::ShowDrives:
+      return ShowDrives();
   }
-  SetCommandArguments(argc, argv);
+  SetCommandArguments(static_cast<int>(arguments.Arguments.size()),
+                      arguments.Arguments.data());
   // Settings that would only fail later are reported before the screen
   // starts, where the message can be read.
   std::string problem = CheckDosNameRules(LocaleIsUtf8());

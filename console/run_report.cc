@@ -146,13 +146,18 @@ void ReportErrorWhere(const RunTimeError& error) {
 }
 
 int ReportLostScreen(int hostErrno, int status) {
+  return ReportLostOutput("the last screen", hostErrno, status);
+}
+
+int ReportLostOutput(std::string_view what, int hostErrno, int status) {
   int code = ErrorNumberOfErrno(hostErrno) == ErrorNumber::DiskFull
                  ? ErrorNumber::DiskFull
                  : ErrorNumber::DeviceIoError;
   std::string line = "runplot: ";
   line += ErrorMessage(code);
-  line +=
-      " (" + std::to_string(code) + "): the last screen, on standard output: ";
+  line += " (" + std::to_string(code) + "): ";
+  line += what;
+  line += ", on standard output: ";
   line += std::strerror(hostErrno);
   WriteAll(STDERR_FILENO, line + "\n");
   return status != 0 ? status : code;
