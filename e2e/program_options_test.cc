@@ -139,7 +139,8 @@ TEST(ProgramOptions, HelpThatCannotBeWrittenIsAnError) {
       {"-h", "the help"},
       {"--version", "the version"},
       {"-V", "the version"},
-      {"--show-keys", "the key codes"}};
+      {"--show-keys", "the key codes"},
+      {"--show-drives", "the drives"}};
   for (const auto& [option, what] : options) {
     SCOPED_TRACE(option);
     ScratchFolder notes = ScratchDrive({{"keys", "\033\033"}});
