@@ -9,8 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "console/dos/current_directory.h"
 #include "console/dos/dos_aliases.h"
-#include "console/dos/dosbox_conf.h"
+#include "console/dos/drive_map.h"
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
 #include "console/retry_interrupted.h"
@@ -41,15 +42,6 @@ bool IsForbidden(char c) {
   return false;
 }
 
-std::string CurrentDirectory() {
-  std::vector<char> buffer(4096);
-  while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (buffer.size() > (1u << 20)) return ".";
-    buffer.resize(buffer.size() * 2);
-  }
-  return buffer.data();
-}
-
 bool IsFolder(const std::string& hostPath) {
   struct stat info;
   return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -58,14 +50,9 @@ bool IsFolder(const std::string& hostPath) {
 // The host folder of drive letter (upper case), empty when the drive
 // does not exist.
 std::string DriveRoot(char drive) {
-  std::string variable = "RUNPLOT_DRIVE_";
-  variable += drive;
-  const char* variableRoot = std::getenv(variable.c_str());
-  std::string root = variableRoot != nullptr && *variableRoot != '\0'
-                         ? std::string(variableRoot)
-                         : DosBoxConfDrive(drive);
-  if (root.empty()) return drive == 'C' ? CurrentDirectory() : std::string();
-  return IsFolder(root) ? root : std::string();
+  DriveMapping mapping = MapDrive(drive);
+  if (mapping.Origin == DriveOrigin::Image) return {};
+  return IsFolder(mapping.Folder) ? mapping.Folder : std::string();
 }
 
 // Where the host's current directory stands among the drives.
