@@ -22,12 +22,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <memory>
 #include <utility>
 
 #include "console/dos/abandonable_work.h"
@@ -338,18 +338,37 @@ std::string ListingOf(std::string_view dosPath) {
   return out;
 }
 
+// Shared by DIR and the work that lists, freed by whichever lets go
+// last: an abandoned listing still notes into it.  Counted by hand, as
+// the work's own record is: no virtual call, which a sanitizer checks
+// with a descriptor that a run short of them may not have.
+struct SharedNotes {
+  ListedNames Notes;
+  std::atomic<int> Holders{2};
+};
+
+struct NotesHold {
+  SharedNotes* Shared;
+  ~NotesHold() {
+    if (Shared->Holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      delete Shared;
+  }
+};
+
 }  // namespace
 
 std::string DirListing(std::string_view dosPath) {
   // Every call may wait on a drive that never answers: the listing runs
   // aside, so that Ctrl+C still ends the run.  The path is the work's
-  // own copy, since Ctrl+C leaves the work behind.
-  // The notes too are the work's own until it has ended.
-  auto notes = std::make_shared<ListedNames>();
-  std::string listing = RunAbandonable([path = std::string(dosPath), notes] {
-    NotingListedNames noting(notes.get());
+  // own copy, since Ctrl+C leaves the work behind, and so are the notes
+  // until the work has ended.
+  auto* shared = new SharedNotes;
+  NotesHold caller{shared};
+  std::string listing = RunAbandonable([path = std::string(dosPath), shared] {
+    NotesHold work{shared};
+    NotingListedNames noting(&shared->Notes);
     return ListingOf(path);
   });
-  KeepListedNames(std::move(*notes));
+  KeepListedNames(std::move(shared->Notes));
   return listing;
 }
