@@ -43,6 +43,7 @@ constexpr int FileNotFound = 53;
 constexpr int BadFileMode = 54;
 constexpr int FileAlreadyOpen = 55;
 constexpr int DeviceIoError = 57;
+constexpr int FileAlreadyExists = 58;
 constexpr int DiskFull = 61;
 constexpr int InputPastEndOfFile = 62;
 constexpr int BadFileName = 64;

@@ -38,6 +38,7 @@ constexpr Message Messages[] = {
     {ErrorNumber::BadFileMode, "Bad file mode"},
     {ErrorNumber::FileAlreadyOpen, "File already open"},
     {ErrorNumber::DeviceIoError, "Device I/O error"},
+    {ErrorNumber::FileAlreadyExists, "File already exists"},
     {ErrorNumber::DiskFull, "Disk full"},
     {ErrorNumber::InputPastEndOfFile, "Input past end of file"},
     {ErrorNumber::BadFileName, "Bad file name"},

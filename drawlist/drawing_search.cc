@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/dos/channels.h"
+#include "console/dos/listed_names.h"
 #include "console/dos/shell.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/keyboard.h"
@@ -84,6 +85,7 @@ SearchResult SearchDrawings(const RunSettings& settings) {
   // backslash gives two in a row, and nothing corrects it.
   RunShell("DIR " + found.SearchDir + "\\*." + settings.DrawingExt +
            " | SORT > " + ListingFile);
+  found.Listed = TakeListedNames();
   try {
     ShowProgress(19, "Sorting......");
     WriteListFile(settings.DrawingExt);

@@ -46,6 +46,9 @@ void LoadList(LineStore& store, const std::string& editFile) {
   CloseChannel(ListChannel);
   store.BufferHeld = false;
   store.CurLine = 1;
+  // The list is saved by replacing it, never in place: refused now
+  // rather than after the user's edits.
+  CheckReplaceable(store.EditFile);
 }
 
 int32_t SaveList(LineStore& store) {

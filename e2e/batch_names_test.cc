@@ -90,8 +90,9 @@ TEST(BatchNames, EditorRefusesRedirectionCharacters) {
 }
 
 // A list written by another program (here a COMSPEC shell's listing) with
-// a ">" in a name: the batch stage stops with "Bad file name" and the
-// batch file of an earlier run stays whole.
+// a ">" in a name: the batch stage stops with "Bad file name", naming
+// the drawing, and the batch file it began is left empty, so that the
+// earlier run's job cannot be plotted again by mistake.
 TEST(BatchNames, RedirectionInTheListIsABadFileName) {
   const std::string oldBatch = "CLS\r\nACAD C:\\ACAD\\DWGS\\OLD RX-1\r\n";
   ScratchFolder drive = ScratchDrive({{"ACAD/DWGS/PRT.BAT", oldBatch}});
@@ -108,7 +109,10 @@ TEST(BatchNames, RedirectionInTheListIsABadFileName) {
   ASSERT_TRUE(WaitForText(run, "Bad file name in module"));
   DismissErrorReport(run);
   EXPECT_EQ(WaitForExit(run), 64);
-  EXPECT_EQ(FileBytes(drive.Path / "ACAD/DWGS/PRT.BAT"), oldBatch);
+  EXPECT_TRUE(WaitForText(run,
+                          "runplot: Bad file name (64): "
+                          "C:\\ACAD\\DWGS\\A>PLAN2.DWG is "));
+  EXPECT_EQ(FileBytes(drive.Path / "ACAD/DWGS/PRT.BAT"), "");
   EXPECT_EQ(FileBytes(drive.Path / "QUE"), "PLAN1\r\nA>PLAN2\r\n");
 }
 

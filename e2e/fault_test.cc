@@ -118,31 +118,36 @@ TEST(Fault, ReadOnlyDrawingsFolderGetsNoBatchFile) {
   ExpectFiles(pane.Drive, {{"ACAD/DWGS/PLAN1.DWG", ""}, {"QUE", "PLAN1\r\n"}});
 }
 
-// A drawings folder that takes no new file, with a batch file the user
-// may write: the batch file is written in place, emptied first, and
-// emptied again when a write fails (here past the file-size limit), so
-// that it is never left cut short.  The script is never written in
-// place: the run that got that far ends with 75 and the old script.
+// A drawings folder that takes no new file, with a batch file and a
+// script the user may write.  The script is never written in place, so
+// the batch stage ends with 75 before it touches the batch file, which
+// would otherwise stand beside the previous run's script.  Where the
+// script is a link to a folder that takes new files, the batch file is
+// written in place, emptied first, and emptied again when a write fails
+// (here past the file-size limit), so that it is never left cut short.
 TEST(Fault, BatchFileInAFolderThatTakesNoNewFile) {
   struct Case {
     const char* Name;
+    bool ScriptElsewhere;
     const char* Prefix;
-    bool ReachesTheScript;
-    const char* Message;
+    const char* Message;  // empty: the run ends normally
     int Status;
   };
   // Eight drawings make a batch file of about 2,900 bytes, past the 1,024
   // of two of sh's 512-byte blocks; the listing and the list file stay
   // below.
   const Case cases[] = {
-      {"past the file-size limit", "ulimit -f 2;", false, "Disk full", 61},
-      {"within it", "", true, "Path/File access error", 75},
+      {"the script beside it", false, "", "Path/File access error", 75},
+      {"the script elsewhere, past the file-size limit", true, "ulimit -f 2;",
+       "Disk full", 61},
+      {"the script elsewhere, within it", true, "", "", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    std::map<std::string, std::string> files = {
-        {"ACAD/DWGS/PRT.BAT", OldBatch},
-        {"ACAD/DWGS/RX-1.SCR", "old script\r\n"}};
+    const std::string script =
+        c.ScriptElsewhere ? "ACAD/SCRIPTS/RX-1.SCR" : "ACAD/DWGS/RX-1.SCR";
+    std::map<std::string, std::string> files = {{"ACAD/DWGS/PRT.BAT", OldBatch},
+                                                {script, "old script\r\n"}};
     std::string list;
     for (int n = 1; n <= 8; ++n) {
       std::string name = "PLAN" + std::to_string(n);
@@ -152,34 +157,72 @@ TEST(Fault, BatchFileInAFolderThatTakesNoNewFile) {
     HostPane pane = StartHostPane(MakeDrive({}));
     for (const auto& [name, bytes] : files)
       WriteBytes(pane.Drive / name, bytes);
+    if (c.ScriptElsewhere) {
+      fs::create_symlink(pane.Drive / script,
+                         pane.Drive / "ACAD/DWGS/RX-1.SCR");
+      ASSERT_EQ(chown((pane.Drive / "ACAD/SCRIPTS").c_str(), 65534, 65534), 0);
+    }
     OpenForNobody(pane.Drive);
     if (IsSkipped()) return;
     ASSERT_EQ(chown(pane.Drive.c_str(), 65534, 65534), 0);
     chmod((pane.Drive / "ACAD/DWGS/PRT.BAT").c_str(), 0666);
-    chmod((pane.Drive / "ACAD/DWGS/RX-1.SCR").c_str(), 0666);
+    chmod((pane.Drive / script).c_str(), 0666);
     chmod((pane.Drive / "ACAD/DWGS").c_str(), 0555);
     RunProgramInPane(pane, "", "", std::string(c.Prefix) + Nobody);
     ReachEditor(pane);
     SendKeys(pane.Run, {"F10"});
-    if (c.ReachesTheScript) {
+    if (c.Status == 0) {
       ASSERT_TRUE(WaitForPause(pane.Run));
       SendKeys(pane.Run, {"Space"});
+      ASSERT_TRUE(WaitForPlotAreaQuestion(pane.Run));
+      SendKeys(pane.Run, {"Enter"});
+      ASSERT_TRUE(WaitForChangeQuestion(pane.Run));
+      SendText(pane.Run, "N");
+      SendKeys(pane.Run, {"Enter"});
+      ASSERT_TRUE(WaitForClosing(pane.Run));
+      SendKeys(pane.Run, {"Space"});
+      EXPECT_EQ(PaneStatus(pane), 0);
+    } else {
+      ExpectReportedEnd(pane, c.Message, c.Status);
     }
-    ExpectReportedEnd(pane, c.Message, c.Status);
     chmod((pane.Drive / "ACAD/DWGS").c_str(), 0755);
     files["QUE"] = list;
-    if (c.ReachesTheScript) {
+    if (c.Status == 0) {
       const std::string batch = FileBytes(pane.Drive / "ACAD/DWGS/PRT.BAT");
       EXPECT_TRUE(batch.starts_with("CLS\r\n")) << batch;
       EXPECT_TRUE(
           batch.ends_with("ACAD C:\\ACAD\\DWGS\\PLAN8 RX-1\r\nSTOP2\r\n"))
           << batch;
       files["ACAD/DWGS/PRT.BAT"] = batch;
-    } else {
+      EXPECT_NE(FileBytes(pane.Drive / script), "old script\r\n");
+      files[script] = FileBytes(pane.Drive / script);
+    } else if (c.Status == 61) {
       files["ACAD/DWGS/PRT.BAT"] = "";
     }
+    if (c.ScriptElsewhere) files["ACAD/DWGS/RX-1.SCR"] = files[script];
     ExpectFiles(pane.Drive, files);
   }
+}
+
+// A command-tail list in a folder that takes no new file could only be
+// saved in place, which a list never is: it is refused as it is loaded,
+// before the user spends any edits on it.
+TEST(Fault, CommandTailListInAFolderThatTakesNoNewFile) {
+  HostPane pane = StartHostPane(
+      MakeDrive({{"ACAD/DWGS/PLAN1.DWG", ""}, {"JOBS/LIST.TXT", OldList}}));
+  OpenForNobody(pane.Drive);
+  if (IsSkipped()) return;
+  ASSERT_EQ(chown(pane.Drive.c_str(), 65534, 65534), 0);
+  chmod((pane.Drive / "JOBS/LIST.TXT").c_str(), 0666);
+  chmod((pane.Drive / "JOBS").c_str(), 0555);
+  RunProgramInPane(pane, "", "'C:\\JOBS\\LIST.TXT'", Nobody);
+  ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
+  ExpectReportedEnd(pane, "Path/File access error", 75);
+  EXPECT_FALSE(WaitForText(pane.Run, "F10  SAVE AND EXIT", 100));
+  chmod((pane.Drive / "JOBS").c_str(), 0755);
+  ExpectFiles(pane.Drive, {{"ACAD/DWGS/PLAN1.DWG", ""},
+                           {"JOBS/LIST.TXT", OldList},
+                           {"QUE", "PLAN1   \r\n"}});
 }
 
 // Failures before the batch stage touches the batch file keep the old

@@ -20,8 +20,10 @@ struct BatchResult {
 
 // Writes the batch file from the search's list file, up to its first
 // blank record (empty or one blank), and leaves the status screen
-// showing.  Names reach the file as DOS must read them ("%" doubled); a
-// name DOS would read as a redirection or a pipe is error 64, and the
-// old batch file then stays as it was.
+// showing.  Names reach the file as DOS must read them ("%" doubled).
+// Each drawing's name must open, on the DOS side, the drawing listed
+// under it (drawing_names.h): the folder is read afresh once for that.
+// A name DOS would read as a redirection, a pipe or a device is error
+// 64.  Any failure once the batch file is begun leaves it empty.
 BatchResult WriteBatchFile(const RunSettings& settings,
                            const SearchResult& search, int32_t drawingCount);

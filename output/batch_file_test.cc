@@ -25,7 +25,7 @@ class BatchFileTest : public ConsoleTest {
     ConsoleTest::SetUp();
     Folder = UseDefaultWorkDir();
     Settings.WorkDir = DefaultWorkDir;
-    Search = {DefaultWorkDir, "QUE."};
+    Search = {DefaultWorkDir, "QUE.", {}};
   }
 
   // Runs the stage on the editor's drawing count.
@@ -203,31 +203,47 @@ TEST_F(BatchFileTest, PercentSignsPastTheFieldAreCutBeforeDoubling) {
 
 // "<", ">" and "|" are redirections and a pipe to DOS, and a device name
 // opens the device: a list or a folder holding one ends the stage with
-// "Bad file name" and the old batch file stays whole.
+// "Bad file name" and the batch file begun is left empty, so that the
+// previous job is not plotted by mistake.  The error names the drawing.
 TEST_F(BatchFileTest, RedirectionCharactersAreABadFileName) {
   struct Case {
     const char* Name;
     std::string Folder;
     std::string List;
+    std::string Dos;
   };
   const Case cases[] = {
-      {"> in a name", "C:\\ACAD\\DWGS", Listed({"PLAN1", "A>PLAN2"})},
-      {"< in a name", "C:\\ACAD\\DWGS", Listed({"<PLAN"})},
-      {"| in a name", "C:\\ACAD\\DWGS", Listed({"PLAN|X"})},
-      {"> in the folder", "C:\\A>B", Listed({"PLAN1"})},
+      {"> in a name", "C:\\ACAD\\DWGS", Listed({"PLAN1", "A>PLAN2"}),
+       "C:\\ACAD\\DWGS\\A>PLAN2.DWG"},
+      {"< in a name", "C:\\ACAD\\DWGS", Listed({"<PLAN"}),
+       "C:\\ACAD\\DWGS\\<PLAN.DWG"},
+      {"| in a name", "C:\\ACAD\\DWGS", Listed({"PLAN|X"}),
+       "C:\\ACAD\\DWGS\\PLAN|X.DWG"},
+      {"> in the folder", "C:\\A>B", Listed({"PLAN1"}), "C:\\A>B\\PLAN1.DWG"},
       // DOS would open the device, not the drawing.
-      {"a device", "C:\\ACAD\\DWGS", Listed({"PLAN1", "CON"})},
-      {"a device in lower case", "C:\\ACAD\\DWGS", Listed({"nul"})},
-      {"a port", "C:\\ACAD\\DWGS", Listed({"LPT1"})},
+      {"a device", "C:\\ACAD\\DWGS", Listed({"PLAN1", "CON"}),
+       "C:\\ACAD\\DWGS\\CON.DWG"},
+      {"a device in lower case", "C:\\ACAD\\DWGS", Listed({"nul"}),
+       "C:\\ACAD\\DWGS\\nul.DWG"},
+      {"a port", "C:\\ACAD\\DWGS", Listed({"LPT1"}),
+       "C:\\ACAD\\DWGS\\LPT1.DWG"},
   };
+  WriteBytes(Folder / "CON.DWG", "a file all the same");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
     Search.SearchDir = c.Folder;
     WriteList(c.List);
     WriteBytes(Folder / "PRT.BAT", "OLD\r\n");
-    EXPECT_EQ(RunStage([&] { Write(); }), 64);
-    EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), "OLD\r\n");
+    RunTimeError error = RunStageError([&] { Write(); });
+    EXPECT_EQ(error.Code, 64);
+    EXPECT_EQ(error.File.Dos, c.Dos);
+    EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), "");
   }
+  // A name DOS can name names its host file.
+  Search.SearchDir = "C:\\ACAD\\DWGS";
+  WriteList(Listed({"CON"}));
+  EXPECT_EQ(RunStageError([&] { Write(); }).File.Host,
+            (Folder / "CON.DWG").string());
 }
 
 TEST_F(BatchFileTest, EmptyListWritesOnlyCls) {
@@ -252,6 +268,38 @@ TEST_F(BatchFileTest, MissingWorkFolderFailsBeforeTheListIsOpened) {
 
 TEST_F(BatchFileTest, MissingListFileIsFileNotFound) {
   EXPECT_EQ(RunStage([&] { Write(); }), 53);
+}
+
+}  // namespace
+
+namespace {
+
+// Two host files that DOS gives one name end the stage with 58, naming
+// both, and the batch file begun is left empty; a drawing the user
+// queued twice is no such pair.
+TEST_F(BatchFileTest, OneDosNameForTwoFilesIsRefused) {
+  WriteBytes(Folder / "FLOORP~1.DWG", "copy");
+  WriteList(Listed({"FLOORP~1", "FLOORP~1"}));
+  Write(2);
+  EXPECT_EQ(CadLines(),
+            (std::vector<std::string>{"ACAD C:\\ACAD\\DWGS\\FLOORP~1 RX-1",
+                                      "ACAD C:\\ACAD\\DWGS\\FLOORP~1 RX-1"}));
+
+  WriteBytes(Folder / "FLOORP~1.dwg", "other");
+  RunTimeError error = RunStageError([&] { Write(2); });
+  EXPECT_EQ(error.Code, 58);
+  EXPECT_EQ(error.File.Dos, "C:\\ACAD\\DWGS\\FLOORP~1.DWG");
+  EXPECT_NE(error.File.Host.find((Folder / "FLOORP~1.DWG").string()),
+            std::string::npos);
+  EXPECT_NE(error.File.Host.find((Folder / "FLOORP~1.dwg").string()),
+            std::string::npos);
+  EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), "");
+
+  // A folder of that name opens as no drawing.
+  std::filesystem::remove(Folder / "FLOORP~1.dwg");
+  std::filesystem::create_directory(Folder / "FLOORP~1.dwg");
+  Write(2);
+  EXPECT_EQ(CadLines().size(), 2u);
 }
 
 }  // namespace

@@ -172,6 +172,10 @@ void AskEverySetting(PlotSettings& s, const std::string& resolutionText) {
 
 }  // namespace
 
+std::string PlotScriptName(const std::string& workDir) {
+  return workDir + "\\RX-1.SCR";
+}
+
 void WritePlotScript(const std::string& workDir) {
   DrawSettingsTitle();
 
@@ -181,7 +185,7 @@ void WritePlotScript(const std::string& workDir) {
   // none of the user's answers but the plot area.
   const std::string shortAnswers = ShortAnswerLine(settings);
 
-  OpenOutput(workDir + "\\RX-1.SCR", ScriptChannel);
+  OpenOutput(PlotScriptName(workDir), ScriptChannel);
   WriteScriptLine("4");  // printer plot, from the CAD program's main menu
   WriteScriptLine("");   // the drawing the CAD program proposes
 

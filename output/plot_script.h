@@ -6,6 +6,9 @@
 
 #include "output/plot_settings.h"
 
+// The script's DOS name in the work folder.
+std::string PlotScriptName(const std::string& workDir);
+
 // Asks the plot area and whether to change the preset
 // settings (then every setting on a second screen), writes the script in
 // its short form (presets kept) or its long form, and returns with the

@@ -5,7 +5,12 @@
 
 #include <string>
 
+#include "console/dos/listed_names.h"
+
 struct SearchResult {
   std::string SearchDir;
   std::string ListFile;
+  // The drawings the listing named by another name than their host
+  // name: the batch file checks that those names still open them.
+  ListedNames Listed;
 };

@@ -41,12 +41,16 @@ void QueueAnswers(std::initializer_list<std::string_view> answers) {
 }
 
 int RunStage(const std::function<void()>& stage) {
+  return RunStageError(stage).Code;
+}
+
+RunTimeError RunStageError(const std::function<void()>& stage) {
   try {
     stage();
   } catch (const RunTimeError& error) {
     // As the error report would: no channel stays open for the next run.
     DiscardUnfinishedOutput();
-    return error.Code;
+    return error;
   }
-  return -1;
+  return {-1, CodeLocation::current()};
 }

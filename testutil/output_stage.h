@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/run_error.h"
+
 // The work folder of a run without DRAWINGS.
 inline const std::string DefaultWorkDir = "C:\\ACAD\\DWGS";
 
@@ -26,3 +28,5 @@ void QueueAnswers(std::initializer_list<std::string_view> answers);
 // returned.  A stage that runs out of queued keys raises 62.  After an
 // error the open channels are dropped as the error report drops them.
 int RunStage(const std::function<void()>& stage);
+// The same, with the names of the file the error concerns.
+RunTimeError RunStageError(const std::function<void()>& stage);

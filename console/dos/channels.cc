@@ -259,6 +259,30 @@ void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
   file.Pending = begun.Output;
 }
 
+void CheckReplaceable(std::string_view dosName, CodeLocation where) {
+  CallerScope caller(where);
+  // Only the folder is resolved: the script's folder may hold 100,000
+  // drawings, and matching the name there would read them all.  The file
+  // is looked at by its own name, as this program writes it, to follow
+  // a link; any other entry that DOS might open by the name is replaced
+  // in the same folder.
+  size_t split = dosName.find_last_of("\\/:");
+  std::string folderName(split == std::string_view::npos
+                             ? std::string_view(".")
+                             : dosName.substr(0, split + 1));
+  std::string_view fileName =
+      split == std::string_view::npos ? dosName : dosName.substr(split + 1);
+  ResolvedPath folder = ResolveDosPath(folderName, false);
+  // A name that cannot be opened fails when it is.
+  if (folder.Error != 0 || fileName.empty()) return;
+  std::string hostPath =
+      HostPathOf(folder) + "/" + HostNameFromDos(UpperCase(fileName));
+  if (int error = ReplacementRefused(hostPath)) {
+    FileScope concerned({std::string(dosName), hostPath});
+    RaiseError(error);
+  }
+}
+
 void DiscardOutput(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);

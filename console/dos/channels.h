@@ -38,6 +38,13 @@ void OpenOutput(std::string_view dosName, int channel,
                 OnFailure onFailure = OnFailure::KeepOld,
                 CodeLocation where = CodeLocation::current());
 
+// Raises 75 when an output of the name could not replace its file by
+// renaming, as the folder takes no new file (output_replacement.h): for
+// a file that is never written in place, checked before anything that
+// would be of no use without it is changed or edited.
+void CheckReplaceable(std::string_view dosName,
+                      CodeLocation where = CodeLocation::current());
+
 // Closes an output channel without finishing it: its file stays as it
 // was, unless it is written in place and was touched already, when it
 // is left empty.

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "console/dos/dos_path.h"
 #include "console/dos/folder_examination.h"
 #include "console/dos/host_errors.h"
+#include "console/dos/listed_names.h"
 #include "console/dos/text_rules.h"
 #include "console/retry_interrupted.h"
 #include "console/run_error.h"
@@ -198,6 +200,7 @@ long ListMatching(DIR* entries, int folder, std::string_view pattern,
     if (hostName == "." || hostName == "..") continue;
     std::string dosName = names.Next(hostName);
     if (dosName.empty() || !DosPatternMatches(pattern, dosName)) continue;
+    NoteListedName(dosName, hostName);
     if (examination.ExaminesHere()) {
       EntryFacts facts;
       int error = examination.ExamineHere(entry->d_name, &facts);
@@ -249,6 +252,7 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
     return -1;
   }
   FolderReader reader{entries};
+  BeginListedNames(hostFolder);
   long count = ListMatching(entries, folder, pattern, out);
   if (reader.Close() != 0 && errno != EINTR)
     RaiseError(ErrorNumberOfErrno(errno));
@@ -334,12 +338,37 @@ std::string ListingOf(std::string_view dosPath) {
   return out;
 }
 
+// Shared by DIR and the work that lists, freed by whichever lets go
+// last: an abandoned listing still notes into it.  Counted by hand, as
+// the work's own record is: no virtual call, which a sanitizer checks
+// with a descriptor that a run short of them may not have.
+struct SharedNotes {
+  ListedNames Notes;
+  std::atomic<int> Holders{2};
+};
+
+struct NotesHold {
+  SharedNotes* Shared;
+  ~NotesHold() {
+    if (Shared->Holders.fetch_sub(1, std::memory_order_acq_rel) == 1)
+      delete Shared;
+  }
+};
+
 }  // namespace
 
 std::string DirListing(std::string_view dosPath) {
   // Every call may wait on a drive that never answers: the listing runs
   // aside, so that Ctrl+C still ends the run.  The path is the work's
-  // own copy, since Ctrl+C leaves the work behind.
-  return RunAbandonable(
-      [path = std::string(dosPath)] { return ListingOf(path); });
+  // own copy, since Ctrl+C leaves the work behind, and so are the notes
+  // until the work has ended.
+  auto* shared = new SharedNotes;
+  NotesHold caller{shared};
+  std::string listing = RunAbandonable([path = std::string(dosPath), shared] {
+    NotesHold work{shared};
+    NotingListedNames noting(&shared->Notes);
+    return ListingOf(path);
+  });
+  KeepListedNames(std::move(shared->Notes));
+  return listing;
 }

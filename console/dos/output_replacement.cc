@@ -215,6 +215,24 @@ BegunOutput BeginOutput(const std::string& hostPath, int slot,
   return Begun(fd, target, true, onFailure);
 }
 
+int ReplacementRefused(const std::string& hostPath) {
+  std::string target = hostPath;
+  struct stat link;
+  if (lstat(hostPath.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+    char* real = realpath(hostPath.c_str(), nullptr);
+    target = real ? std::string(real) : LinkDestination(hostPath);
+    std::free(real);
+    if (target.empty()) return 0;
+  }
+  // A new file there needs the right to write and to search the folder,
+  // for whoever runs the program (its effective ids).
+  if (faccessat(AT_FDCWD, FolderOf(target).c_str(), W_OK | X_OK, AT_EACCESS) ==
+      0)
+    return 0;
+  return errno == EACCES || errno == EPERM ? ErrorNumber::PathFileAccessError
+                                           : 0;
+}
+
 int PrepareWrite(int slot, PendingOutput& output) {
   if (!output.EmptyFirst) return 0;
   // Recorded first: a signal between the two must find the file to

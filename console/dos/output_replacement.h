@@ -50,6 +50,12 @@ struct BegunOutput {
 BegunOutput BeginOutput(const std::string& hostPath, int slot,
                         OnFailure onFailure);
 
+// Whether an output for hostPath could replace its file by renaming:
+// 0, or 75 when the folder it would be replaced in takes no new file
+// (links followed, as BeginOutput follows them).  Other refusals are
+// BeginOutput's to find.
+int ReplacementRefused(const std::string& hostPath);
+
 // Called before every write: empties a target written in place before
 // its first one.  Returns 0 or the error number.
 int PrepareWrite(int slot, PendingOutput& output);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <utility>
 
 #include "console/write_all.h"
 
@@ -13,8 +14,9 @@ namespace {
 
 constexpr char Esc = '\x1b';
 constexpr std::string_view Query = "\x1b]11;?\x1b\\\x1b[c";
-// Longer than any colour answer; a longer "answer" is no answer.
-constexpr size_t MaxAnswerLength = 64;
+constexpr std::string_view ColourAnswerStart = "\x1b]11;";
+// Longer than any DA1 answer; a longer one is no answer.
+constexpr size_t MaxDeviceAnswerLength = 64;
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -106,17 +108,20 @@ void ScanAnswers(BackgroundAnswers& answers, std::string_view bytes) {
     size_t length = 0;
     if (rest[1] == ']') {
       size_t textEnd = 0;
-      length = OscLength(rest.substr(0, MaxAnswerLength), textEnd);
-      if (length == 0 && rest.size() < MaxAnswerLength) {
+      length = OscLength(rest.substr(0, MaxLateAnswerLength), textEnd);
+      if (length == 0 && rest.size() < MaxLateAnswerLength) {
         answers.Unfinished = rest;
         return;
       }
       std::string_view text = rest.substr(2, textEnd - 2);
       if (length != 0 && text.starts_with("11;"))
         answers.Colour = ColourOfAnswer(text.substr(3));
+      // An answer too long to be a colour is dropped as far as it goes.
+      if (length == 0 && rest.starts_with(ColourAnswerStart))
+        length = MaxLateAnswerLength;
     } else if (rest[1] == '[' && rest[2] == '?') {
-      length = DeviceAnswerLength(rest.substr(0, MaxAnswerLength));
-      if (length == 0 && rest.size() < MaxAnswerLength) {
+      length = DeviceAnswerLength(rest.substr(0, MaxDeviceAnswerLength));
+      if (length == 0 && rest.size() < MaxDeviceAnswerLength) {
         answers.Unfinished = rest;
         return;
       }
@@ -135,9 +140,133 @@ void ScanAnswers(BackgroundAnswers& answers, std::string_view bytes) {
 
 void EndAnswers(BackgroundAnswers& answers) {
   std::string_view rest = answers.Unfinished;
-  bool answerStart = rest.size() > 2 && (rest[1] == ']' || rest[2] == '?');
-  if (!answerStart) answers.Keys += rest;
+  // Another OSC string cut short is no key either.
+  bool otherOsc = rest.starts_with("\x1b]") &&
+                  !rest.starts_with(ColourAnswerStart) &&
+                  !ColourAnswerStart.starts_with(rest);
+  if (answers.DeviceAnswered) {
+    answers.Keys += rest;
+  } else if (!otherOsc) {
+    answers.Late.Expected = true;
+    answers.Keys +=
+        PassLateAnswers(answers.Late, rest, LateAnswers::Clock::now());
+  }
   answers.Unfinished.clear();
+}
+
+namespace {
+
+enum class HeldBytes { Prefix, ColourAnswer, DeviceAnswer, NoAnswer };
+
+// What bytes that start with ESC are: the start of an answer so far, the
+// whole start of a colour answer, a whole DA1 answer, or none.
+HeldBytes ClassifyHeld(std::string_view held) {
+  if (held[1] == ']') {
+    if (held == ColourAnswerStart) return HeldBytes::ColourAnswer;
+    return ColourAnswerStart.starts_with(held) ? HeldBytes::Prefix
+                                               : HeldBytes::NoAnswer;
+  }
+  if (held[1] != '[' || held.size() > MaxDeviceAnswerLength)
+    return HeldBytes::NoAnswer;
+  if (held.size() == 2) return HeldBytes::Prefix;
+  if (held[2] != '?') return HeldBytes::NoAnswer;
+  char last = held.back();
+  if (held.size() > 3 && last == 'c') return HeldBytes::DeviceAnswer;
+  if (held.size() == 3 || (last >= '0' && last <= '9') || last == ';')
+    return HeldBytes::Prefix;
+  return HeldBytes::NoAnswer;
+}
+
+// One byte inside a late colour answer, which it drops; false once the
+// answer has ended without taking the byte (an ESC that begins no ST).
+bool DropAnswerByte(LateAnswers& late, char c) {
+  ++late.AnswerBytes;
+  if (late.AfterEsc) {
+    late.AfterEsc = false;
+    late.InAnswer = false;
+    return c == '\\';
+  }
+  if (c == Esc) {
+    late.AfterEsc = true;
+  } else if (c == '\a' || late.AnswerBytes >= MaxLateAnswerLength) {
+    late.InAnswer = false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string PassLateAnswers(LateAnswers& late, std::string_view bytes,
+                            LateAnswers::Clock::time_point now) {
+  if (!late.Expected) return std::string(bytes);
+  std::string keys;
+  // After a quiet time what was held is keys, and an answer has ended.
+  if (now - late.LastByte >= std::chrono::milliseconds(LateAnswerQuietMs)) {
+    keys += ReleaseLateHeld(late);
+    late.InAnswer = false;
+    late.AfterEsc = false;
+  }
+  if (!bytes.empty()) late.LastByte = now;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    char c = bytes[i];
+    if (!late.Expected) {
+      keys.append(bytes.substr(i));
+      break;
+    }
+    if (late.InAnswer) {
+      bool afterEsc = late.AfterEsc;
+      if (DropAnswerByte(late, c)) continue;
+      // The answer was cut short and its ESC begins what follows.
+      if (afterEsc) late.Held = Esc;
+    }
+    if (late.Held.empty()) {
+      if (c == Esc) {
+        late.Held = c;
+      } else {
+        keys += c;
+      }
+      continue;
+    }
+    late.Held += c;
+    switch (ClassifyHeld(late.Held)) {
+      case HeldBytes::Prefix:
+        break;
+      case HeldBytes::ColourAnswer:
+        late.InAnswer = true;
+        late.AnswerBytes = late.Held.size();
+        late.Held.clear();
+        break;
+      case HeldBytes::DeviceAnswer:
+        // Nothing of the query can come after it.
+        late.Expected = false;
+        late.Held.clear();
+        break;
+      case HeldBytes::NoAnswer:
+        // Keys; an ESC that came last may begin an answer of its own.
+        if (c == Esc) {
+          keys.append(late.Held, 0, late.Held.size() - 1);
+          late.Held = Esc;
+        } else {
+          keys += late.Held;
+          late.Held.clear();
+        }
+        break;
+    }
+  }
+  return keys;
+}
+
+int LateHoldLeftMs(const LateAnswers& late,
+                   LateAnswers::Clock::time_point now) {
+  if (late.Held.empty()) return -1;
+  auto left = std::chrono::milliseconds(LateAnswerQuietMs) -
+              std::chrono::duration_cast<std::chrono::milliseconds>(
+                  now - late.LastByte);
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+std::string ReleaseLateHeld(LateAnswers& late) {
+  return std::exchange(late.Held, {});
 }
 
 bool BackgroundMatters(const TerminalCaps& caps) {

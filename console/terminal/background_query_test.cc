@@ -57,21 +57,26 @@ TEST(BackgroundQuery, SortsAnswersFromKeys) {
        true,
        "abc\x1b[A\x1b[Bz"},
       // No answer yet when the wait ends: an answer cut short is
-      // dropped, a lone Esc typed last is a key.
+      // dropped, a lone Esc typed last is held by the late answers'
+      // filter (below).
       {{"x\x1b]11;rgb:00"}, BackgroundColour::Unknown, false, "x"},
-      {{"x\x1b"}, BackgroundColour::Unknown, false, "x\x1b"},
+      {{"x\x1b"}, BackgroundColour::Unknown, false, "x"},
       {{"\x1b[?1;2"
         "5"},
        BackgroundColour::Unknown,
        false,
        ""},
-      // Other OSC strings are no keys either; an overlong one is no
-      // answer and stays bytes for the key decoder.
+      // Other OSC strings are no keys either; an overlong answer is
+      // dropped up to its bound, and the bytes beyond it are keys.
       {{"\x1b]10;rgb:1/1/1\a\x1b[?1c"}, BackgroundColour::Unknown, true, ""},
       {{"\x1b]11;" + std::string(80, '0')},
        BackgroundColour::Unknown,
        false,
-       "\x1b]11;" + std::string(80, '0')},
+       ""},
+      {{"\x1b]11;" + std::string(260, '0') + "\x1b[?6cz"},
+       BackgroundColour::Unknown,
+       true,
+       std::string(9, '0') + "z"},
   };
   for (const Case& c : cases) {
     BackgroundAnswers answers;
@@ -86,6 +91,89 @@ TEST(BackgroundQuery, SortsAnswersFromKeys) {
     EXPECT_EQ(answers.DeviceAnswered, c.Answered);
     EXPECT_EQ(answers.Keys, c.Keys);
   }
+}
+
+// What comes after the wait, until the DA1 answer: answers, cut short
+// or not, are dropped whole however they are split over reads; keys
+// before, between and after them pass unchanged.
+TEST(BackgroundQuery, LateAnswersAreNoKeys) {
+  struct Read {
+    std::string Bytes;
+    int AfterMs;  // since the read before
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Read> Reads;
+    std::string Keys;
+    bool StillExpected;
+  } cases[] = {
+      {"whole, amid typed keys",
+       {{"ab\x1b]11;rgb:1/1/1\aCD", 0}},
+       "abCD",
+       true},
+      {"ended by ST, split over reads",
+       {{"x\x1b", 0}, {"]1", 5}, {"1;rgb:0/0/0\x1b", 5}, {"\\q", 5}},
+       "xq",
+       true},
+      {"cut short: its rest and keys soon after are dropped",
+       {{"\x1b]11;rgb:00", 0}, {"00/0", 50}},
+       "",
+       true},
+      {"cut short: keys after a quiet time pass",
+       {{"\x1b]11;rgb:00", 0}, {"C:\\DWGS", 250}},
+       "C:\\DWGS",
+       true},
+      {"cut short by a key's sequence",
+       {{"\x1b]11;rgb:00\x1b[B", 0}},
+       "\x1b[B",
+       true},
+      {"over-long: dropped up to its bound",
+       {{"\x1b]11;" + std::string(120, '0'), 0},
+        {std::string(140, '0') + "k", 5}},
+       std::string(9, '0') + "k",
+       true},
+      {"the DA1 answer ends the filter",
+       {{"\x1b[?64;", 0}, {"1c\x1b]11;rgb:0/0/0\a", 5}},
+       "\x1b]11;rgb:0/0/0\a",
+       false},
+      {"keys' sequences pass",
+       {{"\x1b[A\x1bOP\x1b[21~\x1b]12;x\a", 0}},
+       "\x1b[A\x1bOP\x1b[21~\x1b]12;x\a",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LateAnswers late;
+    late.Expected = true;
+    auto now = LateAnswers::Clock::now();
+    std::string keys;
+    for (const Read& read : c.Reads) {
+      now += std::chrono::milliseconds(read.AfterMs);
+      keys += PassLateAnswers(late, read.Bytes, now);
+    }
+    EXPECT_EQ(keys, c.Keys);
+    EXPECT_EQ(late.Expected, c.StillExpected);
+    EXPECT_EQ(late.Held, "");
+  }
+}
+
+// What may begin an answer is held, and is keys once no more came.
+TEST(BackgroundQuery, HeldStartOfAnAnswerIsKeysAfterAQuietTime) {
+  LateAnswers late;
+  late.Expected = true;
+  auto now = LateAnswers::Clock::now();
+  EXPECT_EQ(PassLateAnswers(late, "a\x1b]1", now), "a");
+  EXPECT_EQ(LateHoldLeftMs(late, now), LateAnswerQuietMs);
+  EXPECT_EQ(LateHoldLeftMs(late, now + std::chrono::milliseconds(150)), 50);
+  EXPECT_EQ(ReleaseLateHeld(late), "\x1b]1");
+  EXPECT_EQ(LateHoldLeftMs(late, now), -1);
+  // Or when the next bytes come after that time.
+  EXPECT_EQ(PassLateAnswers(late, "\x1b", now), "");
+  EXPECT_EQ(PassLateAnswers(late, "]11;", now + std::chrono::milliseconds(300)),
+            "\x1b]11;");
+  // Nothing is held once the DA1 answer has come.
+  late.Expected = false;
+  EXPECT_EQ(PassLateAnswers(late, "\x1b", now), "\x1b");
 }
 
 // The whole exchange over pipes: the query goes out, and what comes

@@ -36,6 +36,8 @@ struct HostInput {
   bool Working = false;
   bool BreakTyped = false;
   int64_t LookedWhileWorking = 0;  // CoarseClockNs of the last look
+  // Answers to the background query that come after its wait.
+  LateAnswers Late;
 };
 
 // How often long work looks at the terminal for Ctrl+C: often enough
@@ -88,7 +90,13 @@ void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
     Clock::time_point now = Clock::now();
     if (Input.Decoder.InPaste && now - Input.PendingSince >= PasteQuiet)
       EndPaste(Input.Decoder);
-    Collect(keys, DecodeKeys(Input.Decoder, std::string_view(buffer, count)));
+    std::string_view bytes(buffer, static_cast<size_t>(count));
+    if (Input.Late.Expected) {
+      Collect(keys, DecodeKeys(Input.Decoder,
+                               PassLateAnswers(Input.Late, bytes, now)));
+    } else {
+      Collect(keys, DecodeKeys(Input.Decoder, bytes));
+    }
     Input.PendingSince = now;
   }
   if (Input.AtEnd) Collect(keys, FlushKeyDecoder(Input.Decoder));
@@ -98,11 +106,14 @@ void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
 // nothing is pending or the input has no timing (a pipe waits for its
 // next bytes or its end).
 int EscapeTimeLeft() {
-  if (!DecoderWaiting(Input.Decoder) || !Input.IsTerminal) return -1;
+  // Bytes held as the possible start of a late answer wait as well.
+  int held = LateHoldLeftMs(Input.Late, Clock::now());
+  if (!DecoderWaiting(Input.Decoder) || !Input.IsTerminal) return held;
   auto left =
       Input.EscapeDelay - std::chrono::duration_cast<std::chrono::milliseconds>(
                               Clock::now() - Input.PendingSince);
-  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  int escape = left.count() > 0 ? static_cast<int>(left.count()) : 0;
+  return held >= 0 ? std::min(held, escape) : escape;
 }
 
 // One wait in poll() for input, a signal or the end of the escape delay,
@@ -122,6 +133,11 @@ bool PollOnce(std::vector<DecodedKey>& keys, int timeoutMs, int workFd = -1,
   if (fds[0].revents != 0) {
     ReadOnce(keys, fds[0].revents);
     return true;
+  }
+  if (LateHoldLeftMs(Input.Late, Clock::now()) == 0) {
+    Collect(keys, DecodeKeys(Input.Decoder, ReleaseLateHeld(Input.Late)));
+    Input.PendingSince = Clock::now();
+    return false;
   }
   if (EscapeTimeLeft() == 0) Collect(keys, FlushKeyDecoder(Input.Decoder));
   return false;
@@ -213,6 +229,10 @@ void TakeEarlyInput(std::string_view bytes) {
   std::vector<DecodedKey> keys = DecodeKeys(Input.Decoder, bytes);
   Input.PendingSince = Clock::now();
   Deliver(keys);
+}
+
+void AwaitLateAnswers(const LateAnswers& late) {
+  if (Input.Attached && Input.IsTerminal) Input.Late = late;
 }
 
 std::vector<DecodedKey> WaitDecodedKeys() {

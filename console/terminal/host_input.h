@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/terminal/background_query.h"
 #include "console/terminal/key_decoder.h"
 
 // Attaches standard input as the key source (called by StartHost).  A
@@ -41,6 +42,10 @@ bool AwaitWork(int fd);
 // Bytes the terminal sent before the input was attached (while the host
 // asked the terminal something): keys as if they had just been read.
 void TakeEarlyInput(std::string_view bytes);
+
+// The terminal may still answer the background query: its bytes pass
+// through late (background_query.h) until the DA1 answer has come.
+void AwaitLateAnswers(const LateAnswers& late);
 
 // Blocks until the input has delivered at least one decoded key and
 // returns the keys with the bytes that made them, unknown sequences

@@ -102,6 +102,34 @@ TEST_F(HostInputTest, TerminalEscIsReportedAfterTheEscapeDelay) {
             (std::vector<std::string>{Keys::Down, ExtendedKey(16)}));
 }
 
+// An answer to the background query that comes after its wait, cut
+// short, is none of the keys typed around it; a lone Esc held as the
+// possible start of one is a key after the quiet time.
+TEST_F(HostInputTest, LateBackgroundAnswerIsNoKeys) {
+  setenv("ESCDELAY", "5", 1);
+  AttachHostInput(Fds[0], true);
+  LateAnswers late;
+  late.Expected = true;
+  AwaitLateAnswers(late);
+  Send("a\x1b]11;rgb:00");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(TakeKeys(), std::vector<std::string>{"a"});
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(LateAnswerQuietMs + 20));
+  Send("b\x1b");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(TakeKeys(), std::vector<std::string>{"b"});
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(LateAnswerQuietMs - 20));
+  EXPECT_EQ(TakeKeys(), std::vector<std::string>{Keys::Esc});
+  // Once the DA1 answer has come, ESC ] is a key sequence again.
+  Send("\x1b[?6c\x1b]11;rgb:0/0/0\ac");
+  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_EQ(TakeKeys(), std::vector<std::string>{"c"});
+}
+
 TEST_F(HostInputTest, UnknownSequencesDoNotEndTheWait) {
   AttachHostInput(Fds[0], true);
   Send("\x1b[99z");

@@ -288,6 +288,7 @@ int StartHost() {
   }
   AttachHostInput(STDIN_FILENO, Host.InputIsTerminal);
   TakeEarlyInput(answers.Keys);
+  AwaitLateAnswers(answers.Late);
   std::atexit([] { StopHost(); });
   return 0;
 }

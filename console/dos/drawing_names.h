@@ -1,0 +1,60 @@
+// Whether the DOS names a batch file will give the CAD program open, on
+// the DOS side, the drawings the user reviewed under those names.
+//
+// A folder may hold two host entries that the DOS side gives one name
+// (a copy of FLOORP~1.DWG from a DOS machine beside Floorplan-level2.dwg):
+// DOS would open one of them for both.  And a folder may change between
+// the search and the batch file: an alias moves to another file when
+// entries of its stem come or go.  The folder is read afresh once for
+// the whole batch, never once per name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "console/dos/listed_names.h"
+#include "console/run_error.h"
+
+struct DrawingNames {
+  std::string DosFolder;   // as the batch lines name it
+  std::string HostFolder;  // empty when the folder is not there
+  // Every DOS name of the folder that ends in the drawings' extension,
+  // with the host entries that hold it, in the order the host lists them.
+  std::unordered_map<std::string, std::vector<std::string>> HostsOf;
+  // The host name the search listed under a DOS name, where the two
+  // differ (listed_names.h).
+  std::unordered_map<std::string, std::string> ListedHostOf;
+};
+
+// Reads the folder's names afresh (one read of the folder) for drawings
+// with the extension.  A folder that is not there gives no names; one
+// whose reading fails raises its error (57, or 67 for want of a
+// descriptor): a check against a shorter listing would pass anything.
+DrawingNames ReadDrawingNames(std::string_view dosFolder,
+                              std::string_view extension,
+                              const ListedNames& listed,
+                              CodeLocation where = CodeLocation::current());
+
+// Raises, naming the drawing, when its DOS name (name and extension, no
+// folder) does not open exactly the drawing listed under it:
+//   64 "Bad file name": a byte that the DOS side refuses in a name it
+//      opens, so no DOS name opens that file;
+//   58 "File already exists": two host files or more hold the name;
+//   53 "File not found": the search listed another host entry under the
+//      name, or it no longer names an ordinary file.
+// A name that names nothing, and was not listed under another host name,
+// passes: the CAD program reports a drawing that is not there.
+void CheckDrawingOpens(const DrawingNames& names, std::string_view dosName,
+                       CodeLocation where = CodeLocation::current());
+
+// The host path of the drawing's DOS name (name and extension) as the
+// folder was read: the entry that holds it, else the name's own bytes
+// in the folder; empty when the folder is not there.
+std::string HostPathOfDrawing(const DrawingNames& names,
+                              std::string_view dosName);
+
+// Whether a DOS name holds a byte that the DOS side cannot open a file
+// by (under DOSBox's rules, README.md "DOS names").
+bool HoldsUnopenableByte(std::string_view dosName);
