@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr size_t BufferSize = 512;
+// Reads and writes go in blocks of this size: a small file is one write
+// and one read, a large one costs few system calls.
+constexpr size_t BufferSize = 64 * 1024;
 constexpr char EndOfData = 26;
 
 struct Channel {
