@@ -147,24 +147,14 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
                                    ? std::string_view()
                                    : withoutBlanks.substr(lastDot + 1, 3);
 
+  // The last of the run of names that compare equal from the first one
+  // the search meets gives the number.
   uint32_t found = 0;
-  long low = 0;
-  long high = static_cast<long>(Order.Size()) - 1;
-  while (low <= high) {
-    long middle = (low + high) / 2;
-    int order = CompareWithShortName(
-        longName, Order.At(static_cast<size_t>(middle)).Name);
-    if (order > 0) {
-      low = middle + 1;
-    } else if (order < 0) {
-      high = middle - 1;
-    } else {
-      // The last of the run of names that compare equal gives the number.
-      size_t end = EndOfEqualRun(longName, static_cast<size_t>(middle));
-      found = Order.At(end - 1).Number;
-      break;
-    }
-  }
+  size_t met = Order.HalvingSearch([&](const ShortNameOrder::Entry& entry) {
+    return CompareWithShortName(longName, entry.Name);
+  });
+  if (met < Order.Size())
+    found = Order.At(EndOfEqualRun(longName, met) - 1).Number;
   uint32_t number = found + 1;
   char digits[16];
   digits[0] = '~';
