@@ -78,8 +78,8 @@ int CompareWithShortName(std::string_view longName,
 // that compare equal with longName.  The aliases "P~N" of one stem P
 // stand together; when the first of them compares equal over the
 // length of P, so does every one whose "~N" is long enough that the
-// comparison stops within P, so a folder of one stem costs a few steps
-// of the tree, not one for each alias.
+// comparison stops within P, so a folder of one stem costs a few steps,
+// not one for each alias.
 size_t FolderDosNames::EndOfEqualRun(std::string_view longName,
                                      size_t at) const {
   size_t stemEnd = std::min<size_t>(longName.find('.'), longName.size());
@@ -93,11 +93,11 @@ size_t FolderDosNames::EndOfEqualRun(std::string_view longName,
     block[tilde] = '\x7F';  // the byte after "~"
     size_t blockEnd = Order.LowerBound(std::string_view(block, tilde + 1));
     // Every "~N" is 2 bytes or more.
-    auto shortest =
-        longStem - 2 <= static_cast<long>(tilde)
-            ? 2
-            : static_cast<long>(Order.ShortestNumberIn(at, blockEnd));
-    at = longStem - shortest <= static_cast<long>(tilde) ? blockEnd : at + 1;
+    auto stemLeft = longStem - static_cast<long>(tilde);
+    bool wholeBlock =
+        stemLeft <= 2 || !Order.HasNumberShorterIn(
+                             at, blockEnd, static_cast<unsigned>(stemLeft));
+    at = wholeBlock ? blockEnd : at + 1;
   }
   return at;
 }

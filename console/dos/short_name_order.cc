@@ -27,23 +27,52 @@ size_t ShortNameOrder::LowerBound(std::string_view name) const {
   return Starts[index] + static_cast<size_t>(within - block->Names.begin());
 }
 
-unsigned ShortNameOrder::ShortestNumberIn(size_t from, size_t to) const {
-  unsigned shortest = 255;
-  if (from >= to) return shortest;
+bool ShortNameOrder::HasNumberShorterIn(size_t from, size_t to,
+                                        unsigned length) const {
+  if (from >= to) return false;
   size_t first = BlockOf(from, 0, Blocks.size());
   size_t last = BlockOf(to - 1, first, Blocks.size());
-  for (size_t block = first; block <= last; ++block) {
+  // The blocks at the ends in part, unless none of theirs is that short.
+  for (size_t block : {first, last}) {
     const Block& b = Blocks[block];
+    if (b.ShortestNumber >= length) continue;
     size_t begin = block == first ? from - Starts[block] : 0;
     size_t end = block == last ? to - Starts[block] : b.Names.size();
-    if (begin == 0 && end == b.Names.size()) {
-      shortest = std::min<unsigned>(shortest, b.ShortestNumber);
-      continue;
-    }
     for (size_t at = begin; at < end; ++at)
-      shortest = std::min<unsigned>(shortest, b.NumberLengths[at]);
+      if (b.NumberLengths[at] < length) return true;
+  }
+  return first + 1 < last && ShortestOfBlocks(first + 1, last) < length;
+}
+
+unsigned ShortNameOrder::ShortestOfBlocks(size_t from, size_t to) const {
+  unsigned shortest = 255;
+  for (size_t low = from + TreeLeaves, high = to + TreeLeaves; low < high;
+       low /= 2, high /= 2) {
+    if (low % 2 == 1)
+      shortest = std::min<unsigned>(shortest, ShortestTree[low++]);
+    if (high % 2 == 1)
+      shortest = std::min<unsigned>(shortest, ShortestTree[--high]);
   }
   return shortest;
+}
+
+void ShortNameOrder::SetShortest(size_t block) {
+  size_t node = TreeLeaves + block;
+  ShortestTree[node] = Blocks[block].ShortestNumber;
+  for (node /= 2; node >= 1; node /= 2)
+    ShortestTree[node] =
+        std::min(ShortestTree[2 * node], ShortestTree[2 * node + 1]);
+}
+
+void ShortNameOrder::RebuildShortestTree() {
+  TreeLeaves = 1;
+  while (TreeLeaves < Blocks.size()) TreeLeaves *= 2;
+  ShortestTree.assign(2 * TreeLeaves, 255);
+  for (size_t block = 0; block < Blocks.size(); ++block)
+    ShortestTree[TreeLeaves + block] = Blocks[block].ShortestNumber;
+  for (size_t node = TreeLeaves - 1; node >= 1; --node)
+    ShortestTree[node] =
+        std::min(ShortestTree[2 * node], ShortestTree[2 * node + 1]);
 }
 
 void ShortNameOrder::SplitBlock(size_t block) {
@@ -66,6 +95,7 @@ void ShortNameOrder::SplitBlock(size_t block) {
   uint32_t restStart = Starts[block] + static_cast<uint32_t>(half);
   Blocks.insert(Blocks.begin() + static_cast<long>(block) + 1, std::move(rest));
   Starts.insert(Starts.begin() + static_cast<long>(block) + 1, restStart);
+  RebuildShortestTree();
 }
 
 void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
@@ -82,6 +112,7 @@ void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
   if (Blocks.empty()) {
     Blocks.emplace_back();
     Starts.push_back(0);
+    RebuildShortestTree();
   }
   // After any equal names: into the first block whose last name is above
   // name, or the last block.
@@ -104,5 +135,6 @@ void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
   b.ShortestNumber = std::min(b.ShortestNumber, numberLength);
   for (size_t later = block + 1; later < Starts.size(); ++later)
     ++Starts[later];
+  SetShortest(block);
   if (b.Names.size() > MaxBlock) SplitBlock(block);
 }

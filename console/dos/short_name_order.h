@@ -25,9 +25,9 @@ class ShortNameOrder {
   }
   // The position of the first name not below name.
   size_t LowerBound(std::string_view name) const;
-  // The least length of the "~N" of the names at positions from .. to - 1
-  // (255 for none).
-  unsigned ShortestNumberIn(size_t from, size_t to) const;
+  // Whether a name at positions from .. to - 1 has a "~N" shorter than
+  // length bytes.
+  bool HasNumberShorterIn(size_t from, size_t to, unsigned length) const;
   // Adds name (at most 12 bytes, holding "~N") after any equal names.
   void Insert(std::string_view name, uint32_t number);
 
@@ -64,10 +64,18 @@ class ShortNameOrder {
     return {{b.Names[at].Bytes, b.Names[at].Length}, b.Numbers[at]};
   }
   void SplitBlock(size_t block);
+  // The least ShortestNumber of blocks from .. to - 1, from ShortestTree.
+  unsigned ShortestOfBlocks(size_t from, size_t to) const;
+  void SetShortest(size_t block);
+  void RebuildShortestTree();
 
   std::vector<Block> Blocks;
   // Starts[i]: the position of block i's first name; the last is Size().
   std::vector<uint32_t> Starts{0};
+  // The blocks' ShortestNumber as a tree of minima: leaves from
+  // TreeLeaves on, each node the least of its two children.
+  std::vector<uint8_t> ShortestTree;
+  size_t TreeLeaves = 0;
 };
 
 template <typename Compare>
