@@ -189,7 +189,9 @@ std::string MoveBytes(const ShownState& shown, const TerminalCaps& caps,
     if (column < columnNow)
       Consider(best, Param(caps.CursorLeftBy, columnNow - column));
   }
-  if (row == rowNow + 1 && !caps.CursorDown.empty()) {
+  // A line feed on the scroll region's last row would scroll it.
+  if (row == rowNow + 1 && !caps.CursorDown.empty() &&
+      rowNow != shown.ScrollBottom) {
     if (column == columnNow) Consider(best, caps.CursorDown);
     if (column == 0) Consider(best, caps.CarriageReturn + caps.CursorDown);
   }
@@ -266,6 +268,7 @@ void Repaint(Frame& frame, const ScreenModel& model) {
   ResetPen(frame);
   if (!caps.Utf8) frame.Out += caps.AcsEnable;
   frame.Out += Param(caps.ScrollRegion, 0, shown.Rows - 1);
+  shown.ScrollBottom = shown.Rows - 1;
   uint8_t blank = CommonBlankAttr(model);
   SetErasePen(frame, blank);
   frame.Out += caps.Clear;
@@ -278,25 +281,37 @@ void Repaint(Frame& frame, const ScreenModel& model) {
 }
 
 // Scrolls the terminal's rows 1..24 the way the model's window scrolled,
-// so that only the freed rows need drawing.
+// so that only the freed rows need drawing.  The scroll region stays set
+// to them afterwards, so that the next scroll is a line feed alone, on a
+// terminal that does not wrap at once after its last cell: on one that
+// does, writing the region's last cell would scroll it.
 void ScrollWindowRows(Frame& frame, const ScreenModel& model, int scrolls) {
   ShownState& shown = frame.Shown;
   const TerminalCaps& caps = frame.Caps;
   const int bottom = WindowBottom - 1;
   uint8_t freed = model.Cells[bottom][ScreenColumns - 1].Attr;
   SetErasePen(frame, freed);
-  frame.Out += Param(caps.ScrollRegion, 0, bottom);
-  frame.Out += Param(caps.CursorAddress, bottom, 0);
+  if (shown.ScrollBottom != bottom) {
+    frame.Out += Param(caps.ScrollRegion, 0, bottom);
+    shown.ScrollBottom = bottom;
+    // Setting the scroll region homes the cursor on some terminals only.
+    shown.Row = shown.Column = -1;
+  }
+  // The scroll keeps the cursor's column: a line feed alone (no output
+  // processing), or the index that scrolls.
+  MoveTo(frame, bottom, std::max(shown.Column, 0));
   for (int i = 0; i < scrolls; ++i) frame.Out += caps.ScrollForward;
-  frame.Out += Param(caps.ScrollRegion, 0, shown.Rows - 1);
+  if (caps.AutoMargin && !caps.EatNewlineGlitch) {
+    frame.Out += Param(caps.ScrollRegion, 0, shown.Rows - 1);
+    shown.ScrollBottom = shown.Rows - 1;
+    shown.Row = shown.Column = -1;
+  }
   bool known = ErasedCellsKnown(frame);
   for (int row = 0; row <= bottom; ++row)
     for (int column = 0; column < ScreenColumns; ++column)
       shown.Cells[row][column] = row + scrolls <= bottom
                                      ? shown.Cells[row + scrolls][column]
                                      : ShownCell{' ', freed, known};
-  // Setting the scroll region homes the cursor on some terminals only.
-  shown.Row = shown.Column = -1;
 }
 
 // The model's rows the terminal shows: those that fit, less the last
