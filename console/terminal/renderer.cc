@@ -171,6 +171,30 @@ void Consider(std::string& best, std::string candidate) {
     best = std::move(candidate);
 }
 
+// The shortest control string that moves the cursor along its row from
+// columnNow to column; empty when it is there.
+std::string ColumnMoveBytes(const TerminalCaps& caps, int columnNow,
+                            int column) {
+  if (column == columnNow) return {};
+  std::string best = Param(caps.ColumnAddress, column);
+  auto repeated = [](const std::string& step, int times) {
+    std::string steps;
+    for (int i = 0; i < times && !step.empty(); ++i) steps += step;
+    return steps;
+  };
+  if (column == 0) Consider(best, caps.CarriageReturn);
+  if (column > columnNow) {
+    int by = column - columnNow;
+    if (by <= MaxRewrite) Consider(best, repeated(caps.CursorRight, by));
+    Consider(best, Param(caps.CursorRightBy, by));
+  } else {
+    int by = columnNow - column;
+    if (by <= MaxRewrite) Consider(best, repeated(caps.CursorLeft, by));
+    Consider(best, Param(caps.CursorLeftBy, by));
+  }
+  return best;
+}
+
 // The shortest control string that moves the cursor to (row, column).
 std::string MoveBytes(const ShownState& shown, const TerminalCaps& caps,
                       int row, int column) {
@@ -179,24 +203,22 @@ std::string MoveBytes(const ShownState& shown, const TerminalCaps& caps,
   int rowNow = shown.Row;
   int columnNow = shown.Column;
   if (row == rowNow && column == columnNow) return {};
-  if (row == rowNow) {
-    Consider(best, Param(caps.ColumnAddress, column));
-    if (column == 0) Consider(best, caps.CarriageReturn);
-    if (column == columnNow + 1) Consider(best, caps.CursorRight);
-    if (column == columnNow - 1) Consider(best, caps.CursorLeft);
-    if (column > columnNow)
-      Consider(best, Param(caps.CursorRightBy, column - columnNow));
-    if (column < columnNow)
-      Consider(best, Param(caps.CursorLeftBy, columnNow - column));
-  }
+  // A move that fails to exist (no such capability) is empty and loses.
+  auto then = [&](const std::string& rowMove) {
+    if (rowMove.empty()) return std::string();
+    std::string columnMove = ColumnMoveBytes(caps, columnNow, column);
+    if (column != columnNow && columnMove.empty()) return std::string();
+    return rowMove + columnMove;
+  };
+  if (row == rowNow) Consider(best, ColumnMoveBytes(caps, columnNow, column));
   // A line feed on the scroll region's last row would scroll it.
-  if (row == rowNow + 1 && !caps.CursorDown.empty() &&
-      rowNow != shown.ScrollBottom) {
-    if (column == columnNow) Consider(best, caps.CursorDown);
-    if (column == 0) Consider(best, caps.CarriageReturn + caps.CursorDown);
+  if (row == rowNow + 1 && rowNow != shown.ScrollBottom) {
+    Consider(best, then(caps.CursorDown));
+    if (column == 0 && !caps.CursorDown.empty())
+      Consider(best, caps.CarriageReturn + caps.CursorDown);
   }
-  if (row == rowNow - 1 && column == columnNow) Consider(best, caps.CursorUp);
-  if (column == columnNow) Consider(best, Param(caps.RowAddress, row));
+  if (row == rowNow - 1) Consider(best, then(caps.CursorUp));
+  if (row != rowNow) Consider(best, then(Param(caps.RowAddress, row)));
   return best;
 }
 
