@@ -11,6 +11,7 @@
 #include "console/dos/channels.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
+#include "console/inert_text.h"
 #include "console/pc/cp437.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
@@ -134,11 +135,7 @@ std::string ErrorWhereLine(const RunTimeError& error, bool utf8) {
     }
   }
   if (!file.Dos.empty() && !file.Host.empty()) {
-    line += " is ";
-    for (char c : file.Host) {
-      auto code = static_cast<unsigned char>(c);
-      line += code < 32 || code == 127 || (!utf8 && code > 127) ? '?' : c;
-    }
+    line += " is " + InertText(file.Host, utf8);
   }
   return line + "\n";
 }
