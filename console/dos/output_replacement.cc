@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/host_path.h"
@@ -56,7 +57,7 @@ bool IsOwnTemp(const std::string& folder, const std::string& name) {
 // temporary file behind.  Whoever holds the folder knows that no live
 // run is writing one there, so every such file is a leftover.
 void RemoveLeftovers(const std::string& folder) {
-  if (!HoldsFolder(folder)) return;
+  if (!FirstSweepOfHeldFolder(folder)) return;
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) return;
   int folderFd = dirfd(entries);
@@ -143,19 +144,22 @@ void ReplaceWithEmpty(int slot, const PendingOutput& output) {
       RetryInterrupted(
           [&] { return rename(TempPaths[slot], output.Target.c_str()); }) != 0)
     RetryInterrupted([&] { return unlink(TempPaths[slot]); });
+  else
+    NoteHostFileMade(output.Target);
 }
 
 }  // namespace
 
 BegunOutput BeginOutput(const std::string& hostPath, int slot,
-                        OnFailure onFailure) {
+                        OnFailure onFailure, const std::string& realPath) {
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) {
     if (errno != ENOENT) return Refused(ErrorNumberOfErrno(errno));
     struct stat link;
     // A link to a file not yet there: that file is made beside where the
-    // link leads, and the link then finds it.
-    if (lstat(hostPath.c_str(), &link) == 0) {
+    // link leads, and the link then finds it.  A known real path is no
+    // link.
+    if (realPath.empty() && lstat(hostPath.c_str(), &link) == 0) {
       std::string destination = LinkDestination(hostPath);
       if (destination.empty()) return Refused(ErrorNumberOfErrno(errno));
       return BesideTarget(destination, slot, NewFileMode(), onFailure);
@@ -168,9 +172,12 @@ BegunOutput BeginOutput(const std::string& hostPath, int slot,
   if ((info.st_mode & S_IWUSR) == 0)
     return Refused(ErrorNumber::PathFileAccessError);
 
-  char* real = realpath(hostPath.c_str(), nullptr);
-  std::string target = real ? real : hostPath;
-  std::free(real);
+  std::string target = realPath;
+  if (target.empty()) {
+    char* real = realpath(hostPath.c_str(), nullptr);
+    target = real ? real : hostPath;
+    std::free(real);
+  }
   auto [checkError, check] = OpenRegularFile(target, O_WRONLY);
   if (checkError != 0) return Refused(checkError);
   int fd = CreateBeside(target, slot);
@@ -240,6 +247,8 @@ int FinishOutput(int slot, PendingOutput& output) {
               [&] { return truncate(output.Target.c_str(), 0); }) != 0) {
         // Nothing more can be done for it.
       }
+    } else {
+      NoteHostFileMade(output.Target);
     }
     ForgetTemp(slot);
   }
