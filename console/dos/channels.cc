@@ -66,7 +66,17 @@ Channel& OpenChannel(int channel) {
   return Channels[channel];
 }
 
-std::string IdentityOf(const std::string& hostPath) {
+// The host file a resolved name stands for, links followed.
+std::string IdentityOf(const ResolvedPath& resolved,
+                       const std::string& hostPath) {
+  // Known to be no link: only the folders on the way may be.
+  if (resolved.KnownPlainFile) {
+    std::string folder = resolved.RealHostFolder.empty()
+                             ? RealFolderPath(resolved.HostFolder)
+                             : resolved.RealHostFolder;
+    std::string name = hostPath.substr(hostPath.rfind('/') + 1);
+    return folder == "/" ? folder + name : folder + "/" + name;
+  }
   if (char* real = realpath(hostPath.c_str(), nullptr)) {
     std::string identity = real;
     std::free(real);
@@ -94,9 +104,11 @@ ResolvedPath PrepareOpen(std::string_view dosName, int channel) {
 // is no file is refused first: a link to a device would otherwise hold
 // /dev.
 void HoldFoldersOf(const ResolvedPath& resolved, const std::string& identity) {
-  if (IsNotAFile(HostPathOf(resolved)))
+  if (!resolved.KnownPlainFile && IsNotAFile(HostPathOf(resolved)))
     RaiseError(ErrorNumber::PathFileAccessError);
   if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  // No link: the file's folder is the one just held.
+  if (resolved.KnownPlainFile) return;
   if (int error = HoldFolder(FolderOf(identity))) RaiseError(error);
 }
 
@@ -223,7 +235,7 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   ActiveHost().DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
-  std::string identity = IdentityOf(hostPath);
+  std::string identity = IdentityOf(resolved, hostPath);
   CheckNotShared(identity, false);
   HoldFoldersOf(resolved, identity);
   if (resolved.HostEntry.empty()) RaiseError(ErrorNumber::FileNotFound);
@@ -244,12 +256,13 @@ void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
   ActiveHost().DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
-  if (LinkLeadsOutOfTheDrives(hostPath))
+  if (!resolved.KnownPlainFile && LinkLeadsOutOfTheDrives(hostPath))
     RaiseError(ErrorNumber::PathFileAccessError);
-  std::string identity = IdentityOf(hostPath);
+  std::string identity = IdentityOf(resolved, hostPath);
   CheckNotShared(identity, true);
   HoldFoldersOf(resolved, identity);
-  BegunOutput begun = BeginOutput(hostPath, channel, onFailure);
+  BegunOutput begun = BeginOutput(hostPath, channel, onFailure,
+                                  resolved.KnownPlainFile ? identity : "");
   if (begun.Error != 0) RaiseError(begun.Error);
   Channel& file = Channels[channel];
   file = Channel{};
@@ -440,6 +453,7 @@ void DeleteOne(const std::string& hostPath) {
     RaiseError(errno == ENOENT ? ErrorNumber::FileNotFound
                                : ErrorNumberOfErrno(errno));
   }
+  NoteHostFileGone(hostPath);
 }
 
 }  // namespace
@@ -550,5 +564,6 @@ void RemoveStaleFile(std::string_view dosName) {
     if (RetryInterrupted([&] { return unlink(hostPath.c_str()); }) != 0 &&
         errno != ENOENT)
       RaiseError(ErrorNumberOfErrno(errno));
+    NoteHostFileGone(hostPath);
   }
 }

@@ -39,9 +39,11 @@ struct BegunOutput {
 // file's name where a signal handler can find it.  Refused with 75 for a
 // read-only file (no owner write permission), anything but an ordinary
 // file, or a file that could only be written in place while its failure
-// is to keep it; else with the number of the host's refusal.
+// is to keep it; else with the number of the host's refusal.  realPath,
+// when the caller knows it, is hostPath with its links resolved.
 BegunOutput BeginOutput(const std::string& hostPath, int slot,
-                        OnFailure onFailure);
+                        OnFailure onFailure,
+                        const std::string& realPath = std::string());
 
 // Called before every write: empties a target written in place before
 // its first one.  Returns 0 or the error number.
