@@ -254,36 +254,23 @@ const KeptListing* ListingOf(const std::string& folder, int& error) {
 }
 
 // Calls visit(hostName, dosName) for the entries of folder in the order
-// the host lists them, until it returns true.  Returns 0; 67 when the
+// the host lists them, until it returns true, once the folder is read
+// whole (or kept by a view).  Returns 0; 67 when the
 // folder cannot be opened for want of a descriptor, and 57 when its
 // reading fails part way: neither must pass for a folder without the
 // name.  A folder that cannot be opened otherwise has no names.
 template <typename Visit>
 int VisitDosNames(const std::string& folder, Visit visit) {
   int error = 0;
-  if (const KeptListing* kept = ListingOf(folder, error)) {
-    for (const ListedEntry& entry : kept->Entries)
-      if (visit(std::string_view(entry.HostName), entry.DosName)) break;
-    return error;
+  const KeptListing* kept = ListingOf(folder, error);
+  std::optional<KeptListing> read;
+  if (kept == nullptr && error == 0) {
+    read = ReadListing(folder, error);
+    if (read) kept = &*read;
   }
-  DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
-  if (entries == nullptr)
-    return errno == EMFILE || errno == ENFILE ? ErrorNumber::TooManyFiles : 0;
-  FolderDosNames names;
-  for (;;) {
-    const struct dirent* entry = RetryInterrupted([&] {
-      errno = 0;
-      return readdir(entries);
-    });
-    if (entry == nullptr) {
-      if (errno != 0) error = ErrorNumber::DeviceIoError;
-      break;
-    }
-    std::string_view name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    if (visit(name, names.Next(name))) break;
-  }
-  closedir(entries);
+  if (kept == nullptr) return error;
+  for (const ListedEntry& entry : kept->Entries)
+    if (visit(std::string_view(entry.HostName), entry.DosName)) break;
   return error;
 }
 
