@@ -52,7 +52,8 @@ struct ListedEntry {
 
 struct KeptListing {
   DosNameRules Rules;
-  std::vector<ListedEntry> Entries;  // in the order the host lists them
+  std::vector<ListedEntry> Entries;    // in the order the host lists them
+  std::vector<std::string> HostNames;  // of Entries, made when asked for
 };
 
 // What the open FolderViews keep (FolderView in dos_path.h).
@@ -211,7 +212,7 @@ std::optional<std::string> DosComponent(std::string_view component) {
 // error, for a folder that cannot be opened otherwise (that may still be
 // searched through: its names are then looked up one by one).
 std::optional<KeptListing> ReadListing(const std::string& folder, int& error) {
-  KeptListing listing{ActiveDosNameRules(), {}};
+  KeptListing listing{ActiveDosNameRules(), {}, {}};
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) {
     if (errno == EMFILE || errno == ENFILE) error = ErrorNumber::TooManyFiles;
@@ -635,6 +636,17 @@ void NoteHostFileGone(const std::string& hostPath) {
   FolderDosNames names(kept->Rules);
   for (ListedEntry& entry : kept->Entries)
     entry.DosName = names.Next(entry.HostName);
+}
+
+const std::vector<std::string>* KeptHostNames(const std::string& hostFolder) {
+  if (!Keeping()) return nullptr;
+  auto found = View.Listings.find(hostFolder);
+  if (found == View.Listings.end()) return nullptr;
+  KeptListing& kept = found->second;
+  kept.HostNames.clear();
+  for (const ListedEntry& entry : kept.Entries)
+    kept.HostNames.push_back(entry.HostName);
+  return &kept.HostNames;
 }
 
 std::string RealFolderPath(const std::string& folder) {

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/run_error.h"
 
@@ -72,6 +73,10 @@ void ForgetKeptFolders();
 // hostPath: the kept listing of its folder follows.
 void NoteHostFileMade(const std::string& hostPath);
 void NoteHostFileGone(const std::string& hostPath);
+
+// The host names of the entries the open view keeps of hostFolder, in
+// the order the host listed them; nullptr when it keeps none.
+const std::vector<std::string>* KeptHostNames(const std::string& hostFolder);
 
 // The folder's path with links resolved (kept within a FolderView); the
 // path itself when it cannot be resolved.

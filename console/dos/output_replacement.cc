@@ -56,15 +56,30 @@ bool IsOwnTemp(const std::string& folder, const std::string& name) {
 // A run killed outright (SIGKILL, a power cut) leaves its unfinished
 // temporary file behind.  Whoever holds the folder knows that no live
 // run is writing one there, so every such file is a leftover.
+bool IsTempName(const std::string& name) {
+  return name.size() == TempNameLength && name.rfind(TempPrefix, 0) == 0;
+}
+
 void RemoveLeftovers(const std::string& folder) {
   if (!FirstSweepOfHeldFolder(folder)) return;
+  // A listing the stage read before it held the folder holds them all.
+  if (const std::vector<std::string>* names = KeptHostNames(folder)) {
+    for (const std::string& name : *names) {
+      std::string path = folder + "/" + name;
+      struct stat info;
+      if (!IsTempName(name) || lstat(path.c_str(), &info) != 0 ||
+          !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
+        continue;
+      RetryInterrupted([&] { return unlink(path.c_str()); });
+    }
+    return;
+  }
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) return;
   int folderFd = dirfd(entries);
   while (const struct dirent* entry = readdir(entries)) {
     std::string name = entry->d_name;
-    if (name.size() != TempNameLength || name.rfind(TempPrefix, 0) != 0)
-      continue;
+    if (!IsTempName(name)) continue;
     struct stat info;
     if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
