@@ -65,10 +65,13 @@ void RemoveLeftovers(const std::string& folder) {
   // A listing the stage read before it held the folder holds them all.
   if (const std::vector<std::string>* names = KeptHostNames(folder)) {
     for (const std::string& name : *names) {
-      std::string path = folder + "/" + name;
+      if (!IsTempName(name)) continue;
+      std::string path = folder;
+      path += '/';
+      path += name;
       struct stat info;
-      if (!IsTempName(name) || lstat(path.c_str(), &info) != 0 ||
-          !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
+      if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+          IsOwnTemp(folder, name))
         continue;
       RetryInterrupted([&] { return unlink(path.c_str()); });
     }

@@ -134,7 +134,8 @@ void OnResizeSignal(int) { Wake('W'); }
 // could be delivered, and one that came meanwhile is then discarded.
 void Handle(int signal, void (*handler)(int), int flags) {
   if (signal <= 0 || signal >= NSIG || IgnoredAtStart[signal]) return;
-  struct sigaction action {}, previous {};
+  struct sigaction action {
+  }, previous{};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigfillset(&action.sa_mask);
