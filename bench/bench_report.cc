@@ -997,7 +997,12 @@ void MeasureWholeRun() {
   AddRow("whole scripted run: CPU", Format("%.2f ms beyond true", beyond),
          Format("%.2f ms /bin/true", Median(truth) * 1000), -1, "<= 1.5 ms",
          beyond <= 1.5);
-  long calls = SystemCalls(ScriptedRun(drive, keys), drive / "strace.txt");
+  // On a fresh copy of the drive, as `make run` starts.
+  fs::path fresh = MakeDemoCopy();
+  fs::copy_file(keys, fresh / "keys.bin");
+  long calls =
+      SystemCalls(ScriptedRun(fresh, fresh / "keys.bin"), fresh / "strace.txt");
+  fs::remove_all(fresh);
   AddRow("whole scripted run: system calls", Format("%.0f", calls), "-", -1,
          "<= 350", calls > 0 && calls <= 350);
   double peak = Median(peaks);
@@ -1202,7 +1207,6 @@ bool Wanted(const char* name) {
 int main() {
   std::printf("runplot benchmarks (medians of repeated runs)\n");
   if (Wanted("run")) MeasureWholeRun();
-  if (Wanted("large")) MeasureLargeWholeRun();
   if (Wanted("search")) MeasureSearch();
   if (Wanted("slow")) MeasureSlowFolder();
   if (std::getenv("BENCH_ONLY") && Wanted("threshold"))
@@ -1213,6 +1217,9 @@ int main() {
   if (Wanted("waiting")) MeasureWaiting();
   if (Wanted("flood")) MeasureInputFlood();
   if (Wanted("tones")) MeasureSilentTones();
+  // Last: reading its large files leaves this process bigger, which the
+  // peak memory of a child counts until it starts its program.
+  if (Wanted("large")) MeasureLargeWholeRun();
   PrintTable();
   return 0;
 }

@@ -57,7 +57,7 @@ Redirection OpenRedirection(std::string_view dosName) {
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (FolderUnreadable(resolved.Error)) RaiseError(resolved.Error);
   if (resolved.Error != 0 || resolved.LastName.empty()) return {};
-  int held = HoldFolder(resolved.HostFolder);
+  int held = HoldFolderOfView(resolved.HostFolder);
   if (held == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);
   if (held != 0) return {};
   std::string hostPath = HostPathOf(resolved);

@@ -106,10 +106,10 @@ ResolvedPath PrepareOpen(std::string_view dosName, int channel) {
 void HoldFoldersOf(const ResolvedPath& resolved, const std::string& identity) {
   if (!resolved.KnownPlainFile && IsNotAFile(HostPathOf(resolved)))
     RaiseError(ErrorNumber::PathFileAccessError);
-  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  if (int error = HoldFolderOfView(resolved.HostFolder)) RaiseError(error);
   // No link: the file's folder is the one just held.
   if (resolved.KnownPlainFile) return;
-  if (int error = HoldFolder(FolderOf(identity))) RaiseError(error);
+  if (int error = HoldFolderOfView(FolderOf(identity))) RaiseError(error);
 }
 
 // A file open for output may not be opened again, nor may an output
@@ -466,7 +466,7 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(ErrorNumber::FileNotFound);
-  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  if (int error = HoldFolderOfView(resolved.HostFolder)) RaiseError(error);
   struct stat info;
   if (resolved.LastName.find_first_of("*?") == std::string::npos) {
     if (resolved.HostEntry.empty()) RaiseError(ErrorNumber::FileNotFound);
@@ -551,7 +551,7 @@ void RemoveStaleFile(std::string_view dosName) {
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(ErrorNumber::PathFileAccessError);
-  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  if (int error = HoldFolderOfView(resolved.HostFolder)) RaiseError(error);
   // Every letter case, not only the entry the name resolves to: what a
   // command writes next may land in another one, and a stale one left
   // would be read in its place.  All are looked at before any goes.

@@ -9,10 +9,12 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "console/dos/dos_aliases.h"
 #include "console/dos/dosbox_conf.h"
+#include "console/dos/file_holds.h"
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
 #include "console/retry_interrupted.h"
@@ -63,6 +65,7 @@ struct KeptView {
   std::map<char, std::string> DriveRoots;
   std::unordered_map<std::string, std::string> RealFolders;
   std::unordered_map<std::string, KeptListing> Listings;
+  std::unordered_set<std::string> HeldFolders;  // HoldFolder gave 0
 };
 
 KeptView View;
@@ -636,6 +639,13 @@ void NoteHostFileGone(const std::string& hostPath) {
   FolderDosNames names(kept->Rules);
   for (ListedEntry& entry : kept->Entries)
     entry.DosName = names.Next(entry.HostName);
+}
+
+int HoldFolderOfView(const std::string& hostFolder) {
+  if (Keeping() && View.HeldFolders.contains(hostFolder)) return 0;
+  int error = HoldFolder(hostFolder);
+  if (error == 0 && Keeping()) View.HeldFolders.insert(hostFolder);
+  return error;
 }
 
 const std::vector<std::string>* KeptHostNames(const std::string& hostFolder) {

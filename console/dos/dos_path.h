@@ -74,6 +74,10 @@ void ForgetKeptFolders();
 void NoteHostFileMade(const std::string& hostPath);
 void NoteHostFileGone(const std::string& hostPath);
 
+// HoldFolder (file_holds.h) once for each folder path within the open
+// view, which takes the path to name the same folder throughout.
+int HoldFolderOfView(const std::string& hostFolder);
+
 // The host names of the entries the open view keeps of hostFolder, in
 // the order the host listed them; nullptr when it keeps none.
 const std::vector<std::string>* KeptHostNames(const std::string& hostFolder);
