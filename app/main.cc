@@ -6,20 +6,23 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <optional>
 
 #include "app/main_sequence.h"
+#include "app/program_arguments.h"
 #include "app/program_info.h"
 #include "console/dos/dos_name_rules.h"
 #include "console/dos/dosbox_conf.h"
 #include "console/dos/environment.h"
+#include "console/dos/output_replacement.h"
 #include "console/retry_interrupted.h"
 #include "console/run_report.h"
+#include "console/terminal/locale_codeset.h"
 #include "console/terminal/show_keys.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -61,24 +64,43 @@ RunOutcome RunProgram() {
   return {};
 }
 
+// The options that print and end.  Output that standard output does not
+// take (a full disk, a closed pipe) is an error with its line, as the
+// last screen's is, never a silent success.
+int RunInformationOption(ProgramAction action) {
+  // A closed pipe fails the write rather than ending the process.
+  signal(SIGPIPE, SIG_IGN);
+  if (action == ProgramAction::ShowKeys) {
+    int writeError = 0;
+    int status = RunShowKeys(writeError);
+    return writeError != 0 ? ReportLostOutput("the key codes", writeError, 0)
+                           : status;
+  }
+  bool help = action == ProgramAction::Help;
+  if (WriteAll(STDOUT_FILENO, help ? HelpText() : VersionText())) return 0;
+  return ReportLostOutput(help ? "the help" : "the version", errno, 0);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   OpenClosedStandardDescriptors();
-  // Options count only as the sole argument; anything else is the
-  // command tail, a DOS file name.
-  if (argc == 2) {
-    if (std::strcmp(argv[1], "--help") == 0) {
-      PrintHelp();
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--version") == 0) {
-      PrintVersion();
-      return 0;
-    }
-    if (std::strcmp(argv[1], "--show-keys") == 0) return RunShowKeys();
+  ProgramArguments arguments = ReadProgramArguments(argc, argv);
+  switch (arguments.Action) {
+    case ProgramAction::Run:
+      break;
+    case ProgramAction::RefuseOption:
+      // Refused before anything is read or written.
+      WriteAll(STDERR_FILENO,
+               UnknownOptionLine(arguments.Refused, LocaleIsUtf8()));
+      return 2;
+    case ProgramAction::Help:
+    case ProgramAction::Version:
+    case ProgramAction::ShowKeys:
+      return RunInformationOption(arguments.Action);
   }
-  SetCommandArguments(argc, argv);
+  SetCommandArguments(static_cast<int>(arguments.Arguments.size()),
+                      arguments.Arguments.data());
   // Settings that would only fail later are reported before the screen
   // starts, where the message can be read.
   std::string problem = CheckDosNameRules();
@@ -93,6 +115,7 @@ int main(int argc, char** argv) {
   // With the terminal given back, standard error says where the run
   // failed and whether its last screen was lost.
   if (outcome.Error) ReportErrorWhere(*outcome.Error);
+  WriteAll(STDERR_FILENO, LeftoversNotice(LocaleIsUtf8()));
   if (screenError != 0)
     outcome.Status = ReportLostScreen(screenError, outcome.Status);
   // Ctrl+C at a question ends the program as the signal would, so that

@@ -1,5 +1,7 @@
 // What `runplot --help` and `runplot --version` print.
 #pragma once
 
-void PrintHelp();
-void PrintVersion();
+#include <string>
+
+std::string HelpText();
+std::string VersionText();

@@ -1156,6 +1156,44 @@ void MeasureInputFlood() {
   fs::remove_all(empty);
 }
 
+// --- 5b. Ctrl+C while the search works --------------------------------
+
+// The search of 100,000 local drawings in tmux, Ctrl+C typed once it
+// shows "Searching......": the time until *Break* shows, over 7 runs.
+void MeasureBreakWhileWorking() {
+  fs::path drive = MakeScratchPath("runplot-bench-break");
+  MakeDrawings(drive / "ACAD" / "DWGS", 100000);
+  using Clock = std::chrono::steady_clock;
+  std::vector<double> times;
+  for (int round = 0; round < 7; ++round) {
+    fs::remove(drive / "QUE");
+    RunOptions options;
+    options.WorkingDir = drive;
+    options.Env = {{"RUNPLOT_DRIVE_C", drive.string()}};
+    TmuxRun run = StartRun(options);
+    WaitForIntro(run);
+    SendKeys(run, {"Space"});
+    WaitForFolderQuestion(run);
+    SendKeys(run, {"Enter"});
+    WaitForText(run, "Searching......");
+    SendKeys(run, {"C-c"});
+    auto typed = Clock::now();
+    bool shown = false;
+    while (!shown && Clock::now() - typed < std::chrono::seconds(10)) {
+      for (const std::string& row : Capture(run))
+        shown |= row.find("*Break*") != std::string::npos;
+    }
+    times.push_back(
+        shown ? std::chrono::duration<double>(Clock::now() - typed).count()
+              : 1e9);
+    StopRun(run);
+  }
+  double median = Median(times);
+  AddRow("Ctrl+C in the search: report", Format("%.0f ms", median * 1000), "-",
+         -1, "< 100 ms", median < 0.1);
+  fs::remove_all(drive);
+}
+
 // --- 6. Tones without a speaker ---------------------------------------
 
 // A scripted run with its output in a file sounds nothing: 40 refused
@@ -1196,7 +1234,8 @@ void PrintTable() {
 
 }  // namespace
 
-// BENCH_ONLY=run,large,search,slow,threshold,pacing,bytes,query,waiting,flood,
+// BENCH_ONLY=run,large,search,slow,threshold,pacing,bytes,query,waiting,
+// flood,break,
 // tones picks some of the measurements; the threshold rows come only
 // when asked for.
 bool Wanted(const char* name) {
@@ -1216,6 +1255,7 @@ int main() {
   if (Wanted("query")) MeasureBackgroundQuery();
   if (Wanted("waiting")) MeasureWaiting();
   if (Wanted("flood")) MeasureInputFlood();
+  if (Wanted("break")) MeasureBreakWhileWorking();
   if (Wanted("tones")) MeasureSilentTones();
   // Last: reading its large files leaves this process bigger, which the
   // peak memory of a child counts until it starts its program.

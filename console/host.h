@@ -33,6 +33,9 @@ struct ConsoleHost {
 
   // For long work: draws when changes have waited a frame interval, so
   // that progress shows at a bounded rate.  Cheap when nothing changed.
+  // Work asks for no key, so this is also where it notices the user:
+  // what was typed meanwhile is taken in (BreakTyped) and Ctrl+C raises
+  // *Break*.
   void (*DrawIfDue)();
 
   // Before a call that may block for long: draws changes not yet shown,
@@ -43,6 +46,19 @@ struct ConsoleHost {
   // counts from the wait's end and a wait's frame is not drawn twice.
   void (*AboutToWaitForKey)();
   void (*DoneWaiting)();
+
+  // While a stage works: takes in what the user has typed meanwhile,
+  // which stays typed ahead for the next question, and tells whether
+  // Ctrl+C was among it (it is then not kept).  Unless now, the terminal
+  // is looked at no more often than every few milliseconds, so that the
+  // call is cheap enough for every record of long work.
+  bool (*BreakTyped)(bool now);
+
+  // While work that may block for long runs in another thread: waits
+  // until fd is readable (the work has ended), drawing when a frame is
+  // due and taking in what the user types.  False as soon as Ctrl+C is
+  // typed.
+  bool (*AwaitWork)(int fd);
 
   // Runs a host program (COMSPEC) on the user's terminal and gives the
   // model's picture back afterwards.

@@ -11,6 +11,7 @@
 #include "console/dos/channels.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
+#include "console/host.h"
 #include "console/inert_text.h"
 #include "console/pc/cp437.h"
 #include "console/pc/keyboard.h"
@@ -104,6 +105,9 @@ int ReportRunError(const RunTimeError& error) {
   DiscardUnfinishedOutput();
   if (OutputRedirected()) HostErrorLine(report);
   if (!InputRedirected() && !OutputRedirected()) {
+    // *Break* shows at once, before the pause: the user who typed Ctrl+C
+    // sees it taken, however long the stage had kept the screen still.
+    if (error.Code == ErrorNumber::Break) ActiveHost().DrawBeforeBlocking();
     LineEnd();
     WriteText("Hit any key to return to system", false);
     // Keys typed before the question can be seen are not its answer: the
@@ -146,13 +150,18 @@ void ReportErrorWhere(const RunTimeError& error) {
 }
 
 int ReportLostScreen(int hostErrno, int status) {
+  return ReportLostOutput("the last screen", hostErrno, status);
+}
+
+int ReportLostOutput(std::string_view what, int hostErrno, int status) {
   int code = ErrorNumberOfErrno(hostErrno) == ErrorNumber::DiskFull
                  ? ErrorNumber::DiskFull
                  : ErrorNumber::DeviceIoError;
   std::string line = "runplot: ";
   line += ErrorMessage(code);
-  line +=
-      " (" + std::to_string(code) + "): the last screen, on standard output: ";
+  line += " (" + std::to_string(code) + "): ";
+  line += what;
+  line += ", on standard output: ";
   line += std::strerror(hostErrno);
   WriteAll(STDERR_FILENO, line + "\n");
   return status != 0 ? status : code;

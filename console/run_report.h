@@ -46,3 +46,8 @@ void ReportErrorWhere(const RunTimeError& error);
 // with, which is status when the run had already failed, else 61 for a
 // full disk and 57 for any other failure.
 int ReportLostScreen(int hostErrno, int status);
+
+// The same for any other output of the program, named by what ("the
+// help"), e.g. "runplot: Disk full (61): the help, on standard output:
+// No space left on device".
+int ReportLostOutput(std::string_view what, int hostErrno, int status);

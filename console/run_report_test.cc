@@ -169,6 +169,12 @@ TEST(ErrorWhereLineTest, NamesTheFileSafelyForTheLocale) {
        {76, {}, {"Q:\\X", ""}},
        true,
        "runplot: Path not found (76): Q:\\X\n"},
+      // A folder outside every drive has no DOS name: nothing is named
+      // rather than a host path alone.
+      {"no DOS name",
+       {57, {}, {"", "/elsewhere/DWGS"}},
+       true,
+       "runplot: Device I/O error (57)\n"},
       {"code page 437 as UTF-8, controls in the host path",
        {53, {}, {"C:\\\x82T\xC9.\x1b", "/d/\xc3\xa9t\x1b[2J\x7f"}},
        true,

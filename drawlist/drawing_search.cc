@@ -6,6 +6,7 @@
 #include "console/dos/channels.h"
 #include "console/dos/shell.h"
 #include "console/dos/text_rules.h"
+#include "console/pc/keyboard.h"
 #include "console/pc/line_input.h"
 #include "console/pc/screen.h"
 #include "drawlist/listing_parser.h"
@@ -45,7 +46,21 @@ void WriteListFile(const std::string& drawingExt) {
       WriteFileText(ListChannel, *record, true);
     }
   }
+  // A Ctrl+C typed while the search worked ends it before the list is
+  // replaced.
+  BreakIfTyped();
   CloseAll();
+}
+
+// After a failure, the listing goes too, so that nothing of the search
+// is left behind; a listing that cannot be removed stays, and the error
+// reported is the one that ended the search.
+void RemoveListingAfterFailure() {
+  try {
+    DeleteFiles(ListingFile);
+  } catch (const RunTimeError&) {
+    // The next run removes it before listing.
+  }
 }
 
 }  // namespace
@@ -69,9 +84,13 @@ SearchResult SearchDrawings(const RunSettings& settings) {
   // backslash gives two in a row, and nothing corrects it.
   RunShell("DIR " + found.SearchDir + "\\*." + settings.DrawingExt +
            " | SORT > " + ListingFile);
-  ShowProgress(19, "Sorting......");
-
-  WriteListFile(settings.DrawingExt);
+  try {
+    ShowProgress(19, "Sorting......");
+    WriteListFile(settings.DrawingExt);
+  } catch (const RunTimeError&) {
+    RemoveListingAfterFailure();
+    throw;
+  }
   DeleteFiles(ListingFile);
   return found;
 }

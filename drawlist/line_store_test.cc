@@ -15,6 +15,7 @@
 #include "console/dos/environment.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
+#include "console/run_report.h"
 #include "drawlist/list_file.h"
 #include "testutil/error_capture.h"
 #include "testutil/list_file_fixture.h"
@@ -271,7 +272,10 @@ TEST_F(LineStoreTest, AppendedBlankLinesBeforeTheUnshownLinesAreNotSaved) {
 
 // The lines past the pool are copied from the file as it is saved: a
 // file that another program changed meanwhile (its size, or only its
-// time) is error 70, and stays as that program left it.
+// time, by a nanosecond) or removed is error 70, and stays as that
+// program left it.
+constexpr time_t LoadedSecond = 1'700'000'000;
+
 TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
   struct Case {
     const char* Name;
@@ -291,6 +295,12 @@ TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
          struct timespec times[2] = {{0, UTIME_OMIT}, {12345, 0}};
          ASSERT_EQ(utimensat(AT_FDCWD, "QUE", times, 0), 0);
        }},
+      {"touched within the same second", crLf, "",
+       [] {
+         struct timespec times[2] = {{0, UTIME_OMIT}, {LoadedSecond, 200}};
+         ASSERT_EQ(utimensat(AT_FDCWD, "QUE", times, 0), 0);
+       }},
+      {"removed", crLf, "", [] { ASSERT_EQ(std::remove("QUE"), 0); }},
       {"replaced", crLf, "",
        [] {
          WriteBytes("QUE.NEW", NumberedLines(600, "\r\n"));
@@ -301,21 +311,33 @@ TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
     SCOPED_TRACE(c.Name);
     InitPool(Store);
     WriteBytes("QUE", c.File);
+    struct timespec loaded[2] = {{0, UTIME_OMIT}, {LoadedSecond, 100}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "QUE", loaded, 0), 0);
     LoadList(Store, ListFile);
     EXPECT_EQ(Store.UnshownLines.Count, 101u);
     c.Meanwhile();
-    const std::string before = ReadBytes("QUE");
+    const bool kept = std::filesystem::exists("QUE");
+    const std::string before = kept ? ReadBytes("QUE") : "";
     if (c.Saved.empty()) {
-      EXPECT_EQ(ErrorOf([&] { SaveList(Store); }), 70);
+      // The report names the list file.
+      try {
+        SaveList(Store);
+        ADD_FAILURE() << "saved";
+      } catch (const RunTimeError& error) {
+        EXPECT_EQ(ErrorWhereLine(error, true),
+                  "runplot: Permission denied (70): C:\\QUE is " +
+                      (Scratch / "QUE").string() + "\n");
+      }
       DiscardUnfinishedOutput();
-      EXPECT_EQ(ReadBytes("QUE"), before);
+      EXPECT_EQ(std::filesystem::exists("QUE"), kept);
+      EXPECT_EQ(kept ? ReadBytes("QUE") : "", before);
     } else {
       EXPECT_EQ(SaveList(Store), 600);
       EXPECT_EQ(ReadBytes("QUE"), c.Saved);
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Scratch),
                             std::filesystem::directory_iterator()),
-              1);
+              kept ? 1 : 0);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "console/dos/channels.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
+#include "console/pc/keyboard.h"
 
 namespace {
 
@@ -80,6 +81,8 @@ int32_t SaveList(LineStore& store) {
       drawingCount += WriteListLine(ReadFileLine(UnshownChannel));
     CloseChannel(UnshownChannel);
   }
+  // Ctrl+C typed during the save leaves the file as it was.
+  BreakIfTyped();
   CloseChannel(ListChannel);
   return drawingCount;
 }

@@ -117,4 +117,20 @@ TEST(CallFault, AFailedFinishLeavesNoCutShortFileAndNoTemporary) {
   }
 }
 
+// The disk fills as the search finishes the list file: 61, naming it,
+// and nothing of the search is left behind, its listing included; the
+// list file of an earlier run stays whole.
+TEST(CallFault, AFullDiskAtTheListFileLeavesNoListing) {
+  ScratchFolder drive = TwoDrawingDrive();
+  WriteBytes(drive.Path / "QUE", "OLDPLAN\r\n");
+  const std::map<std::string, std::string> before = FilesOf(drive.Path);
+  ScriptedOutcome outcome = RunScripted(
+      drive.Path, WholeRunKeys, Preloaded("RUNPLOT_CALL_FAULT=fsync:ENOSPC:1"));
+  EXPECT_EQ(outcome.Status, 61) << outcome.Report;
+  EXPECT_NE(outcome.Report.find("runplot: Disk full (61): C:\\QUE is "),
+            std::string::npos)
+      << outcome.Report;
+  EXPECT_EQ(FilesOf(drive.Path), before);
+}
+
 }  // namespace

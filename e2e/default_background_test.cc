@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/reliability_steps.h"
 #include "e2e/run_steps.h"
 #include "e2e/stage_waits.h"
 #include "e2e/tmux_harness.h"
@@ -64,6 +65,16 @@ TEST(DefaultBackground, BlackIsClearedOnATerminalWithoutBce) {
   EXPECT_TRUE(Has(unknown.Bytes, "\x1b[40m"));
   EXPECT_FALSE(Has(unknown.Bytes, "\x1b[K"));
   EXPECT_LT(black.Bytes.size(), unknown.Bytes.size());
+}
+
+// A key typed before the program started waits in the terminal ahead of
+// the answers to the background query, and is read with them: it is
+// the introduction's key all the same.
+TEST(DefaultBackground, AKeyTypedBeforeTheAnswersIsKept) {
+  HostPane pane = StartHostPane(MakeDrive({{"ACAD/DWGS/PLAN1.DWG", "x"}}));
+  RunProgramInPane(pane, "TERM=screen", "", "sleep 1;");
+  SendKeys(pane.Run, {"Space"});
+  ASSERT_TRUE(WaitForFolderQuestion(pane.Run));
 }
 
 }  // namespace

@@ -42,12 +42,8 @@ TEST(Fault, ReadOnlyListFileStopsTheSearchAndStaysWhole) {
   RunProgramInPane(pane, "");
   ASSERT_TRUE(AnswerFolderQuestion(pane.Run, ""));
   ExpectReportedEnd(pane, "Path/File access error", 75);
-  // The listing stays, as the search fails before it would delete it.
-  const std::string listing = FileBytes(pane.Drive / "TMP");
-  EXPECT_NE(listing.find("PLAN1"), std::string::npos) << listing;
-  ExpectFiles(
-      pane.Drive,
-      {{"ACAD/DWGS/PLAN1.DWG", ""}, {"QUE", OldList}, {"TMP", listing}});
+  // The listing goes with the failed search.
+  ExpectFiles(pane.Drive, {{"ACAD/DWGS/PLAN1.DWG", ""}, {"QUE", OldList}});
 }
 
 TEST(Fault, ReadOnlyBatchFileStaysWhole) {

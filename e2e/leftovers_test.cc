@@ -95,4 +95,53 @@ TEST(Leftovers, LiveRunsTemporaryFileStays) {
   EXPECT_EQ(FileBytes(dwgs / "RX-1.SCR"), ShortScript);
 }
 
+std::string Preloaded(const std::string& settings) {
+  return "LD_PRELOAD=" + ShellQuote(RUNPLOT_FAULT_SHIM) + " " + settings;
+}
+
+// The drive with a drawing and a leftover of a killed run in OUT, the
+// folder that receives the batch file and the script.
+fs::path LeftoverDrive(const ScratchFolder& drive) {
+  WriteBytes(drive.Path / "ACAD/DWGS/PLAN1.DWG", "");
+  const fs::path out = drive.Path / "OUT";
+  WriteBytes(out / ".runplot-abcdef", "cut short");
+  return out;
+}
+
+const std::string OutKeys = " C:\\ACAD\\DWGS\r\033[21~ \rN\r";
+
+// A reading of the folder that fails, at whichever read it comes: when
+// it is the look for leftovers, the run goes on with one line on
+// standard error and the leftover goes with the next file written
+// there; at any other read the run ends with its error as always, and
+// never does the line come without the leftover having been missed.
+TEST(Leftovers, AFailedLookForLeftoversLeavesThemAndTheRunGoesOn) {
+  ScratchFolder drive(MakeScratchPath("runplot-drive"));
+  const fs::path out = LeftoverDrive(drive);
+  const std::string line = "runplot: leftovers of an earlier run stay in " +
+                           out.string() + ": Input/output error\n";
+  bool lookFailed = false;
+  for (int read = 1; read <= 30 && !lookFailed; ++read) {
+    SCOPED_TRACE("read " + std::to_string(read));
+    fs::remove_all(out);
+    LeftoverDrive(drive);
+    ScriptedOutcome outcome =
+        RunScripted(drive.Path, OutKeys,
+                    Preloaded("DRAWINGS='C:\\OUT' RUNPLOT_FAULT_FOLDER=OUT "
+                              "RUNPLOT_FAULT_ENTRY=" +
+                              std::to_string(read)));
+    if (outcome.Report == line) {
+      lookFailed = true;
+      EXPECT_EQ(outcome.Status, 0);
+      EXPECT_EQ(FileBytes(out / "RX-1.SCR"), ShortScript);
+      EXPECT_EQ(Temporaries(out), std::vector<std::string>{});
+    } else if (outcome.Status == 0) {
+      EXPECT_EQ(outcome.Report, "");
+    } else {
+      EXPECT_EQ(outcome.Status, 57) << outcome.Report;
+    }
+  }
+  EXPECT_TRUE(lookFailed);
+}
+
 }  // namespace

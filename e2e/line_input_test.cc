@@ -86,6 +86,7 @@ TEST_F(FolderQuestion, CtrlCIsABreak) {
   SendText(run_, "abc");
   SendKeys(run_, {"C-c"});
   ASSERT_TRUE(WaitForText(run_, "*Break*"));
+  ASSERT_TRUE(WaitForErrorReport(run_));
   SendKeys(run_, {"Space"});
   EXPECT_EQ(WaitForExit(run_), 130);
 }

@@ -30,8 +30,6 @@ struct Case {
   std::map<std::string, std::string> Files;
 };
 
-const std::string Listing = "TMP";  // its bytes are checked apart
-
 // The batch file of the one drawing PLAN1.
 const std::string OnePlanBatch =
     "CLS\r\n"
@@ -112,12 +110,7 @@ TEST_P(NotAFileTest, EndsAtOnceWith75AndKeepsEveryFile) {
   std::vector<std::string> expected = {"ACAD/DWGS/PLAN1.DWG"};
   for (const auto& [name, bytes] : c.Files) {
     expected.push_back(name);
-    if (name == Listing) {
-      EXPECT_NE(FileBytes(drive.Path / name).find("PLAN1    DWG"),
-                std::string::npos);
-    } else {
-      EXPECT_EQ(FileBytes(drive.Path / name), bytes) << name;
-    }
+    EXPECT_EQ(FileBytes(drive.Path / name), bytes) << name;
   }
   if (kind != Kind::Folder) expected.push_back(c.Entry);
   std::sort(expected.begin(), expected.end());
@@ -127,8 +120,9 @@ TEST_P(NotAFileTest, EndsAtOnceWith75AndKeepsEveryFile) {
 const Case Cases[] = {
     // The stale listing cannot be deleted: the shell never runs.
     {"Listing", "TMP", Kind::Fifo, "", {}},
-    // The listing is written and read, the list file cannot be.
-    {"ListFile", "QUE", Kind::Fifo, "", {{Listing, ""}}},
+    // The listing is written and read, the list file cannot be; the
+    // listing goes with the failed search.
+    {"ListFile", "QUE", Kind::Fifo, "", {}},
     {"CommandTailList",
      "MYLIST",
      Kind::Fifo,

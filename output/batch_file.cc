@@ -5,6 +5,7 @@
 
 #include "console/dos/channels.h"
 #include "console/dos/text_rules.h"
+#include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
 #include "console/run_error.h"
 #include "stages/title_bar.h"
@@ -129,6 +130,8 @@ BatchResult WriteBatchFile(const RunSettings& settings,
     queued.BatchCount = queued.BatchCount + 1;
     ShowStatusLine(5, " Total Found = " + NumberTextSingle(queued.BatchCount));
   }
+  // Ctrl+C typed meanwhile ends the run here, not at the next key.
+  BreakIfTyped();
   CloseAll();
   return queued;
 }

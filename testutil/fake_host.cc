@@ -1,11 +1,13 @@
 #include "testutil/fake_host.h"
 
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 
+#include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
 
 namespace {
@@ -23,6 +25,8 @@ void FakeHost::Install() {
       .DrawBeforeBlocking = Draw,
       .AboutToWaitForKey = [] { ++Installed->Waits; },
       .DoneWaiting = [] {},
+      .BreakTyped = BreakTyped,
+      .AwaitWork = AwaitWork,
       .RunProgram = RunProgram,
   };
   Installed = this;
@@ -49,6 +53,29 @@ void FakeHost::FetchTypedAhead() {
   for (const TypedKey& key : Installed->Typed)
     if (!OfferTerminalKey(key.Text, key.Pasted)) FullBufferBeep();
   Installed->Typed.clear();
+}
+
+bool FakeHost::BreakTyped(bool) {
+  std::vector<TypedKey>& typed = Installed->Typed;
+  bool breakTyped = false;
+  for (size_t i = 0; i < typed.size();) {
+    if (typed[i].Text == Keys::CtrlC) {
+      typed.erase(typed.begin() + static_cast<std::ptrdiff_t>(i));
+      breakTyped = true;
+    } else {
+      ++i;
+    }
+  }
+  FetchTypedAhead();
+  return TakeTypedBreak() || breakTyped;
+}
+
+bool FakeHost::AwaitWork(int fd) {
+  if (BreakTyped(true)) return false;
+  pollfd ready = {fd, POLLIN, 0};
+  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
+  }
+  return true;
 }
 
 void FakeHost::Draw() {

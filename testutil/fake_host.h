@@ -30,6 +30,10 @@ class FakeHost {
  private:
   static bool FetchKeys(bool wait);
   static void FetchTypedAhead();
+  // A Ctrl+C typed is seen by work at once; the other keys stay typed
+  // ahead.
+  static bool BreakTyped(bool now);
+  static bool AwaitWork(int fd);
   static void Draw();
   static HostProgramEnd RunProgram(const std::string& program,
                                    const std::vector<std::string>& arguments);

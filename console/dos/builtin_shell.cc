@@ -100,6 +100,18 @@ void FinishRedirection(const Redirection& file, bool written) {
   RaiseError(ErrorNumberOfErrno(failure));
 }
 
+// The sort's progress may end the run (Ctrl+C, host.h): no part of the
+// file is left behind then either.
+bool WriteSortedOrRemove(const Redirection& file, const std::string& text) {
+  try {
+    return WriteSortedText(file.Fd, text);
+  } catch (...) {
+    close(file.Fd);
+    RetryInterrupted([&] { return unlink(file.HostPath.c_str()); });
+    throw;
+  }
+}
+
 }  // namespace
 
 std::string RunBuiltinCommand(std::string_view commandLine) {
@@ -111,7 +123,7 @@ std::string RunBuiltinCommand(std::string_view commandLine) {
     FileScope concerned(NamesOfDosFile(parts.Target));
     Redirection file = OpenRedirection(parts.Target);
     if (file.Fd < 0) return {};
-    FinishRedirection(file, WriteSortedText(file.Fd, output));
+    FinishRedirection(file, WriteSortedOrRemove(file, output));
     return {};
   }
   if (parts.Piped) output = RunCommand(parts.Second, output);

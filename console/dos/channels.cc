@@ -329,6 +329,7 @@ LinesLeft CountLinesLeft(int channel, CodeLocation where) {
   left.Inode = stamp.Inode;
   left.Size = stamp.Size;
   left.Modified = stamp.Modified;
+  left.Names = file.Names;
   while (ByteWaiting(file)) {
     TakeLine(file, file.LineEnd);
     ++left.Count;
@@ -338,6 +339,7 @@ LinesLeft CountLinesLeft(int channel, CodeLocation where) {
 
 void ReopenLinesLeft(const LinesLeft& lines, int channel, CodeLocation where) {
   CallerScope caller(where);
+  FileScope concerned(lines.Names);
   CheckNumber(channel);
   if (Channels[channel].Open) RaiseError(ErrorNumber::FileAlreadyOpen);
   auto [error, fd] = OpenRegularFile(lines.HostFile, O_RDONLY);
@@ -487,7 +489,10 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   std::vector<std::string> matches;
   bool readOnly = false;
   FolderDosNames names;
-  while (const struct dirent* entry = readdir(entries)) {
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = readdir(entries);
+    if (entry == nullptr) break;
     std::string_view hostName = entry->d_name;
     if (hostName == "." || hostName == "..") continue;
     std::string dosName = names.Next(hostName);
@@ -501,7 +506,14 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
     }
     matches.push_back(hostPath);
   }
+  // A reading that fails part way deletes nothing: the files it did not
+  // see would stay.
+  int readError = errno;
   closedir(entries);
+  if (readError != 0) {
+    FileScope folderConcerned({resolved.DosFolder, folder});
+    RaiseError(ErrorNumberOfErrno(readError));
+  }
   if (matches.empty() && !readOnly) RaiseError(ErrorNumber::FileNotFound);
   for (const std::string& hostPath : matches) DeleteOne(hostPath);
   if (readOnly) RaiseError(ErrorNumber::PathFileAccessError);

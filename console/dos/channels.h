@@ -76,6 +76,7 @@ struct LinesLeft {
   ino_t Inode = 0;
   off_t Size = 0;
   struct timespec Modified = {};
+  FileNames Names;  // for the report of ReopenLinesLeft's errors
 };
 
 // Counts the lines left on the input channel, reading to the end of its

@@ -525,6 +525,44 @@ TEST_F(ChannelsTest, WritesThroughLinksOnlyIntoTheDrives) {
   EXPECT_EQ(ReadBytes(outside.Path / "new"), "new\r\n");
 }
 
+// Where a link leads is found out from the link's own folder, and the
+// current directory counts as inside even when it lies outside every
+// drive; a link that cannot be followed to its end leads nowhere the
+// program may write.  Drive C: is DRV below the current directory here.
+TEST_F(ChannelsTest, LinksAreFollowedFromTheirOwnFolder) {
+  const fs::path drive = Scratch / "DRV";
+  fs::create_directories(drive / "DWGS");
+  setenv("RUNPLOT_DRIVE_C", drive.c_str(), 1);
+  fs::create_symlink("../RELOUT", drive / "DWGS" / "REL");
+  fs::create_symlink("REAL", Scratch / "QUE");
+  fs::create_symlink("LOOPB", drive / "LOOPA");
+  fs::create_symlink("LOOPA", drive / "LOOPB");
+  struct Case {
+    const char* DosName;
+    int Error;
+    fs::path Written;  // the file the link leads to, when written
+  } cases[] = {
+      {"C:\\DWGS\\REL", 0, drive / "RELOUT"},
+      {"QUE", 0, Scratch / "REAL"},
+      {"C:\\LOOPA", 75, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.DosName);
+    EXPECT_EQ(ErrorOf([&] {
+                OpenOutput(c.DosName, 1);
+                WriteFileText(1, "new", true);
+                CloseChannel(1);
+              }),
+              c.Error);
+    DiscardUnfinishedOutput();
+    if (!c.Written.empty()) {
+      EXPECT_EQ(ReadBytes(c.Written), "new\r\n");
+    }
+  }
+  EXPECT_TRUE(fs::is_symlink(drive / "LOOPA"));
+  unsetenv("RUNPLOT_DRIVE_C");
+}
+
 // Every file the other run may be using stays as it was: the run that
 // comes second changes nothing and ends with 70.
 TEST_F(ChannelsTest, FolderHeldByAnotherRunIsError70) {

@@ -29,12 +29,12 @@
 #include <ctime>
 #include <utility>
 
+#include "console/dos/abandonable_work.h"
 #include "console/dos/dos_aliases.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/folder_examination.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/text_rules.h"
-#include "console/host.h"
 #include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
@@ -194,8 +194,6 @@ long ListMatching(DIR* entries, int folder, std::string_view pattern,
   FolderDosNames names;
   long count = 0;
   while (const struct dirent* entry = NextEntry(entries)) {
-    // A large or slow folder takes a while: the search's labels show.
-    ActiveHost().DrawIfDue();
     std::string_view hostName = entry->d_name;
     if (hostName == "." || hostName == "..") continue;
     std::string dosName = names.Next(hostName);
@@ -257,9 +255,8 @@ long ListEntries(const std::string& hostFolder, std::string_view pattern,
   return count;
 }
 
-}  // namespace
-
-std::string DirListing(std::string_view dosPath) {
+// The listing, made in the thread it is called in.
+std::string ListingOf(std::string_view dosPath) {
   char drive = CurrentDosDrive();
   if (dosPath.size() >= 2 && dosPath[1] == ':') {
     drive = UpperCase(dosPath.substr(0, 1))[0];
@@ -335,4 +332,14 @@ std::string DirListing(std::string_view dosPath) {
                 bytesFree);
   AppendLine(out, total);
   return out;
+}
+
+}  // namespace
+
+std::string DirListing(std::string_view dosPath) {
+  // Every call may wait on a drive that never answers: the listing runs
+  // aside, so that Ctrl+C still ends the run.  The path is the work's
+  // own copy, since Ctrl+C leaves the work behind.
+  return RunAbandonable(
+      [path = std::string(dosPath)] { return ListingOf(path); });
 }

@@ -8,7 +8,8 @@
 // name) with CR LF line ends; a name DOS cannot find gives DOS's message
 // inside the listing.  A folder that cannot be read for want of a
 // descriptor (67), or whose reading fails part way, raises instead: a
-// listing that stopped early would pass for a smaller folder.
+// listing that stopped early would pass for a smaller folder.  The
+// listing is made aside (abandonable_work.h): Ctrl+C ends the wait.
 std::string DirListing(std::string_view dosPath);
 
 // Whether an entry whose examination (stat) fails with this errno is

@@ -87,3 +87,39 @@ TEST_F(DosBoxConfTest, ProblemsNameTheFileAndTheLine) {
               "RUNPLOT_DOSBOX_CONF: " + other + ": cannot be read");
   }
 }
+
+// The forms of a mount line DOSBox takes as it does: the section's name
+// in any letter case, the drive with its colon, the home folder alone,
+// and an unmount, which is no line it cannot understand.
+TEST_F(DosBoxConfTest, MountLineFormsDosBoxTakes) {
+  const std::string folder = (Scratch / "x").string();
+  const std::string home = (Scratch / "home").string();
+  fs::create_directories(folder);
+  fs::create_directories(home);
+  ScopedEnv homeSetting("HOME", home.c_str());
+  ScopedEnv c("RUNPLOT_DRIVE_C", nullptr);
+  ScopedEnv d("RUNPLOT_DRIVE_D", nullptr);
+  struct Case {
+    const char* Name;
+    std::string Text;
+    std::string DriveC;
+  } cases[] = {
+      {"section in capitals", "[AUTOEXEC]\nmount c " + folder + "\n", folder},
+      {"drive with its colon", "[autoexec]\nmount c: " + folder + "\n", folder},
+      {"the home folder alone", "[autoexec]\nmount c ~\n", home},
+      {"an unmount", "[autoexec]\nmount -u d\nmount c " + folder + "\n",
+       folder},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    // A file of its own for each case: the file is read once per name.
+    std::string file =
+        (Scratch / ("forms" + std::to_string(++number) + ".conf")).string();
+    WriteBytes(file, c.Text);
+    ScopedEnv conf("RUNPLOT_DOSBOX_CONF", file.c_str());
+    EXPECT_EQ(CheckDosBoxConf(), "");
+    EXPECT_EQ(DosBoxConfDrive('C'), c.DriveC);
+    EXPECT_EQ(ResolveDosPath("C:\\PLAN", false).HostFolder, c.DriveC);
+  }
+}

@@ -17,14 +17,9 @@
 #include <thread>
 #include <vector>
 
-#include "console/host.h"
 #include "console/retry_interrupted.h"
 
 namespace {
-
-// A waiting main thread looks at the frame clock at least this often,
-// well inside the 40 ms between frames.
-constexpr auto FrameCheckInterval = std::chrono::milliseconds(10);
 
 long MonotonicNs() {
   timespec now;
@@ -117,18 +112,13 @@ struct ExaminationPool {
   }
 
   const ExaminedEntry* NextWaiting() {
-    for (;;) {
-      {
-        std::unique_lock<std::mutex> hold(Lock);
-        if (Slots.empty()) return nullptr;
-        Wanted = HandedBack;
-        EntryDone.wait_for(hold, FrameCheckInterval,
-                           [this] { return Slots.front().Done; });
-        Wanted = NoneWanted;
-        if (TakeFront()) return &Handed;
-      }
-      ActiveHost().DrawIfDue();
-    }
+    std::unique_lock<std::mutex> hold(Lock);
+    if (Slots.empty()) return nullptr;
+    Wanted = HandedBack;
+    EntryDone.wait(hold, [this] { return Slots.front().Done; });
+    Wanted = NoneWanted;
+    TakeFront();
+    return &Handed;
   }
 
  private:

@@ -5,10 +5,11 @@
 // pool of threads examines entries side by side; a local folder does not
 // pay for threads, since the pool starts only when the first entries,
 // timed one by one, came back slowly.  Results come back in the order
-// the entries were added, in the calling thread, which alone draws and
-// reads keys.  The workers block the asynchronous signals, so that
-// handlers run in the calling thread, and touch nothing but the
-// folder's descriptor and their own entries.
+// the entries were added, in the calling thread.  Nothing here draws or
+// reads keys: a listing runs aside from the thread that does
+// (abandonable_work.h).  The workers block the asynchronous signals, so
+// that handlers run elsewhere, and touch nothing but the folder's
+// descriptor and their own entries.
 #pragma once
 
 #include <ctime>
@@ -90,9 +91,8 @@ class FolderExamination {
   const ExaminedEntry* NextReady();
 
   // After the last entry: the next one the pool examines, in the order
-  // of Add, waiting for it and drawing the screen when a frame is due
-  // meanwhile; nullptr once every entry has been handed back.  Valid
-  // until the next call.
+  // of Add, waiting for it; nullptr once every entry has been handed
+  // back.  Valid until the next call.
   const ExaminedEntry* NextWaiting();
 
   // Whether the pool was started (for tests and benchmarks).

@@ -18,6 +18,7 @@
 #include "console/dos/host_path.h"
 #include "console/dos/link_destination.h"
 #include "console/dos/regular_file.h"
+#include "console/inert_text.h"
 #include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
@@ -56,6 +57,13 @@ bool IsOwnTemp(const std::string& folder, const std::string& name) {
 // A run killed outright (SIGKILL, a power cut) leaves its unfinished
 // temporary file behind.  Whoever holds the folder knows that no live
 // run is writing one there, so every such file is a leftover.
+// The first folder whose leftovers could not all be looked at.
+struct LeftoversNotRemoved {
+  std::string Folder;
+  int Error = 0;
+};
+LeftoversNotRemoved LeftoversLeft;
+
 bool IsTempName(const std::string& name) {
   return name.size() == TempNameLength && name.rfind(TempPrefix, 0) == 0;
 }
@@ -80,7 +88,10 @@ void RemoveLeftovers(const std::string& folder) {
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) return;
   int folderFd = dirfd(entries);
-  while (const struct dirent* entry = readdir(entries)) {
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = readdir(entries);
+    if (entry == nullptr) break;
     std::string name = entry->d_name;
     if (!IsTempName(name)) continue;
     struct stat info;
@@ -89,7 +100,12 @@ void RemoveLeftovers(const std::string& folder) {
       continue;
     RetryInterrupted([&] { return unlinkat(folderFd, entry->d_name, 0); });
   }
+  // The leftovers not seen stay until a later run removes them; the run
+  // goes on, since nothing it writes depends on them.
+  int readError = errno;
   closedir(entries);
+  if (readError != 0 && LeftoversLeft.Folder.empty())
+    LeftoversLeft = {folder, readError};
 }
 
 // Creates the temporary file beside target with signals held, so that
@@ -301,4 +317,11 @@ void AbandonOutputsFromSignal() {
       RetryInterrupted([&] { return unlink(TempPaths[slot]); });
     if (InPlaceRecorded[slot]) EmptyFile(InPlaceFd[slot]);
   }
+}
+
+std::string LeftoversNotice(bool utf8) {
+  if (LeftoversLeft.Folder.empty()) return {};
+  return "runplot: leftovers of an earlier run stay in " +
+         InertText(LeftoversLeft.Folder, utf8) + ": " +
+         std::strerror(LeftoversLeft.Error) + "\n";
 }

@@ -12,6 +12,13 @@
 
 #include <string>
 
+// When a folder's reading failed while its leftovers were looked for,
+// they stay (a later run removes them) and the run goes on: this is the
+// standard error line that says so, for the end of the run once the
+// terminal is given back; empty when all went well.  Host names are
+// made inert (inert_text.h).
+std::string LeftoversNotice(bool utf8);
+
 // What a failed output leaves of its target, once the output is open.
 enum class OnFailure {
   KeepOld,     // the target as it was

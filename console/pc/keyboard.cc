@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "console/host.h"
+#include "console/pc/key_codes.h"
 #include "console/run_error.h"
 
 namespace {
@@ -55,6 +56,22 @@ std::string WaitKey(CodeLocation where) {
   }
   ActiveHost().DoneWaiting();
   return PollKey();
+}
+
+void BreakIfTyped(CodeLocation where) {
+  if (ActiveHost().BreakTyped(true)) RaiseBreak(where);
+}
+
+bool TakeTypedBreak() {
+  auto typedBreak = std::find_if(
+      Keyboard.Buffer.begin(), Keyboard.Buffer.end(),
+      [](const BufferedKey& key) {
+        return key.Typed &&
+               std::string_view(key.Text, key.Length) == Keys::CtrlC;
+      });
+  if (typedBreak == Keyboard.Buffer.end()) return false;
+  Keyboard.Buffer.erase(typedBreak);
+  return true;
 }
 
 void FlushKeys() {

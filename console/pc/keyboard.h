@@ -27,6 +27,17 @@ std::string PollKey();
 // it raises run-time error 62 "Input past end of file".
 std::string WaitKey(CodeLocation where = CodeLocation::current());
 
+// At the end of work that asked for no key (a search, a file written):
+// takes in what the user typed meanwhile, which stays typed ahead, and
+// raises *Break* when Ctrl+C was among it, so that none typed while the
+// stage worked is lost to the next question.  Long work looks on the
+// way too (ConsoleHost::DrawIfDue).
+void BreakIfTyped(CodeLocation where = CodeLocation::current());
+
+// Takes a Ctrl+C typed at the terminal out of the buffer, where keys
+// taken in before the work began wait; true when there was one.
+bool TakeTypedBreak();
+
 // Drops every key typed ahead.
 void FlushKeys();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,6 +109,23 @@ TEST(BackgroundQuery, AsksAndReadsUntilTheDeviceAnswer) {
   EXPECT_EQ(silent.Colour, BackgroundColour::Unknown);
   EXPECT_FALSE(silent.DeviceAnswered);
   EXPECT_EQ(silent.Keys, "");
+  for (int fd : {query[0], query[1], reply[0], reply[1]}) close(fd);
+}
+
+// The device answer ends the wait at once, however long the bound: a
+// minute's bound here, on a reply that stays open.
+TEST(BackgroundQuery, TheDeviceAnswerEndsTheWait) {
+  int query[2], reply[2];
+  ASSERT_EQ(pipe(query), 0);
+  ASSERT_EQ(pipe(reply), 0);
+  std::string_view sent = "\x1b[?6c";
+  ASSERT_EQ(write(reply[1], sent.data(), sent.size()),
+            static_cast<ssize_t>(sent.size()));
+  auto started = std::chrono::steady_clock::now();
+  BackgroundAnswers answers = AskDefaultBackground(reply[0], query[1], 60000);
+  EXPECT_TRUE(answers.DeviceAnswered);
+  EXPECT_LT(std::chrono::steady_clock::now() - started,
+            std::chrono::seconds(30));
   for (int fd : {query[0], query[1], reply[0], reply[1]}) close(fd);
 }
 

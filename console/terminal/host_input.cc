@@ -7,9 +7,13 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <utility>
 
+#include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/tone.h"
+#include "console/run_error.h"
+#include "console/terminal/frame_pacing.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminfo_keys.h"
 
@@ -27,7 +31,16 @@ struct HostInput {
   // When the last bytes came: the escape delay runs from there, and a
   // paste whose end marker has not come ends after PasteQuiet.
   Clock::time_point PendingSince;
+  // While a stage works, Ctrl+C is no key for the next question but the
+  // end of the work: it is kept here instead of in the buffer.
+  bool Working = false;
+  bool BreakTyped = false;
+  int64_t LookedWhileWorking = 0;  // CoarseClockNs of the last look
 };
+
+// How often long work looks at the terminal for Ctrl+C: often enough
+// that the report follows at once, seldom enough to cost nothing.
+constexpr int64_t WorkLookIntervalNs = 5'000'000;
 
 // A paste is one burst of bytes: this long without one and it is over.
 constexpr std::chrono::milliseconds PasteQuiet{500};
@@ -92,14 +105,20 @@ int EscapeTimeLeft() {
   return left.count() > 0 ? static_cast<int>(left.count()) : 0;
 }
 
-// One wait in poll() for input, a signal or the end of the escape delay.
+// One wait in poll() for input, a signal or the end of the escape delay,
+// and for workFd's readiness when it is not -1 (*workDone tells).
 // timeoutMs 0 only looks.  True when the input was read.
-bool PollOnce(std::vector<DecodedKey>& keys, int timeoutMs) {
-  pollfd fds[2] = {{Input.Fd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-  int count = fds[1].fd >= 0 ? 2 : 1;
-  int ready = poll(fds, count, timeoutMs);
+bool PollOnce(std::vector<DecodedKey>& keys, int timeoutMs, int workFd = -1,
+              bool* workDone = nullptr) {
+  // Piped input is not read while work goes on: it was not typed ahead.
+  int inputFd =
+      workFd < 0 || (Input.IsTerminal && !Input.AtEnd) ? Input.Fd : -1;
+  pollfd fds[3] = {
+      {inputFd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}, {workFd, POLLIN, 0}};
+  int ready = poll(fds, workFd >= 0 ? 3 : 2, timeoutMs);
   if (ready < 0) return false;  // EINTR: the caller looks again
-  if (count == 2 && fds[1].revents != 0) HandlePendingSignals();
+  if (workFd >= 0 && fds[2].revents != 0) *workDone = true;
+  if (fds[1].revents != 0) HandlePendingSignals();
   if (fds[0].revents != 0) {
     ReadOnce(keys, fds[0].revents);
     return true;
@@ -115,6 +134,10 @@ bool Deliver(const std::vector<DecodedKey>& keys) {
   bool kept = false;
   for (const DecodedKey& key : keys) {
     if (key.Key.empty()) continue;
+    if (Input.Working && key.Key == Keys::CtrlC) {
+      Input.BreakTyped = true;
+      continue;
+    }
     if (Input.IsTerminal) {
       bool offered = OfferTerminalKey(key.Key, key.Pasted);
       if (!offered) FullBufferBeep();
@@ -164,6 +187,14 @@ bool FetchPipedKeys(bool wait) {
   return false;
 }
 
+// The terminal's keys taken in while work goes on, Ctrl+C set apart.
+bool TakeKeysWhileWorking() {
+  Input.Working = true;
+  TakeTerminalKeys();
+  Input.Working = false;
+  return std::exchange(Input.BreakTyped, false);
+}
+
 }  // namespace
 
 void AttachHostInput(int fd, bool isTerminal) {
@@ -206,4 +237,42 @@ bool FetchHostKeys(bool wait) {
     kept = WaitOnce(EscapeTimeLeft());
   }
   return true;
+}
+
+bool BreakTypedWhileWorking(bool now) {
+  if (!Input.Attached || !Input.IsTerminal || Input.AtEnd) return false;
+  int64_t clock = CoarseClockNs();
+  if (!now && clock - Input.LookedWhileWorking < WorkLookIntervalNs)
+    return false;
+  Input.LookedWhileWorking = clock;
+  bool breakTyped = TakeKeysWhileWorking();
+  return TakeTypedBreak() || breakTyped;
+}
+
+void DrawWhileWorking() {
+  DrawIfDue();
+  if (BreakTypedWhileWorking(false)) RaiseBreak();
+}
+
+bool AwaitWork(int fd) {
+  if (TakeTypedBreak()) return false;
+  for (;;) {
+    bool done = false;
+    std::vector<DecodedKey> keys;
+    // The wait wakes at least once a frame interval to draw what is due.
+    int timeoutMs = static_cast<int>(FrameIntervalNs / 1'000'000);
+    int escape = EscapeTimeLeft();
+    if (escape >= 0) timeoutMs = std::min(timeoutMs, escape);
+    bool read = PollOnce(keys, timeoutMs, fd, &done);
+    Input.Working = true;
+    Deliver(keys);
+    Input.Working = false;
+    // Whatever else the terminal has sent comes in with it, so that a
+    // Ctrl+C behind a flood is seen as soon as one that comes alone.
+    bool breakTyped = std::exchange(Input.BreakTyped, false);
+    if (read && !breakTyped) breakTyped = TakeKeysWhileWorking();
+    if (breakTyped) return false;
+    if (done) return true;
+    DrawIfDue();
+  }
 }

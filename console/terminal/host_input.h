@@ -25,6 +25,19 @@ bool FetchHostKeys(bool wait);
 // read.
 void FetchTypedAhead();
 
+// While a stage works (host.h, BreakTyped): the keys the terminal has
+// sent, Ctrl+C set apart; true when it came.  Unless now, at most every
+// few milliseconds.
+bool BreakTypedWhileWorking(bool now);
+
+// The host's DrawIfDue for long work: draws when due, and raises *Break*
+// when Ctrl+C was typed meanwhile.
+void DrawWhileWorking();
+
+// The host's AwaitWork (host.h): waits for fd, drawing and taking keys
+// meanwhile; false once Ctrl+C is typed.
+bool AwaitWork(int fd);
+
 // Bytes the terminal sent before the input was attached (while the host
 // asked the terminal something): keys as if they had just been read.
 void TakeEarlyInput(std::string_view bytes);

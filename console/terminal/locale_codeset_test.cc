@@ -9,11 +9,16 @@ TEST(LocaleCharset, TellsUtf8AsciiAndOneByteSetsApart) {
     const char* Codeset;
     bool Utf8, EightBit;
   } cases[] = {
-      {"UTF-8", true, false},           {"utf8", true, false},
+      {"UTF-8", true, false},
+      {"utf8", true, false},
       {"ANSI_X3.4-1968", false, false},  // the C locale
-      {"ISO-8859-1", false, true},      {"ISO-8859-15", false, true},
-      {"KOI8-R", false, true},          {"CP1252", false, true},
+      {"ISO-8859-1", false, true},
+      {"ISO-8859-15", false, true},
+      {"KOI8-R", false, true},
+      {"CP1252", false, true},
       {"EUC-JP", false, false},  // several bytes a character
+      // One byte a character, but not ASCII below 128: no terminal set.
+      {"IBM037", false, false},
       {"NO-SUCH-SET", false, false},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "console/terminal/host_input.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -89,10 +91,9 @@ std::string CharacterName(unsigned char c) {
   return "character " + std::to_string(c);
 }
 
-void PrintLine(const std::string& text, bool raw) {
-  std::string line = text + (raw ? "\r\n" : "\n");
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fflush(stdout);
+// The errno of a failed write, else 0.
+int PrintLine(const std::string& text, bool raw) {
+  return WriteAll(STDOUT_FILENO, text + (raw ? "\r\n" : "\n")) ? 0 : errno;
 }
 
 }  // namespace
@@ -124,7 +125,7 @@ std::string KeyReport(const DecodedKey& key) {
   return codes + "  " + KeyName(key.Key) + "  [" + bytes + "]";
 }
 
-int RunShowKeys() {
+int RunShowKeys(int& writeError) {
   bool terminal = isatty(STDIN_FILENO);
   if (terminal) {
     // A signal that ends the diagnostic gives the terminal back as found:
@@ -145,14 +146,15 @@ int RunShowKeys() {
                      STDIN_FILENO, &saved);
   }
   AttachHostInput(STDIN_FILENO, terminal);
-  PrintLine("Press keys to see their codes; Esc twice ends.", terminal);
-  bool lastWasEsc = false, done = false;
+  writeError =
+      PrintLine("Press keys to see their codes; Esc twice ends.", terminal);
+  bool lastWasEsc = false, done = writeError != 0;
   while (!done) {
     std::vector<DecodedKey> keys = WaitDecodedKeys();
     if (keys.empty()) break;
     for (const DecodedKey& key : keys) {
-      PrintLine(KeyReport(key), terminal);
-      if (key.Key == Keys::Esc && lastWasEsc) {
+      writeError = PrintLine(KeyReport(key), terminal);
+      if (writeError != 0 || (key.Key == Keys::Esc && lastWasEsc)) {
         done = true;
         break;
       }

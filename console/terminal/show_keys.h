@@ -7,9 +7,11 @@
 #include "console/terminal/key_decoder.h"
 
 // Runs the diagnostic on standard input and output; returns the exit
-// status.  A pipe on standard input is decoded the same way, without
-// raw mode, until Esc twice or its end.
-int RunShowKeys();
+// status (1 when the terminal cannot be set up).  A pipe on standard
+// input is decoded the same way, without raw mode, until Esc twice or
+// its end.  A line that standard output does not take ends it early,
+// with that write's errno in writeError (else 0).
+int RunShowKeys(int& writeError);
 
 // A readable name for a key text: "F10", "Shift+F3", "Ctrl+Left",
 // "Alt+X", "Enter", "Ctrl+A", "a".

@@ -1,5 +1,6 @@
 #include "console/terminal/terminal.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -34,7 +35,13 @@ namespace {
 struct HostState {
   bool Started = false;
   bool InputIsTerminal = false;
+  // The screen is drawn on a terminal: standard output, or, when only
+  // standard input is one, the controlling terminal opened as ScreenFd.
   bool OutputIsTerminal = false;
+  int ScreenFd = -1;          // -1: standard output
+  bool OpenedScreen = false;  // ScreenFd is ours to close
+  // Standard output is no terminal: the last screen goes there as text.
+  bool OutputToFile = false;
   std::string TermName;
   TerminalCaps Caps;
   bool CapsLoaded = false;
@@ -56,11 +63,14 @@ struct HostState {
 };
 HostState Host;
 
+// Where the screen is drawn.
+int ScreenFd() { return Host.ScreenFd >= 0 ? Host.ScreenFd : STDOUT_FILENO; }
+
 // Output to the terminal, whole however slowly it reads.  A write that
 // fails means the terminal has gone (EIO after a hang-up): the run ends
 // as a hang-up ends it, unless it is already giving the terminal back.
 void WriteTerminal(std::string_view bytes) {
-  if (WriteAll(STDOUT_FILENO, bytes) || Host.Stopping) return;
+  if (WriteAll(ScreenFd(), bytes) || Host.Stopping) return;
   raise(SIGHUP);
 }
 
@@ -71,8 +81,8 @@ void StartMessage(const std::string& text) {
 
 void ReadTerminalSize() {
   winsize size{};
-  bool known = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
-               size.ws_row > 0 && size.ws_col > 0;
+  bool known = ioctl(ScreenFd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+               size.ws_col > 0;
   Host.Shown->Rows = known ? size.ws_row : ScreenRows;
   Host.Shown->Columns = known ? size.ws_col : ScreenColumns;
 }
@@ -127,9 +137,30 @@ void UpdateSignalRestore() {
     ClearSignalRestore();
     return;
   }
-  SetSignalRestore(STDOUT_FILENO, RestoreBytes(true),
+  SetSignalRestore(ScreenFd(), RestoreBytes(true),
                    Host.HaveSaved ? Host.TtyFd : -1,
                    Host.HaveSaved ? &Host.Saved : nullptr);
+}
+
+// Standard output is no terminal but standard input is: the screen is
+// drawn on the controlling terminal, so that the user sees what is
+// typed at, when it is the terminal the keys come from.  Left unopened
+// otherwise, and the run goes on as one with its output redirected.
+void OpenControllingTerminal() {
+  // Standard input is the controlling terminal when its session is ours.
+  if (tcgetsid(STDIN_FILENO) != getsid(0)) return;
+  int fd = RetryInterrupted(
+      [] { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); });
+  if (fd < 0) return;
+  Host.ScreenFd = fd;
+  Host.OpenedScreen = true;
+}
+
+void CloseControllingTerminal() {
+  if (!Host.OpenedScreen) return;
+  close(Host.ScreenFd);
+  Host.ScreenFd = -1;
+  Host.OpenedScreen = false;
 }
 
 }  // namespace
@@ -144,6 +175,24 @@ bool LoadTerminfo() {
   Host.CapsLoaded = true;
   return true;
 }
+
+namespace {
+
+// Why the screen cannot be drawn on this terminal; empty when it can.
+// Loads terminfo on the way.
+std::string TerminalProblem() {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr || *term == '\0')
+    return "TERM is not set; cannot use this terminal";
+  if (!LoadTerminfo())
+    return std::string("unknown terminal type \"") + term + "\"";
+  if (Host.Caps.CursorAddress.empty())
+    return std::string("terminal type \"") + term +
+           "\" cannot address the cursor";
+  return {};
+}
+
+}  // namespace
 
 // Raw mode, as the PC keyboard model needs it: every key byte at once
 // (no line editing, ICANON off), nothing echoed (ECHO off), Ctrl+C,
@@ -177,7 +226,7 @@ bool EnterRawMode() {
   Host.Raw = true;
   // Bracketed paste only for the program's own keys from the terminal.
   bool paste = Host.Started && Host.InputIsTerminal;
-  if (Host.CapsLoaded && isatty(STDOUT_FILENO))
+  if (Host.CapsLoaded && isatty(ScreenFd()))
     WriteTerminal(Host.Caps.KeypadOn + (paste ? Host.Caps.PasteOn : ""));
   UpdateSignalRestore();
   return true;
@@ -185,7 +234,7 @@ bool EnterRawMode() {
 
 void LeaveRawMode() {
   if (!Host.Raw) return;
-  if (Host.CapsLoaded && isatty(STDOUT_FILENO))
+  if (Host.CapsLoaded && isatty(ScreenFd()))
     WriteTerminal(Host.Caps.KeypadOff + Host.Caps.PasteOff);
   RetryInterrupted(
       [&] { return tcsetattr(Host.TtyFd, TCSADRAIN, &Host.Saved); });
@@ -196,24 +245,24 @@ void LeaveRawMode() {
 int StartHost() {
   if (Host.Started) return 0;
   Host.InputIsTerminal = isatty(STDIN_FILENO);
-  Host.OutputIsTerminal = isatty(STDOUT_FILENO);
+  Host.OutputToFile = !isatty(STDOUT_FILENO);
+  if (Host.OutputToFile && Host.InputIsTerminal) OpenControllingTerminal();
+  Host.OutputIsTerminal = !Host.OutputToFile || Host.OpenedScreen;
   if (Host.OutputIsTerminal) {
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0') {
-      StartMessage("TERM is not set; cannot use this terminal");
+    std::string problem = TerminalProblem();
+    // The screen on the controlling terminal is a help, not a demand:
+    // without a usable terminal type the run goes on as one whose output
+    // is redirected.
+    if (!problem.empty() && Host.OpenedScreen) {
+      CloseControllingTerminal();
+      Host.OutputIsTerminal = false;
+    } else if (!problem.empty()) {
+      StartMessage(problem);
       return 1;
+    } else {
+      ReadTerminalSize();
+      ForgetShown();
     }
-    if (!LoadTerminfo()) {
-      StartMessage(std::string("unknown terminal type \"") + term + "\"");
-      return 1;
-    }
-    if (Host.Caps.CursorAddress.empty()) {
-      StartMessage(std::string("terminal type \"") + term +
-                   "\" cannot address the cursor");
-      return 1;
-    }
-    ReadTerminalSize();
-    ForgetShown();
   }
   InstallSignalHandlers();
   // Output that is no terminal sounds nothing, so no tone waits.
@@ -226,9 +275,8 @@ int StartHost() {
   UpdateSignalRestore();
   BackgroundAnswers answers;
   if (Host.Raw && Host.InputIsTerminal && BackgroundMatters(Host.Caps) &&
-      SameTerminal(STDIN_FILENO, STDOUT_FILENO)) {
-    answers =
-        AskDefaultBackground(STDIN_FILENO, STDOUT_FILENO, BackgroundWaitMs);
+      (Host.OpenedScreen || SameTerminal(STDIN_FILENO, STDOUT_FILENO))) {
+    answers = AskDefaultBackground(STDIN_FILENO, ScreenFd(), BackgroundWaitMs);
     Host.Caps.DefaultBackgroundBlack =
         answers.Colour == BackgroundColour::Black;
   }
@@ -250,11 +298,12 @@ int StopHost() {
     Host.ToneChanged = false;
     Host.Shown->StyleChanged = false;
     LeaveRawMode();
-  } else {
-    if (!WriteAll(STDOUT_FILENO, PlainScreenText(Screen, UserCharset())))
-      screenError = errno;
   }
+  if (Host.OutputToFile &&
+      !WriteAll(STDOUT_FILENO, PlainScreenText(Screen, UserCharset())))
+    screenError = errno;
   ClearSignalRestore();
+  CloseControllingTerminal();
   DetachHostInput();
   InstallHost(nullptr);
   Host.Started = false;

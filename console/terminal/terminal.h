@@ -13,14 +13,17 @@
 
 // Sets the terminal up when standard output is one (raw mode, keypad
 // mode, signal handlers) and attaches standard input as the key source.
+// When only standard input is a terminal, the screen is drawn on the
+// controlling terminal (/dev/tty) if that is the one, as on any run, and
+// standard output still receives the last screen as text (StopHost).
 // Returns 0, or prints a one-line message and returns 1 when the
 // terminal cannot be used (TERM unset or without cursor addressing).
 int StartHost();
 
 // Gives the terminal back as it was found: cooked mode, cursor visible,
 // colours reset, keypad mode off, the cursor below the last row drawn.
-// Without a terminal on standard output, writes the last screen as plain
-// text.  The last screen also ends the frame log (frame_log.h).  Safe to
+// Without a terminal on standard output, writes the last screen there as
+// plain text.  The last screen also ends the frame log (frame_log.h).  Safe to
 // call more than once.  Returns 0, or the errno of the
 // failed write of that text (a full disk, a device error).
 int StopHost();

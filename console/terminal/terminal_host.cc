@@ -10,10 +10,12 @@ const ConsoleHost& TerminalHost() {
       .FetchKeys = FetchHostKeys,
       .FetchTypedAhead = FetchTypedAhead,
       .Draw = DrawScreen,
-      .DrawIfDue = DrawIfDue,
+      .DrawIfDue = DrawWhileWorking,
       .DrawBeforeBlocking = DrawBeforeBlocking,
       .AboutToWaitForKey = AboutToWaitForKey,
       .DoneWaiting = DoneWaiting,
+      .BreakTyped = BreakTypedWhileWorking,
+      .AwaitWork = AwaitWork,
       .RunProgram = RunHostProgram,
   };
   return host;

@@ -25,6 +25,9 @@
 //                       fails with EIO
 //   RUNPLOT_SLOW_STAT   N: every examination (fstatat) first waits N
 //                       microseconds, in whichever thread makes it
+//   RUNPLOT_HANG_STAT   an entry's name: examining it (fstatat) never
+//                       returns, as on a network drive whose server
+//                       has gone
 //
 // Opens for writing are never counted or failed: the tests fault the
 // reading of a file and look at what its writing then leaves.
@@ -55,11 +58,15 @@ int Setting(const char* name) {
   return value == nullptr ? 0 : std::atoi(value);
 }
 
-bool IsFaultedFile(const char* path) {
-  const char* name = std::getenv("RUNPLOT_FAULT_FILE");
+// Whether the path's last component is name (none when name is null).
+bool IsEntryNamed(const char* path, const char* name) {
   if (name == nullptr || path == nullptr) return false;
   const char* slash = std::strrchr(path, '/');
   return std::strcmp(slash == nullptr ? path : slash + 1, name) == 0;
+}
+
+bool IsFaultedFile(const char* path) {
+  return IsEntryNamed(path, std::getenv("RUNPLOT_FAULT_FILE"));
 }
 
 // Whether this open of the file is to fail; counts it.
@@ -75,10 +82,7 @@ std::atomic<bool> TrackedFolders[TrackedDescriptors];
 std::atomic<int> EntriesSeen{0};
 
 bool IsFaultedFolder(const char* path) {
-  const char* name = std::getenv("RUNPLOT_FAULT_FOLDER");
-  if (name == nullptr || path == nullptr) return false;
-  const char* slash = std::strrchr(path, '/');
-  return std::strcmp(slash == nullptr ? path : slash + 1, name) == 0;
+  return IsEntryNamed(path, std::getenv("RUNPLOT_FAULT_FOLDER"));
 }
 
 void Track(int fd, const char* path) {
@@ -244,20 +248,23 @@ struct dirent* readdir(DIR* folder) {
 struct dirent64* readdir64(DIR* folder) __attribute__((alias("readdir")));
 
 // RUNPLOT_FAULT_STAT: an entry that cannot be examined; RUNPLOT_SLOW_STAT:
-// a file server's round trip before each examination.
+// a file server's round trip before each examination; RUNPLOT_HANG_STAT:
+// a server that never answers.
 int fstatat(int folder, const char* path, struct stat* info, int flags) {
   if (long wait = Setting("RUNPLOT_SLOW_STAT"); wait > 0) {
     struct timespec pause = {wait / 1000000, (wait % 1000000) * 1000};
     while (nanosleep(&pause, &pause) != 0) {
     }
   }
-  const char* name = std::getenv("RUNPLOT_FAULT_STAT");
-  if (name != nullptr) {
-    const char* slash = std::strrchr(path, '/');
-    if (std::strcmp(slash == nullptr ? path : slash + 1, name) == 0) {
-      errno = EIO;
-      return -1;
+  if (IsEntryNamed(path, std::getenv("RUNPLOT_HANG_STAT"))) {
+    for (;;) {
+      struct timespec pause = {3600, 0};
+      nanosleep(&pause, nullptr);
     }
+  }
+  if (IsEntryNamed(path, std::getenv("RUNPLOT_FAULT_STAT"))) {
+    errno = EIO;
+    return -1;
   }
   using FstatatFunction = int (*)(int, const char*, struct stat*, int);
   static FstatatFunction real = Next<FstatatFunction>("fstatat");
