@@ -70,7 +70,7 @@ Redirection OpenRedirection(std::string_view dosName) {
   if (!absent && stat(hostPath.c_str(), &info) == 0 &&
       (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0))
     return {};
-  OpenedFile file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT);
+  OpenedFile file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, absent);
   if (file.Error == ErrorNumber::TooManyFiles) RaiseError(file.Error);
   if (file.Error != 0) return {};
   NoteHostFileMade(hostPath);

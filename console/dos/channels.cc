@@ -239,7 +239,8 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   CheckNotShared(identity, false);
   HoldFoldersOf(resolved, identity);
   if (resolved.HostEntry.empty()) RaiseError(ErrorNumber::FileNotFound);
-  OpenedFile opened = OpenRegularFile(hostPath, O_RDONLY);
+  OpenedFile opened =
+      OpenRegularFile(hostPath, O_RDONLY, resolved.KnownPlainFile);
   if (opened.Error != 0) RaiseError(opened.Error);
   Channel& file = Channels[channel];
   file = Channel{};

@@ -54,8 +54,7 @@ struct ListedEntry {
 
 struct KeptListing {
   DosNameRules Rules;
-  std::vector<ListedEntry> Entries;    // in the order the host lists them
-  std::vector<std::string> HostNames;  // of Entries, made when asked for
+  std::vector<ListedEntry> Entries;  // in the order the host lists them
 };
 
 // What the open FolderViews keep (FolderView in dos_path.h).
@@ -111,6 +110,8 @@ std::string DriveRoot(char drive) {
                            ? std::string(variableRoot)
                            : DosBoxConfDrive(drive);
     if (root.empty()) return drive == 'C' ? CurrentDirectory() : std::string();
+    // The current directory is a folder.
+    if (root == CurrentDirectory()) return root;
     return IsFolder(root) ? root : std::string();
   });
 }
@@ -215,7 +216,7 @@ std::optional<std::string> DosComponent(std::string_view component) {
 // error, for a folder that cannot be opened otherwise (that may still be
 // searched through: its names are then looked up one by one).
 std::optional<KeptListing> ReadListing(const std::string& folder, int& error) {
-  KeptListing listing{ActiveDosNameRules(), {}, {}};
+  KeptListing listing{ActiveDosNameRules(), {}};
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) {
     if (errno == EMFILE || errno == ENFILE) error = ErrorNumber::TooManyFiles;
@@ -646,17 +647,6 @@ int HoldFolderOfView(const std::string& hostFolder) {
   int error = HoldFolder(hostFolder);
   if (error == 0 && Keeping()) View.HeldFolders.insert(hostFolder);
   return error;
-}
-
-const std::vector<std::string>* KeptHostNames(const std::string& hostFolder) {
-  if (!Keeping()) return nullptr;
-  auto found = View.Listings.find(hostFolder);
-  if (found == View.Listings.end()) return nullptr;
-  KeptListing& kept = found->second;
-  kept.HostNames.clear();
-  for (const ListedEntry& entry : kept.Entries)
-    kept.HostNames.push_back(entry.HostName);
-  return &kept.HostNames;
 }
 
 std::string RealFolderPath(const std::string& folder) {

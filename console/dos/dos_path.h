@@ -78,10 +78,6 @@ void NoteHostFileGone(const std::string& hostPath);
 // view, which takes the path to name the same folder throughout.
 int HoldFolderOfView(const std::string& hostFolder);
 
-// The host names of the entries the open view keeps of hostFolder, in
-// the order the host listed them; nullptr when it keeps none.
-const std::vector<std::string>* KeptHostNames(const std::string& hostFolder);
-
 // The folder's path with links resolved (kept within a FolderView); the
 // path itself when it cannot be resolved.
 std::string RealFolderPath(const std::string& folder);

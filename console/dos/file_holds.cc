@@ -63,16 +63,28 @@ bool HoldsFolder(const std::string& hostFolder) {
   return stat(hostFolder.c_str(), &info) == 0 && Held(info);
 }
 
-bool FirstSweepOfHeldFolder(const std::string& hostFolder) {
+namespace {
+
+// The hold of the folder at hostFolder; nullptr when this run holds none.
+Hold* HoldOf(const std::string& hostFolder) {
   struct stat info;
-  if (stat(hostFolder.c_str(), &info) != 0) return false;
-  for (Hold& hold : Holds) {
-    if (hold.Device != info.st_dev || hold.Inode != info.st_ino) continue;
-    bool first = !hold.Swept;
-    hold.Swept = true;
-    return first;
-  }
-  return false;
+  if (stat(hostFolder.c_str(), &info) != 0) return nullptr;
+  for (Hold& hold : Holds)
+    if (hold.Device == info.st_dev && hold.Inode == info.st_ino) return &hold;
+  return nullptr;
+}
+
+}  // namespace
+
+int LeftoversDue(const std::string& hostFolder) {
+  Hold* hold = HoldOf(hostFolder);
+  if (hold == nullptr || hold->Swept) return -1;
+  return static_cast<int>(hold - Holds.data());
+}
+
+void LeftoversSwept(int due) {
+  if (due >= 0 && static_cast<size_t>(due) < Holds.size())
+    Holds[static_cast<size_t>(due)].Swept = true;
 }
 
 void ReleaseHolds() {

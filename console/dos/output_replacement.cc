@@ -39,10 +39,15 @@ volatile sig_atomic_t InPlaceRecorded[Slots];
 constexpr char TempPrefix[] = ".runplot-";
 constexpr size_t TempNameLength = sizeof TempPrefix - 1 + 6;
 
+// Only this process sets its umask, and it never does but here, to read
+// it: read once.
 mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  static const mode_t Mask = [] {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+  }();
+  return 0666 & ~Mask;
 }
 
 bool IsOwnTemp(const std::string& folder, const std::string& name) {
@@ -69,22 +74,8 @@ bool IsTempName(const std::string& name) {
 }
 
 void RemoveLeftovers(const std::string& folder) {
-  if (!FirstSweepOfHeldFolder(folder)) return;
-  // A listing the stage read before it held the folder holds them all.
-  if (const std::vector<std::string>* names = KeptHostNames(folder)) {
-    for (const std::string& name : *names) {
-      if (!IsTempName(name)) continue;
-      std::string path = folder;
-      path += '/';
-      path += name;
-      struct stat info;
-      if (lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
-          IsOwnTemp(folder, name))
-        continue;
-      RetryInterrupted([&] { return unlink(path.c_str()); });
-    }
-    return;
-  }
+  int due = LeftoversDue(folder);
+  if (due < 0) return;
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) return;
   int folderFd = dirfd(entries);
@@ -104,6 +95,7 @@ void RemoveLeftovers(const std::string& folder) {
   // goes on, since nothing it writes depends on them.
   int readError = errno;
   closedir(entries);
+  if (readError == 0) LeftoversSwept(due);
   if (readError != 0 && LeftoversLeft.Folder.empty())
     LeftoversLeft = {folder, readError};
 }
@@ -212,7 +204,9 @@ BegunOutput BeginOutput(const std::string& hostPath, int slot,
     target = real ? real : hostPath;
     std::free(real);
   }
-  auto [checkError, check] = OpenRegularFile(target, O_WRONLY);
+  // Just looked at: an ordinary file, and no link when realPath is known.
+  auto [checkError, check] =
+      OpenRegularFile(target, O_WRONLY, !realPath.empty());
   if (checkError != 0) return Refused(checkError);
   int fd = CreateBeside(target, slot);
   if (fd < 0) {
