@@ -2,7 +2,7 @@
 PREFIX ?= /usr/local
 DEMO_RUN := build/demo-run
 
-.PHONY: all deps build demo-drive run check check-sanitize bench fuzz lint format install deb deb-check clean
+.PHONY: all deps build demo-drive run plot-demo check check-sanitize bench fuzz lint format install deb deb-check clean
 
 all: build
 
@@ -22,8 +22,18 @@ demo-drive: build
 	mkdir -p $(DEMO_RUN)
 	cp -R demo/C $(DEMO_RUN)/C
 
+# A scratch HOME and the scratch drive as the current directory, so that
+# the run reads no DOSBox configuration of the machine's.
 run: demo-drive
-	cd $(DEMO_RUN)/C && env -u DRAWINGS -u COMSPEC RUNPLOT_DRIVE_C="$$PWD" $(CURDIR)/build/runplot
+	mkdir -p $(DEMO_RUN)/home
+	cd $(DEMO_RUN)/C && env -u DRAWINGS -u COMSPEC -u RUNPLOT_DOSBOX_CONF HOME="$(CURDIR)/$(DEMO_RUN)/home" RUNPLOT_DRIVE_C="$$PWD" $(CURDIR)/build/runplot
+
+# The whole loop on a fresh copy of the demo drive: runplot with
+# scripted keys, then DOSBox (headless) runs the PRT.BAT it wrote with
+# stand-ins for RX1, STOP2 and the CAD program.
+plot-demo: build
+	cmake --build --preset default --target runplot_plot_demo
+	build/runplot_plot_demo build/runplot $(CURDIR) build/plot-demo
 
 check: build
 	@sh tools/install_deps.sh check

@@ -9,6 +9,7 @@
 #include <new>
 #include <optional>
 
+#include "app/drive_report.h"
 #include "app/main_sequence.h"
 #include "app/program_arguments.h"
 #include "app/program_info.h"
@@ -98,13 +99,15 @@ int main(int argc, char** argv) {
     case ProgramAction::Version:
     case ProgramAction::ShowKeys:
       return RunInformationOption(arguments.Action);
+    case ProgramAction::ShowDrives:
+      return ShowDrives();
   }
   SetCommandArguments(static_cast<int>(arguments.Arguments.size()),
                       arguments.Arguments.data());
   // Settings that would only fail later are reported before the screen
   // starts, where the message can be read.
-  std::string problem = CheckDosNameRules();
-  if (problem.empty()) problem = CheckDosBoxConf();
+  std::string problem = CheckDosNameRules(LocaleIsUtf8());
+  if (problem.empty()) problem = CheckDosBoxConf(LocaleIsUtf8());
   if (!problem.empty()) {
     std::fprintf(stderr, "runplot: %s\n", problem.c_str());
     return 1;
@@ -116,6 +119,7 @@ int main(int argc, char** argv) {
   // failed and whether its last screen was lost.
   if (outcome.Error) ReportErrorWhere(*outcome.Error);
   WriteAll(STDERR_FILENO, LeftoversNotice(LocaleIsUtf8()));
+  ReportDrives(outcome.Error ? outcome.Error->File.Dos : std::string());
   if (screenError != 0)
     outcome.Status = ReportLostScreen(screenError, outcome.Status);
   // Ctrl+C at a question ends the program as the signal would, so that

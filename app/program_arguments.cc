@@ -10,9 +10,12 @@ struct OptionName {
 };
 
 constexpr OptionName Options[] = {
-    {"--help", ProgramAction::Help},          {"-h", ProgramAction::Help},
-    {"--version", ProgramAction::Version},    {"-V", ProgramAction::Version},
+    {"--help", ProgramAction::Help},
+    {"-h", ProgramAction::Help},
+    {"--version", ProgramAction::Version},
+    {"-V", ProgramAction::Version},
     {"--show-keys", ProgramAction::ShowKeys},
+    {"--show-drives", ProgramAction::ShowDrives},
 };
 
 }  // namespace

@@ -6,7 +6,14 @@
 #include <string_view>
 #include <vector>
 
-enum class ProgramAction { Run, Help, Version, ShowKeys, RefuseOption };
+enum class ProgramAction {
+  Run,
+  Help,
+  Version,
+  ShowKeys,
+  ShowDrives,
+  RefuseOption
+};
 
 struct ProgramArguments {
   ProgramAction Action = ProgramAction::Run;
@@ -17,7 +24,8 @@ struct ProgramArguments {
   std::string Refused;
 };
 
-// "--help" or "-h", "--version" or "-V" and "--show-keys" as the sole
+// "--help" or "-h", "--version" or "-V", "--show-keys" and
+// "--show-drives" as the sole
 // argument are options.  Any other sole or first argument that begins
 // with "-" is refused (an option misspelt, or one given more words), so
 // that a typing slip never becomes a list file; "--" first takes the

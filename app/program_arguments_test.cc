@@ -25,6 +25,8 @@ TEST(ProgramArguments, OptionsCountOnlyAloneAndAnyOtherDashIsRefused) {
       {{"--version"}, A::Version, {}, ""},
       {{"-V"}, A::Version, {}, ""},
       {{"--show-keys"}, A::ShowKeys, {}, ""},
+      {{"--show-drives"}, A::ShowDrives, {}, ""},
+      {{"--show-drives", "x"}, A::RefuseOption, {}, "--show-drives"},
       {{"JOBS.TXT"}, A::Run, {"JOBS.TXT"}, ""},
       {{"JOBS.TXT", "-h"}, A::Run, {"JOBS.TXT", "-h"}, ""},
       {{""}, A::Run, {""}, ""},

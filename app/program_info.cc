@@ -2,7 +2,7 @@
 
 std::string HelpText() {
   return R"(Usage: runplot [[--] LISTFILE]
-       runplot --show-keys | -h | --help | -V | --version
+       runplot --show-keys | --show-drives | -h | --help | -V | --version
 
 Prepares an unattended plotting run of CAD drawings for a DOS machine:
 searches a folder for .DWG drawings, lets you review the list, and
@@ -11,6 +11,8 @@ writes the batch file PRT.BAT and the plot script RX-1.SCR.
   LISTFILE       DOS name of the list file to edit instead of QUE; one
                  that begins with - follows -- or is written .\-NAME
   --show-keys    show the codes of the keys you press (Esc twice ends)
+  --show-drives  show each DOS drive's host folder and where it came
+                 from, then exit
   -h, --help     show this help and exit
   -V, --version  show the version and exit
 
@@ -22,7 +24,9 @@ Environment:
   RUNPLOT_DRIVE_C .. RUNPLOT_DRIVE_Z
                        host folders of the DOS drives
   RUNPLOT_DOSBOX_CONF  a DOSBox configuration whose mount lines give
-                       the drives
+                       the drives; unset: ./dosbox.conf, else
+                       ~/.dosbox/dosbox-0.74-3.conf, as dosbox reads;
+                       empty: none
   RUNPLOT_DOS_NAMES    dosbox or 8.3: the DOS names of host files
   COMSPEC              a command shell to run instead of the built-in one
   RUNPLOT_EXAMINE      serial or parallel: how DIR examines a folder

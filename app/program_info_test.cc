@@ -38,9 +38,10 @@ TEST(ProgramInfo, VersionNamesProgramVersionAndLicence) {
 TEST(ProgramInfo, HelpShowsUsageAndEveryOption) {
   std::string text = HelpText();
   EXPECT_EQ(text.rfind("Usage: runplot [[--] LISTFILE]\n", 0), 0u);
-  for (const char* word :
-       {"-h, --help", "-V, --version", "--show-keys", ".\\-NAME", "PRT.BAT",
-        "RX-1.SCR", "2 for an unknown option", "runplot(1)"})
+  for (const char* word : {"-h, --help", "-V, --version", "--show-keys",
+                           "--show-drives", ".\\-NAME", "PRT.BAT", "RX-1.SCR",
+                           "./dosbox.conf", "~/.dosbox/dosbox-0.74-3.conf",
+                           "2 for an unknown option", "runplot(1)"})
     EXPECT_NE(text.find(word), std::string::npos) << word;
   for (size_t start = 0, end; (end = text.find('\n', start)) != text.npos;
        start = end + 1)

@@ -42,8 +42,9 @@ TEST(ExitReport, TheErrorLineNamesTheDosFileAndItsHostPath) {
     int Status;
     std::string Environment;
     std::string Keys;
-    const char* Line;      // up to the host path
-    const char* HostPath;  // below the drive, or nothing
+    const char* Line;        // up to the host path
+    const char* HostPath;    // below the drive, or nothing
+    const char* After = "";  // the lines that follow it
   };
   const Case cases[] = {
       {"a listing never written", 53, "COMSPEC=/bin/true", " \r",
@@ -62,7 +63,10 @@ TEST(ExitReport, TheErrorLineNamesTheDosFileAndItsHostPath) {
        "NOWHERE/DWGS/PRT.BAT"},
       {"a drive that does not exist", 76, "DRAWINGS='Q:\\DWGS'",
        " C:\\ACAD\\DWGS\r\033[21~",
-       "runplot: Path not found (76): Q:\\DWGS\\PRT.BAT", nullptr},
+       "runplot: Path not found (76): Q:\\DWGS\\PRT.BAT", nullptr,
+       "runplot: drive Q: is not mapped; map it with RUNPLOT_DRIVE_Q=folder "
+       "or a mount line in ./dosbox.conf or ~/.dosbox/dosbox-0.74-3.conf (or "
+       "the file RUNPLOT_DOSBOX_CONF names)\n"},
       {"no file: the input used up", 62, "", " ",
        "runplot: Input past end of file (62)", nullptr},
   };
@@ -75,12 +79,16 @@ TEST(ExitReport, TheErrorLineNamesTheDosFileAndItsHostPath) {
     EXPECT_EQ(outcome.Status, c.Status);
     std::string line = c.Line;
     if (c.HostPath != nullptr) line += HostPathIn(drive, c.HostPath);
-    EXPECT_EQ(LastLine(outcome.Report), line + "\n") << outcome.Report;
+    std::string after = c.After;
+    ASSERT_TRUE(outcome.Report.ends_with(after)) << outcome.Report;
+    std::string report =
+        outcome.Report.substr(0, outcome.Report.size() - after.size());
+    EXPECT_EQ(LastLine(report), line + "\n") << outcome.Report;
     // The report's own line comes first, as on the screen.
-    EXPECT_TRUE(std::regex_match(
-        outcome.Report.substr(0, outcome.Report.size() - line.size() - 1),
-        std::regex("[^\n]* in module RUNPLOT  at address "
-                   "[0-9A-F]{4}:[0-9A-F]{4}\n")))
+    EXPECT_TRUE(
+        std::regex_match(report.substr(0, report.size() - line.size() - 1),
+                         std::regex("[^\n]* in module RUNPLOT  at address "
+                                    "[0-9A-F]{4}:[0-9A-F]{4}\n")))
         << outcome.Report;
   }
 }

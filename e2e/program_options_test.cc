@@ -135,11 +135,9 @@ TEST(ProgramOptions, ADashNameIsAListFileAfterDoubleDashOrAsDotBackslash) {
 // Output that cannot be written is an error, as the last screen's is.
 TEST(ProgramOptions, HelpThatCannotBeWrittenIsAnError) {
   const std::pair<const char*, const char*> options[] = {
-      {"--help", "the help"},
-      {"-h", "the help"},
-      {"--version", "the version"},
-      {"-V", "the version"},
-      {"--show-keys", "the key codes"}};
+      {"--help", "the help"},           {"-h", "the help"},
+      {"--version", "the version"},     {"-V", "the version"},
+      {"--show-keys", "the key codes"}, {"--show-drives", "the drives"}};
   for (const auto& [option, what] : options) {
     SCOPED_TRACE(option);
     ScratchFolder notes = ScratchDrive({{"keys", "\033\033"}});

@@ -22,9 +22,10 @@ struct ScriptedOutcome {
 };
 
 // The shell command that runs the program once in folder (drive C:)
-// with the keys file as input, writing status, out and err into notes
-// under the given tag.  environment is "NAME=value" words, arguments
-// are already quoted, prefix is shell text run first (e.g. "prlimit
+// with the keys file as input and ScratchHome() as HOME, writing status,
+// out and err into notes under the given tag.  environment is "NAME=value"
+// words, arguments are already quoted, prefix is shell text run first (e.g.
+// "prlimit
 // --nofile=5:5", which runs what follows).
 inline std::string ScriptedRunCommand(const std::filesystem::path& folder,
                                       const std::filesystem::path& keys,
@@ -36,11 +37,11 @@ inline std::string ScriptedRunCommand(const std::filesystem::path& folder,
   const std::string at = ShellQuote((notes / tag).string());
   return "(cd " + ShellQuote(folder.string()) + " && (" + prefix +
          " env -u DRAWINGS -u COMSPEC -u RUNPLOT_DRIVE_C -u RUNPLOT_DOS_NAMES "
-         "-u RUNPLOT_DOSBOX_CONF TERM=xterm "
-         "LANG=C.UTF-8 " +
-         environment + " timeout -s KILL 60 " + ShellQuote(RUNPLOT_BINARY) +
-         " " + arguments + " < " + ShellQuote(keys.string()) + " > " + at +
-         ".out 2> " + at + ".err); echo $? > " + at + ".status)";
+         "-u RUNPLOT_DOSBOX_CONF TERM=xterm LANG=C.UTF-8 HOME=" +
+         ShellQuote(ScratchHome()) + " " + environment +
+         " timeout -s KILL 60 " + ShellQuote(RUNPLOT_BINARY) + " " + arguments +
+         " < " + ShellQuote(keys.string()) + " > " + at + ".out 2> " + at +
+         ".err); echo $? > " + at + ".status)";
 }
 
 inline ScriptedOutcome ScriptedOutcomeOf(const std::filesystem::path& notes,

@@ -218,6 +218,18 @@ INSTANTIATE_TEST_SUITE_P(
       return name.empty() ? std::string("unset") : name;
     });
 
+// A TERM that holds escapes reaches the message inert, and cut.
+TEST(TermMessage, NamesTheTermValueInert) {
+  ShellPane pane = StartShellPane();
+  std::string term = "\x1B]2;PWNED\a\x1B[2J" + std::string(300, 't');
+  RunInShell(pane, "TERM=" + ShellQuote(term) + " 2>err.txt");
+  EXPECT_EQ(ShellStatus(pane), 1);
+  EXPECT_EQ(FileBytes(pane.Dir / "err.txt"),
+            "runplot: unknown terminal type \"?]2;PWNED??[2J" +
+                std::string(186, 't') + "...\"\n");
+  StopShellPane(pane);
+}
+
 // Output to a file: no control sequences, the last screen as text.
 struct PlainCase {
   const char* Lang;

@@ -60,6 +60,19 @@ std::string ShellQuote(std::string_view text) {
   return quoted + "'";
 }
 
+const std::string& ScratchHome() {
+  static const ScratchFolder home(MakeScratchPath("runplot-home"));
+  static const std::string path = home.Path.string();
+  return path;
+}
+
+namespace {
+// The test program itself runs with that HOME, so that every program a
+// test starts inherits it, whatever its command line sets.
+[[maybe_unused]] const bool HomeIsScratch =
+    setenv("HOME", ScratchHome().c_str(), 1) == 0;
+}  // namespace
+
 std::filesystem::path MakeDemoCopy() {
   std::filesystem::path dir = MakeScratchPath("runplot-e2e");
   std::filesystem::copy(
@@ -87,8 +100,13 @@ TmuxRun StartRun(const RunOptions& options) {
   std::filesystem::remove(run.StatusFile);
   std::string command = "cd " + ShellQuote(run.Dir.string()) + " && env";
   bool hasLang = false;
-  for (const auto& [name, value] : options.Env) hasLang |= name == "LANG";
+  bool hasHome = false;
+  for (const auto& [name, value] : options.Env) {
+    hasLang |= name == "LANG";
+    hasHome |= name == "HOME";
+  }
   if (!hasLang) command += " LANG=C.UTF-8";
+  if (!hasHome) command += " HOME=" + ShellQuote(ScratchHome());
   command += " TERM=" + ShellQuote(options.Term);
   for (const auto& [name, value] : options.Env)
     command += " " + ShellQuote(name + "=" + value);

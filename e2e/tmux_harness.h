@@ -13,9 +13,15 @@
 
 #include "testutil/scratch_files.h"
 
+// HOME for every run of the program unless a test gives its own: an
+// empty folder of the test program's, removed at its end, so that no
+// run reads the machine's own files.
+const std::string& ScratchHome();
+
 struct RunOptions {
   std::vector<std::string> Args;
-  // Extra environment (name, value); LANG is C.UTF-8 unless given.
+  // Extra environment (name, value); LANG is C.UTF-8 and HOME is
+  // ScratchHome() unless given.
   std::vector<std::pair<std::string, std::string>> Env;
   std::string Term = "xterm-256color";
   // Current directory of the program; a fresh scratch folder when empty.

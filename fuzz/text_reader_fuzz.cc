@@ -18,6 +18,7 @@
 
 #include "console/dos/channels.h"
 #include "console/run_error.h"
+#include "fuzz/fuzz_input.h"
 
 namespace {
 
@@ -45,32 +46,12 @@ std::vector<std::string> ReferenceLines(const std::string& bytes,
   return lines;
 }
 
-std::filesystem::path Scratch;
-
-void RemoveScratch() {
-  std::error_code ignored;
-  std::filesystem::remove_all(Scratch, ignored);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static std::filesystem::path dir = [] {
-    char pattern[] = "/tmp/runplot-fuzz-XXXXXX";
-    std::filesystem::path made = mkdtemp(pattern);
-    std::filesystem::current_path(made);
-    Scratch = made;
-    std::atexit(RemoveScratch);
-    return made;
-  }();
+  const std::filesystem::path& dir = FuzzScratch();
   if (size == 0) return 0;
-  std::string bytes;
-  for (size_t at = 1; at < size; ++at) {
-    if ((data[0] & 1) != 0 && data[at] == 0xFE)
-      bytes.append(8192, 'x');
-    else
-      bytes += static_cast<char>(data[at]);
-  }
+  std::string bytes = FuzzBytes(data, size, 8192);
   FILE* file = std::fopen((dir / "INPUT").c_str(), "wb");
   std::fwrite(bytes.data(), 1, bytes.size(), file);
   std::fclose(file);

@@ -20,11 +20,19 @@ void PcTest::SetUp() {
   OldDirectory = std::filesystem::current_path();
   Scratch = MakeScratchPath("runplot-test");
   std::filesystem::current_path(Scratch);
+  const char* home = std::getenv("HOME");
+  HadHome = home != nullptr;
+  if (HadHome) OldHome = home;
+  setenv("HOME", (Scratch / "home").c_str(), 1);
 }
 
 void PcTest::TearDown() {
   TestHost.Remove();
   std::filesystem::current_path(OldDirectory);
+  if (HadHome)
+    setenv("HOME", OldHome.c_str(), 1);
+  else
+    unsetenv("HOME");
   std::error_code ignored;
   std::filesystem::permissions(Scratch, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ignored);

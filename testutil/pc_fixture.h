@@ -25,7 +25,8 @@ inline std::string ReadBytes(const std::filesystem::path& path) {
 // Puts the screen, keyboard and tones in their start-up state (tones on
 // the simulated clock), installs a fake host (TestHost) and runs the
 // test in a fresh scratch folder as the current directory (drive C:
-// unless the test sets RUNPLOT_DRIVE_C).
+// unless the test sets RUNPLOT_DRIVE_C), with HOME a folder below it
+// that does not exist, so that no file of the machine's is read.
 class PcTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -36,6 +37,8 @@ class PcTest : public ::testing::Test {
 
  private:
   std::filesystem::path OldDirectory;
+  std::string OldHome;
+  bool HadHome = false;
 };
 
 // Queues key texts (see console/pc/key_codes.h), and plain characters

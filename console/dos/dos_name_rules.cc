@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/inert_text.h"
+
 namespace {
 
 bool ParseRules(const char* value, DosNameRules* rules) {
@@ -25,10 +27,10 @@ DosNameRules ActiveDosNameRules() {
   return rules;
 }
 
-std::string CheckDosNameRules() {
+std::string CheckDosNameRules(bool utf8) {
   const char* value = std::getenv("RUNPLOT_DOS_NAMES");
   DosNameRules rules;
   if (ParseRules(value, &rules)) return {};
-  return std::string("RUNPLOT_DOS_NAMES=") + value +
+  return "RUNPLOT_DOS_NAMES=" + InertText(value, utf8, EchoedTextLimit) +
          ": not understood; use \"dosbox\" or \"8.3\"";
 }

@@ -13,5 +13,5 @@ enum class DosNameRules { DosBox, EightThree };
 DosNameRules ActiveDosNameRules();
 
 // Empty when RUNPLOT_DOS_NAMES is unset or understood, else the message
-// for standard error.
-std::string CheckDosNameRules();
+// for standard error, the value made inert for a UTF-8 locale or not.
+std::string CheckDosNameRules(bool utf8);

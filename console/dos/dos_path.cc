@@ -12,8 +12,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "console/dos/current_directory.h"
 #include "console/dos/dos_aliases.h"
-#include "console/dos/dosbox_conf.h"
+#include "console/dos/drive_map.h"
 #include "console/dos/file_holds.h"
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
@@ -80,17 +81,10 @@ typename Map::mapped_type KeptOr(Map& kept, const Key& key, Compute compute) {
   return kept.emplace(key, compute()).first->second;
 }
 
-std::string CurrentDirectory() {
-  auto read = [] {
-    std::vector<char> buffer(4096);
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-      if (buffer.size() > (1u << 20)) return std::string(".");
-      buffer.resize(buffer.size() * 2);
-    }
-    return std::string(buffer.data());
-  };
-  if (!Keeping()) return read();
-  if (!View.CurrentDirectory) View.CurrentDirectory = read();
+// The current directory (current_directory.h), kept while a view is open.
+std::string KeptCurrentDirectory() {
+  if (!Keeping()) return CurrentDirectory();
+  if (!View.CurrentDirectory) View.CurrentDirectory = CurrentDirectory();
   return *View.CurrentDirectory;
 }
 
@@ -103,16 +97,11 @@ bool IsFolder(const std::string& hostPath) {
 // does not exist.
 std::string DriveRoot(char drive) {
   return KeptOr(View.DriveRoots, drive, [&] {
-    std::string variable = "RUNPLOT_DRIVE_";
-    variable += drive;
-    const char* variableRoot = std::getenv(variable.c_str());
-    std::string root = variableRoot != nullptr && *variableRoot != '\0'
-                           ? std::string(variableRoot)
-                           : DosBoxConfDrive(drive);
-    if (root.empty()) return drive == 'C' ? CurrentDirectory() : std::string();
+    DriveMapping mapping = MapDrive(drive);
+    if (mapping.Origin == DriveOrigin::Image) return std::string();
     // The current directory is a folder.
-    if (root == CurrentDirectory()) return root;
-    return IsFolder(root) ? root : std::string();
+    if (mapping.Folder == KeptCurrentDirectory()) return mapping.Folder;
+    return IsFolder(mapping.Folder) ? mapping.Folder : std::string();
   });
 }
 
@@ -163,7 +152,7 @@ std::string RealDriveFolder(const std::string& root) {
   std::string named = root;
   if (named.size() > 1 && named.back() == '/') named.pop_back();
   if (!named.empty() && named[0] == '/' &&
-      LiesInFolder(CurrentDirectory(), named))
+      LiesInFolder(KeptCurrentDirectory(), named))
     return named;
   std::string real = RealFolder(root);
   if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
@@ -171,7 +160,7 @@ std::string RealDriveFolder(const std::string& root) {
 }
 
 CurrentFolder FindCurrentFolder() {
-  std::string here = CurrentDirectory();
+  std::string here = KeptCurrentDirectory();
   for (char drive : std::string_view("CABDEFGHIJKLMNOPQRSTUVWXYZ")) {
     std::string root = DriveRoot(drive);
     if (root.empty()) continue;
@@ -439,7 +428,7 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
   PathWalk walk;
   walk.AllowPatterns = allowPatterns;
   if (!named && !fromRoot && current.Drive == 0) {
-    walk.Folder = CurrentDirectory();
+    walk.Folder = KeptCurrentDirectory();
     drive = 0;
   } else {
     walk.Folder = drive == current.Drive ? current.Root : DriveRoot(drive);
@@ -558,7 +547,7 @@ std::string DosTextFromHost(std::string_view hostName) {
 }
 
 bool LiesInDosFolders(const std::string& realPath) {
-  if (LiesInFolder(realPath, RealFolder(CurrentDirectory()))) return true;
+  if (LiesInFolder(realPath, RealFolder(KeptCurrentDirectory()))) return true;
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     std::string root = DriveRoot(drive);
     if (root.empty()) continue;

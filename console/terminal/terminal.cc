@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/inert_text.h"
 #include "console/pc/cp437.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
@@ -77,6 +78,11 @@ void WriteTerminal(std::string_view bytes) {
 void StartMessage(const std::string& text) {
   std::string line = "runplot: " + text + "\n";
   WriteAll(STDERR_FILENO, line);
+}
+
+// TERM as a start-up message echoes it, where an escape would be obeyed.
+std::string ShownTerm(const char* term) {
+  return InertText(term, LocaleIsUtf8(), EchoedTextLimit);
 }
 
 void ReadTerminalSize() {
@@ -185,9 +191,9 @@ std::string TerminalProblem() {
   if (term == nullptr || *term == '\0')
     return "TERM is not set; cannot use this terminal";
   if (!LoadTerminfo())
-    return std::string("unknown terminal type \"") + term + "\"";
+    return "unknown terminal type \"" + ShownTerm(term) + "\"";
   if (Host.Caps.CursorAddress.empty())
-    return std::string("terminal type \"") + term +
+    return "terminal type \"" + ShownTerm(term) +
            "\" cannot address the cursor";
   return {};
 }
