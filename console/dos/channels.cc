@@ -262,8 +262,9 @@ void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
   std::string identity = IdentityOf(resolved, hostPath);
   CheckNotShared(identity, true);
   HoldFoldersOf(resolved, identity);
-  BegunOutput begun = BeginOutput(hostPath, channel, onFailure,
-                                  resolved.KnownPlainFile ? identity : "");
+  BegunOutput begun = BeginOutput(
+      hostPath, channel, onFailure, resolved.KnownPlainFile ? identity : "",
+      resolved.KnownPlainFile && resolved.HostEntry.empty());
   if (begun.Error != 0) RaiseError(begun.Error);
   Channel& file = Channels[channel];
   file = Channel{};

@@ -177,7 +177,9 @@ void ReplaceWithEmpty(int slot, const PendingOutput& output) {
 }  // namespace
 
 BegunOutput BeginOutput(const std::string& hostPath, int slot,
-                        OnFailure onFailure, const std::string& realPath) {
+                        OnFailure onFailure, const std::string& realPath,
+                        bool absent) {
+  if (absent) return BesideTarget(hostPath, slot, NewFileMode(), onFailure);
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) {
     if (errno != ENOENT) return Refused(ErrorNumberOfErrno(errno));

@@ -47,10 +47,12 @@ struct BegunOutput {
 // read-only file (no owner write permission), anything but an ordinary
 // file, or a file that could only be written in place while its failure
 // is to keep it; else with the number of the host's refusal.  realPath,
-// when the caller knows it, is hostPath with its links resolved.
+// when the caller knows it, is hostPath with its links resolved; absent
+// says that the caller knows no entry of the name to be there.
 BegunOutput BeginOutput(const std::string& hostPath, int slot,
                         OnFailure onFailure,
-                        const std::string& realPath = std::string());
+                        const std::string& realPath = std::string(),
+                        bool absent = false);
 
 // Called before every write: empties a target written in place before
 // its first one.  Returns 0 or the error number.

@@ -37,7 +37,13 @@ OpenedFile OpenRegularFile(const std::string& hostPath, int flags,
     close(fd);
     return fail(ErrorNumber::PathFileAccessError);
   }
-  // O_NONBLOCK, there for the open alone, has no effect on the reads and
-  // writes of an ordinary file (open(2)): it stays.
+  int status = fcntl(fd, F_GETFL);
+  if (status < 0 || RetryInterrupted([&] {
+                      return fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
+                    }) != 0) {
+    int error = errno;
+    close(fd);
+    return fail(ErrorNumberOfErrno(error));
+  }
   return {0, fd};
 }
