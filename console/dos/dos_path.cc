@@ -98,7 +98,8 @@ bool IsFolder(const std::string& hostPath) {
 std::string DriveRoot(char drive) {
   return KeptOr(View.DriveRoots, drive, [&] {
     DriveMapping mapping = MapDrive(drive);
-    if (mapping.Origin == DriveOrigin::Image) return std::string();
+    if (mapping.Origin == DriveOrigin::Image || mapping.Folder.empty())
+      return std::string();
     // The current directory is a folder.
     if (mapping.Folder == KeptCurrentDirectory()) return mapping.Folder;
     return IsFolder(mapping.Folder) ? mapping.Folder : std::string();
