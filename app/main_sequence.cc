@@ -1,6 +1,7 @@
 #include "app/main_sequence.h"
 
 #include "console/dos/channels.h"
+#include "console/dos/dos_path.h"
 #include "console/pc/tone.h"
 #include "console/run_report.h"
 #include "drawlist/drawing_search.h"
@@ -10,13 +11,27 @@
 #include "output/plot_script.h"
 #include "stages/info_screens.h"
 
+namespace {
+
+// Runs one stage's work with a view of the folders of its own, so that
+// it reads each folder once and nothing is trusted from another stage.
+template <typename Stage>
+auto InFolderView(Stage stage) {
+  FolderView view;
+  return stage();
+}
+
+}  // namespace
+
 void RunMainSequence(const RunSettings& settings) {
   ShowIntro();
-  const SearchResult search = SearchDrawings(settings);
+  const SearchResult search =
+      InFolderView([&] { return SearchDrawings(settings); });
   const int32_t drawingCount = EditList(FileToEdit(settings, search.ListFile));
-  const BatchResult batch = WriteBatchFile(settings, search, drawingCount);
+  const BatchResult batch = InFolderView(
+      [&] { return WriteBatchFile(settings, search, drawingCount); });
   PauseForKey();
-  WritePlotScript(settings.WorkDir);
+  InFolderView([&] { WritePlotScript(settings.WorkDir); });
   WarningTone();
   ShowClosing(batch.BatchCount);
   CloseAll();

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
@@ -21,6 +22,7 @@
 
 #include "bench/measure.h"
 #include "console/dos/dir_command.h"
+#include "console/dos/folder_examination.h"
 #include "console/pc/cp437.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
@@ -61,6 +63,44 @@ void Touch(const fs::path& path, const std::string& bytes = "AC1009\r\n") {
 
 void Sleep(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+// The system calls a command makes, all its threads and children
+// counted by strace -f -c: the total of its calls column; -1 when it
+// could not be counted.  Repeatable on a loaded machine, unlike times.
+long SystemCalls(ChildCommand command, const fs::path& report) {
+  command.Argv.insert(command.Argv.begin(),
+                      {"strace", "-f", "-c", "-o", report.string()});
+  RunMeasured(command);
+  std::ifstream in(report);
+  std::string line;
+  long calls = -1;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) fields.push_back(word);
+    if (fields.size() >= 5 && fields.back() == "total")
+      calls = std::atol(fields[3].c_str());
+  }
+  return calls;
+}
+
+// The stat(2) family's calls in an strace -f -c report of report.
+long StatCalls(const fs::path& report) {
+  std::ifstream in(report);
+  std::string line;
+  long calls = 0;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    std::istringstream words(line);
+    for (std::string word; words >> word;) fields.push_back(word);
+    if (fields.size() < 5) continue;
+    const std::string& name = fields.back();
+    if (name.find("stat") != std::string::npos && name != "statfs" &&
+        name != "fstatfs")
+      calls += std::atol(fields[3].c_str());
+  }
+  return calls;
 }
 
 // The program run on a drive as drive C:, keys from a file, the screen
@@ -304,6 +344,120 @@ uint64_t KeyCount(const std::string& bytes) {
   return count;
 }
 
+// The floor of a frame on xterm-256color: the fewest bytes that leave
+// the same screen and cursor, the pen taken as set.  A window scroll is
+// the scroll region on rows 1..24 ("\x1b[1;24r", 7 bytes, then the
+// cursor to row 24 with "\x1b[24d", 5) unless an earlier scroll left it
+// there, and a line feed on row 24 (1); then every row's changed cells
+// from the first to the last written through as glyphs, reached by the
+// shortest of: nothing, cr, line feed (next row, same column) with
+// backspaces, "\x1b[nG", "\x1b[rd" and those, "\x1b[r;cH"; last, the
+// cursor moved to its place the same way.  With clearToEnd (a terminal
+// whose el clears to black), a row's blanks on black up to its end are
+// one el (3 bytes).
+struct FloorState {
+  int Row = -1, Column = -1;  // 0-based; -1 unknown
+  bool RegionOnWindow = false;
+};
+
+size_t DigitsOf(int n) { return std::to_string(n).size(); }
+
+size_t FloorMove(const FloorState& at, int row, int column) {
+  size_t best = 4 + DigitsOf(row + 1) + DigitsOf(column + 1);  // cup
+  if (at.Row < 0 || at.Column < 0) return best;
+  auto along = [&](int from) -> size_t {
+    if (column == from) return 0;
+    size_t cost = 3 + DigitsOf(column + 1);                           // hpa
+    if (column == 0) cost = 1;                                        // cr
+    if (column < from) cost = std::min<size_t>(cost, from - column);  // bs
+    return cost;
+  };
+  if (row == at.Row) best = std::min(best, along(at.Column));
+  if (row == at.Row + 1) best = std::min(best, 1 + along(at.Column));
+  best = std::min(best, 3 + DigitsOf(row + 1) + along(at.Column));  // vpa
+  return best;
+}
+
+bool LooksAlike(const Cell& a, const Cell& b) {
+  auto blank = [](uint8_t c) { return c == ' ' || c == 0 || c == 0xFF; };
+  if (blank(a.Char) && blank(b.Char)) return (a.Attr & 0x70) == (b.Attr & 0x70);
+  return a.Char == b.Char && a.Attr == b.Attr;
+}
+
+size_t FloorFrameBytes(const ScreenModel& before, const ScreenModel& after,
+                       FloorState& at, bool clearToEnd = false) {
+  ScreenModel shown = before;
+  size_t bytes = 0;
+  bool scrolled = true;
+  for (int row = 0; row + 1 < 24 && scrolled; ++row)
+    for (int column = 0; column < ScreenColumns && scrolled; ++column)
+      scrolled =
+          LooksAlike(before.Cells[row + 1][column], after.Cells[row][column]);
+  bool same = true;
+  for (int row = 0; row < 24 && same; ++row)
+    for (int column = 0; column < ScreenColumns && same; ++column)
+      same = LooksAlike(before.Cells[row][column], after.Cells[row][column]);
+  if (scrolled && !same) {
+    if (!at.RegionOnWindow) {
+      bytes += 7 + 5;
+      at = {23, 0, true};
+    } else {
+      bytes += FloorMove(at, 23, at.Column);
+      at.Row = 23;
+    }
+    bytes += 1;
+    for (int row = 0; row < 23; ++row)
+      for (int column = 0; column < ScreenColumns; ++column)
+        shown.Cells[row][column] = shown.Cells[row + 1][column];
+    for (int column = 0; column < ScreenColumns; ++column)
+      shown.Cells[23][column] = {' ', after.Cells[23][ScreenColumns - 1].Attr};
+  }
+  auto blankBlack = [](const Cell& c) {
+    return (c.Char == ' ' || c.Char == 0 || c.Char == 0xFF) &&
+           (c.Attr & 0x70) == 0;
+  };
+  for (int row = 0; row < ScreenRows; ++row) {
+    // Past written the row is blanks on black, which el clears.
+    int written = ScreenColumns;
+    while (clearToEnd && written > 0 &&
+           blankBlack(after.Cells[row][written - 1]))
+      --written;
+    bool tailChanged = false;
+    for (int column = 0; column < ScreenColumns; ++column) {
+      if (LooksAlike(shown.Cells[row][column], after.Cells[row][column]))
+        continue;
+      if (column >= written) {
+        tailChanged = true;
+        break;
+      }
+      // Reached by a move, or by writing again the few cells between.
+      size_t move = FloorMove(at, row, column);
+      if (at.Row == row && at.Column >= 0 && at.Column <= column &&
+          column - at.Column <= 4)
+        move = std::min<size_t>(move, column - at.Column);
+      bytes += move;
+      bytes +=
+          Cp437ToUtf8(
+              std::string(1, static_cast<char>(after.Cells[row][column].Char)))
+              .size();
+      at.Row = row;
+      at.Column = column + 1 < ScreenColumns ? column + 1 : -1;
+    }
+    if (tailChanged) {
+      size_t move = FloorMove(at, row, written);
+      if (at.Row == row && at.Column >= written) move = 0;
+      bytes += move + 3;
+      if (move != 0) at = {row, written, at.RegionOnWindow};
+    }
+  }
+  if (after.CursorVisible) {
+    bytes += FloorMove(at, after.Row - 1, after.Column - 1);
+    at.Row = after.Row - 1;
+    at.Column = after.Column - 1;
+  }
+  return bytes;
+}
+
 struct Scenario {
   std::string Name;
   std::string Keys;  // as the terminal sends them
@@ -429,6 +583,33 @@ void MeasureTerminalBytes() {
     AddRow("bytes: " + scenarios[sc].Name, Format("%.0f B", o),
            Format("%.0f B ncurses", c), ratio, target, holds);
   }
+  // One-line scrolls and pages against their floor, frame by frame (the
+  // floor's sequences are those of xterm-256color, tmux-256color and
+  // screen alike).
+  {
+    FloorState at;
+    double scrollOurs = 0, scrollFloor = 0, pageOurs = 0, pageFloor = 0;
+    for (size_t i = 1; i < frames.size(); ++i) {
+      size_t floorBytes =
+          FloorFrameBytes(frames[i - 1].Model, frames[i].Model, at);
+      const std::string& name = scenarios[owners[i]].Name;
+      if (name == "Down through 60 lines" && frames[i].Model.Scrolls == 1) {
+        scrollOurs += static_cast<double>(ours[i]);
+        scrollFloor += static_cast<double>(floorBytes);
+      } else if (name == "PgDn and PgUp") {
+        pageOurs += static_cast<double>(ours[i]);
+        pageFloor += static_cast<double>(floorBytes);
+      }
+    }
+    AddRow("bytes: one-line scrolls", Format("%.0f B", scrollOurs),
+           Format("%.0f B floor", scrollFloor),
+           scrollFloor > 0 ? scrollOurs / scrollFloor : -1, "<= 1.2x floor",
+           scrollFloor > 0 && scrollOurs <= 1.2 * scrollFloor);
+    AddRow("bytes: PgDn and PgUp, floor", Format("%.0f B", pageOurs),
+           Format("%.0f B floor", pageFloor),
+           pageFloor > 0 ? pageOurs / pageFloor : -1, "<= 1.2x floor",
+           pageFloor > 0 && pageOurs <= 1.2 * pageFloor);
+  }
   AddRow("bytes: all scenarios", Format("%.0f B", oursTotal),
          Format("%.0f B ncurses", cursesTotal),
          cursesTotal > 0 ? oursTotal / cursesTotal : -1, "<= 0.85 x ncurses",
@@ -475,9 +656,49 @@ void MeasureTerminalBytes() {
     double b = scenarioBytes(screenBlack, sc), x = scenarioBytes(ours, sc);
     blackTotal += b;
     unknownTotal += scenarioBytes(screenUnknown, sc);
+    // Without ech, coloured blanks cost a byte each on screen: its first
+    // editor screen is held to its own floor below instead.
+    bool ownFloor = scenarios[sc].Name == "editor first screen";
     AddRow("screen black: " + scenarios[sc].Name, Format("%.0f B", b),
-           Format("%.0f B xterm", x), x > 0 ? b / x : -1, "<= 1.1x xterm",
-           b <= 1.1 * x);
+           Format("%.0f B xterm", x), x > 0 ? b / x : -1,
+           ownFloor ? "(measures)" : "<= 1.1x xterm", ownFloor || b <= 1.1 * x);
+  }
+  // The one-line scrolls on tmux-256color and screen (black answered)
+  // against the same floor.
+  std::vector<size_t> tmux =
+      ReplayOnPty(ourReplay, log.string(), "tmux-256color").PerFrame;
+  for (auto [name, perFrame] :
+       {std::pair{"tmux", &tmux}, std::pair{"screen black", &screenBlack}}) {
+    FloorState at;
+    double o = 0, f = 0;
+    for (size_t i = 1; i < frames.size() && i < perFrame->size(); ++i) {
+      size_t floorBytes =
+          FloorFrameBytes(frames[i - 1].Model, frames[i].Model, at);
+      if (scenarios[owners[i]].Name != "Down through 60 lines" ||
+          frames[i].Model.Scrolls != 1)
+        continue;
+      o += static_cast<double>((*perFrame)[i]);
+      f += static_cast<double>(floorBytes);
+    }
+    AddRow(std::string(name) + ": one-line scrolls", Format("%.0f B", o),
+           Format("%.0f B floor", f), f > 0 ? o / f : -1, "<= 1.2x floor",
+           perFrame->size() == frames.size() && f > 0 && o <= 1.2 * f);
+  }
+  // screen has neither ech nor rep: its first editor screen against the
+  // floor of its own capabilities (el clears to black, answered).
+  {
+    FloorState at;
+    double o = 0, f = 0;
+    for (size_t i = 1; i < frames.size(); ++i) {
+      size_t floorBytes =
+          FloorFrameBytes(frames[i - 1].Model, frames[i].Model, at, true);
+      if (scenarios[owners[i]].Name != "editor first screen") continue;
+      o += static_cast<double>(screenBlack[i]);
+      f += static_cast<double>(floorBytes);
+    }
+    AddRow("screen black: editor, floor", Format("%.0f B", o),
+           Format("%.0f B floor", f), f > 0 ? o / f : -1, "<= 1.1x floor",
+           f > 0 && o <= 1.1 * f);
   }
   AddRow("screen black: all scenarios", Format("%.0f B", blackTotal),
          Format("%.0f B xterm", oursTotal),
@@ -598,7 +819,7 @@ void MeasureSearch() {
   }
   AddRow("search 100000 long names", Format("%.1f ms", longAt[1] * 1000),
          Format("%.1f ms 8.3 names", oursAt[2] * 1000), longAt[1] / oursAt[2],
-         "<= 1.5x 8.3 names", longAt[1] <= 1.5 * oursAt[2]);
+         "<= 1.15x 8.3 names", longAt[1] <= 1.15 * oursAt[2]);
   AddRow("search long names 100k / 10k", Format("%.1fx", longAt[1] / longAt[0]),
          "10x (linear)", longAt[1] / longAt[0] / 10, "<= 12x",
          longAt[1] <= 12 * longAt[0]);
@@ -693,6 +914,28 @@ void MeasureSlowFolder() {
            Format("%.0f ms", ours * 1000),
            Format("%.0f ms serial", serial * 1000), ours / serial,
            "<= 0.2x serial", ours <= 0.2 * serial);
+    // The least a pool of that many threads can take: the entries timed
+    // one by one, then the rest side by side.
+    double limit = (ProbedEntries + static_cast<double>(n - ProbedEntries) /
+                                        ExaminationThreads) /
+                   1000;
+    AddRow("slow folder " + std::to_string(n) + " vs limit",
+           Format("%.0f ms", ours * 1000),
+           Format("%.0f ms limit", limit * 1000), ours / limit,
+           "<= 1.15x limit", ours <= 1.15 * limit);
+    // Each examination is a round trip to the server: the stat(2) calls
+    // of the search against those of ls -l of the folder.
+    long searchStats = -1, lsStats = -1;
+    if (SystemCalls(SearchProbe(folder, work), root / "search.strace") > 0)
+      searchStats = StatCalls(root / "search.strace");
+    ChildCommand ls;
+    ls.Argv = {"ls", "-l", folder.string()};
+    if (SystemCalls(ls, root / "ls.strace") > 0)
+      lsStats = StatCalls(root / "ls.strace");
+    AddRow("slow folder " + std::to_string(n) + " examinations",
+           Format("%.0f", searchStats), Format("%.0f ls -l", lsStats), -1,
+           "<= ls -l + 5",
+           searchStats > 0 && lsStats > 0 && searchStats <= lsStats + 5);
   }
   fs::remove_all(root);
 }
@@ -752,11 +995,72 @@ void MeasureWholeRun() {
   std::vector<double> truth = Each(runs.Second, &ChildUsage::CpuSeconds);
   double beyond = (Median(ours) - Median(truth)) * 1000;
   AddRow("whole scripted run: CPU", Format("%.2f ms beyond true", beyond),
-         Format("%.2f ms /bin/true", Median(truth) * 1000), -1, "< 20 ms",
-         beyond < 20);
+         Format("%.2f ms /bin/true", Median(truth) * 1000), -1, "<= 1.5 ms",
+         beyond <= 1.5);
+  // On a fresh copy of the drive, as `make run` starts.
+  fs::path fresh = MakeDemoCopy();
+  fs::copy_file(keys, fresh / "keys.bin");
+  long calls =
+      SystemCalls(ScriptedRun(fresh, fresh / "keys.bin"), fresh / "strace.txt");
+  fs::remove_all(fresh);
+  AddRow("whole scripted run: system calls", Format("%.0f", calls), "-", -1,
+         "<= 350", calls > 0 && calls <= 350);
   double peak = Median(peaks);
   AddRow("whole scripted run: peak memory", Format("%.0f KiB", peak), "-", -1,
          "< 4096 KiB", peak < 4096);
+  fs::remove_all(drive);
+}
+
+// Writes bytes to a new file beside path with one write, on disk before
+// it takes path's name, as the program replaces its files.
+void ReplaceWholly(const fs::path& path, const std::string& bytes) {
+  fs::path beside = path.string() + ".new";
+  int fd = open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (fd < 0) return;
+  if (write(fd, bytes.data(), bytes.size()) < 0 || fsync(fd) != 0) {
+    // The timing shows it.
+  }
+  close(fd);
+  fs::rename(beside, path);
+}
+
+// The whole scripted run on a folder of 100,000 drawings, against the
+// search of the same folder alone (the probe), and against a floor: that
+// search and then the run's list and batch file written whole, each with
+// one write.  Medians of runs taken in turn.
+void MeasureLargeWholeRun() {
+  constexpr int Drawings = 100000;
+  fs::path drive = MakeScratchPath("runplot-bench-large-run");
+  fs::path folder = drive / "ACAD" / "DWGS";
+  MakeDrawings(folder, Drawings);
+  fs::path keys = drive / "keys.bin";
+  std::ofstream(keys, std::ios::binary) << " \r\033[21~ \rN\r";
+  fs::path work = drive / "W";
+  fs::create_directories(work);
+  std::vector<double> whole, search, writes;
+  std::string que, batch;
+  for (int run = 0; run < 5; ++run) {
+    ChildUsage usage = RunMeasured(ScriptedRun(drive, keys));
+    whole.push_back(usage.Status == 0 ? usage.WallSeconds : 1e9);
+    search.push_back(RunMeasured(SearchProbe(folder, work)).WallSeconds);
+    if (run == 0) {
+      que = FileBytes(drive / "QUE");
+      batch = FileBytes(folder / "PRT.BAT");
+    }
+    auto start = std::chrono::steady_clock::now();
+    ReplaceWholly(work / "QUE.FLR", que);
+    ReplaceWholly(work / "PRT.FLR", batch);
+    writes.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  double w = Median(whole), s = Median(search), f = s + Median(writes);
+  AddRow("whole run 100000 drawings", Format("%.0f ms", w * 1000),
+         Format("%.0f ms search alone", s * 1000), w / s, "<= 1.3x search",
+         w <= 1.3 * s);
+  AddRow("whole run 100000, floor", Format("%.0f ms", w * 1000),
+         Format("%.0f ms search + writes", f * 1000), w / f, "<= 1.2x floor",
+         w <= 1.2 * f);
   fs::remove_all(drive);
 }
 
@@ -930,7 +1234,8 @@ void PrintTable() {
 
 }  // namespace
 
-// BENCH_ONLY=run,search,slow,threshold,pacing,bytes,query,waiting,flood,break,
+// BENCH_ONLY=run,large,search,slow,threshold,pacing,bytes,query,waiting,
+// flood,break,
 // tones picks some of the measurements; the threshold rows come only
 // when asked for.
 bool Wanted(const char* name) {
@@ -952,6 +1257,9 @@ int main() {
   if (Wanted("flood")) MeasureInputFlood();
   if (Wanted("break")) MeasureBreakWhileWorking();
   if (Wanted("tones")) MeasureSilentTones();
+  // Last: reading its large files leaves this process bigger, which the
+  // peak memory of a child counts until it starts its program.
+  if (Wanted("large")) MeasureLargeWholeRun();
   PrintTable();
   return 0;
 }

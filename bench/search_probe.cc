@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/dos/dos_path.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/tone.h"
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
   QueueKey(Keys::Enter);  // keep the default folder
   int status = 0;
   try {
+    // The stage's view of the folders, as the main sequence gives it.
+    FolderView view;
     SearchDrawings(ReadRunSettings());
   } catch (const RunTimeError& error) {
     status = error.Code;

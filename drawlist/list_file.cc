@@ -1,6 +1,7 @@
 #include "drawlist/list_file.h"
 
 #include "console/dos/channels.h"
+#include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/keyboard.h"
 
@@ -30,7 +31,10 @@ std::string FileToEdit(const RunSettings& settings,
   return settings.CommandTail.empty() ? listFile : settings.CommandTail;
 }
 
+// The load and the save each read the folders afresh: the user reviews
+// the list between them.
 void LoadList(LineStore& store, const std::string& editFile) {
+  FolderView view;
   store.EditFile = editFile;
   OpenInput(store.EditFile, ListChannel);
   // A list written on Linux ends its lines with LF alone.
@@ -52,6 +56,7 @@ void LoadList(LineStore& store, const std::string& editFile) {
 }
 
 int32_t SaveList(LineStore& store) {
+  FolderView view;
   OpenOutput(store.EditFile, ListChannel);
   int16_t first = store.CurLine;
   while (store.PrevLine[first] != 0) first = store.PrevLine[first];

@@ -13,14 +13,21 @@
 
 namespace {
 
-// 600 lines, more than one 512-byte read and more than the pool holds.
+// 8000 lines, more than one 64 KiB read and more than the pool holds.
 std::string LongList() {
   std::string bytes;
-  for (int n = 1; n <= 600; ++n) {
+  for (int n = 1; n <= 8000; ++n) {
     char line[16];
     std::snprintf(line, sizeof line, "D%07d\r\n", n);
     bytes += line;
   }
+  return bytes;
+}
+
+// count copies of line.
+std::string LinesOf(int count, const std::string& line) {
+  std::string bytes;
+  for (int n = 0; n < count; ++n) bytes += line;
   return bytes;
 }
 
@@ -46,7 +53,7 @@ TEST(ListReadFault, FailingOpenOrReadEndsTheRunAndLeavesTheFile) {
       {"first read", "RUNPLOT_FAULT_READ", "1", "PLAN1\r\nPLAN2\r\n"},
       {"second read", "RUNPLOT_FAULT_READ", "2", LongList()},
       {"second read, LF line ends", "RUNPLOT_FAULT_READ", "2",
-       std::string(600, 'A') + "\n" + std::string(100, 'B') + "\n"},
+       LinesOf(7000, std::string(10, 'A') + "\n")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -57,19 +57,23 @@ Redirection OpenRedirection(std::string_view dosName) {
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (FolderUnreadable(resolved.Error)) RaiseError(resolved.Error);
   if (resolved.Error != 0 || resolved.LastName.empty()) return {};
-  int held = HoldFolder(resolved.HostFolder);
+  int held = HoldFolderOfView(resolved.HostFolder);
   if (held == ErrorNumber::TooManyFiles) RaiseError(ErrorNumber::TooManyFiles);
   if (held != 0) return {};
   std::string hostPath = HostPathOf(resolved);
-  if (LinkLeadsOutOfTheDrives(hostPath))
+  // Learnt from the listing: no entry of the name, so no link and
+  // nothing there yet.
+  bool absent = resolved.KnownPlainFile && resolved.HostEntry.empty();
+  if (!absent && LinkLeadsOutOfTheDrives(hostPath))
     RaiseError(ErrorNumber::PathFileAccessError);
   struct stat info;
-  if (stat(hostPath.c_str(), &info) == 0 &&
+  if (!absent && stat(hostPath.c_str(), &info) == 0 &&
       (!S_ISREG(info.st_mode) || (info.st_mode & S_IWUSR) == 0))
     return {};
-  OpenedFile file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT);
+  OpenedFile file = OpenRegularFile(hostPath, O_WRONLY | O_CREAT, absent);
   if (file.Error == ErrorNumber::TooManyFiles) RaiseError(file.Error);
   if (file.Error != 0) return {};
+  NoteHostFileMade(hostPath);
   if (RetryInterrupted([&] { return ftruncate(file.Fd, 0); }) != 0) {
     int failure = errno;
     close(file.Fd);
@@ -92,6 +96,7 @@ void FinishRedirection(const Redirection& file, bool written) {
   if (close(file.Fd) != 0 && failure == 0 && errno != EINTR) failure = errno;
   if (failure == 0) return;
   RetryInterrupted([&] { return unlink(file.HostPath.c_str()); });
+  NoteHostFileGone(file.HostPath);
   RaiseError(ErrorNumberOfErrno(failure));
 }
 

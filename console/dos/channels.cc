@@ -28,7 +28,9 @@
 
 namespace {
 
-constexpr size_t BufferSize = 512;
+// Reads and writes go in blocks of this size: a small file is one write
+// and one read, a large one costs few system calls.
+constexpr size_t BufferSize = 64 * 1024;
 constexpr char EndOfData = 26;
 
 struct Channel {
@@ -64,7 +66,17 @@ Channel& OpenChannel(int channel) {
   return Channels[channel];
 }
 
-std::string IdentityOf(const std::string& hostPath) {
+// The host file a resolved name stands for, links followed.
+std::string IdentityOf(const ResolvedPath& resolved,
+                       const std::string& hostPath) {
+  // Known to be no link: only the folders on the way may be.
+  if (resolved.KnownPlainFile) {
+    std::string folder = resolved.RealHostFolder.empty()
+                             ? RealFolderPath(resolved.HostFolder)
+                             : resolved.RealHostFolder;
+    std::string name = hostPath.substr(hostPath.rfind('/') + 1);
+    return folder == "/" ? folder + name : folder + "/" + name;
+  }
   if (char* real = realpath(hostPath.c_str(), nullptr)) {
     std::string identity = real;
     std::free(real);
@@ -92,10 +104,12 @@ ResolvedPath PrepareOpen(std::string_view dosName, int channel) {
 // is no file is refused first: a link to a device would otherwise hold
 // /dev.
 void HoldFoldersOf(const ResolvedPath& resolved, const std::string& identity) {
-  if (IsNotAFile(HostPathOf(resolved)))
+  if (!resolved.KnownPlainFile && IsNotAFile(HostPathOf(resolved)))
     RaiseError(ErrorNumber::PathFileAccessError);
-  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
-  if (int error = HoldFolder(FolderOf(identity))) RaiseError(error);
+  if (int error = HoldFolderOfView(resolved.HostFolder)) RaiseError(error);
+  // No link: the file's folder is the one just held.
+  if (resolved.KnownPlainFile) return;
+  if (int error = HoldFolderOfView(FolderOf(identity))) RaiseError(error);
 }
 
 // A file open for output may not be opened again, nor may an output
@@ -221,11 +235,12 @@ void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   ActiveHost().DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
-  std::string identity = IdentityOf(hostPath);
+  std::string identity = IdentityOf(resolved, hostPath);
   CheckNotShared(identity, false);
   HoldFoldersOf(resolved, identity);
   if (resolved.HostEntry.empty()) RaiseError(ErrorNumber::FileNotFound);
-  OpenedFile opened = OpenRegularFile(hostPath, O_RDONLY);
+  OpenedFile opened =
+      OpenRegularFile(hostPath, O_RDONLY, resolved.KnownPlainFile);
   if (opened.Error != 0) RaiseError(opened.Error);
   Channel& file = Channels[channel];
   file = Channel{};
@@ -242,12 +257,14 @@ void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
   ActiveHost().DrawIfDue();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
-  if (LinkLeadsOutOfTheDrives(hostPath))
+  if (!resolved.KnownPlainFile && LinkLeadsOutOfTheDrives(hostPath))
     RaiseError(ErrorNumber::PathFileAccessError);
-  std::string identity = IdentityOf(hostPath);
+  std::string identity = IdentityOf(resolved, hostPath);
   CheckNotShared(identity, true);
   HoldFoldersOf(resolved, identity);
-  BegunOutput begun = BeginOutput(hostPath, channel, onFailure);
+  BegunOutput begun = BeginOutput(
+      hostPath, channel, onFailure, resolved.KnownPlainFile ? identity : "",
+      resolved.KnownPlainFile && resolved.HostEntry.empty());
   if (begun.Error != 0) RaiseError(begun.Error);
   Channel& file = Channels[channel];
   file = Channel{};
@@ -464,6 +481,7 @@ void DeleteOne(const std::string& hostPath) {
     RaiseError(errno == ENOENT ? ErrorNumber::FileNotFound
                                : ErrorNumberOfErrno(errno));
   }
+  NoteHostFileGone(hostPath);
 }
 
 }  // namespace
@@ -476,7 +494,7 @@ void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(ErrorNumber::FileNotFound);
-  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  if (int error = HoldFolderOfView(resolved.HostFolder)) RaiseError(error);
   struct stat info;
   if (resolved.LastName.find_first_of("*?") == std::string::npos) {
     if (resolved.HostEntry.empty()) RaiseError(ErrorNumber::FileNotFound);
@@ -571,7 +589,7 @@ void RemoveStaleFile(std::string_view dosName) {
   ResolvedPath resolved = ResolveDosPath(dosName, false);
   if (resolved.Error != 0) RaiseError(resolved.Error);
   if (resolved.LastName.empty()) RaiseError(ErrorNumber::PathFileAccessError);
-  if (int error = HoldFolder(resolved.HostFolder)) RaiseError(error);
+  if (int error = HoldFolderOfView(resolved.HostFolder)) RaiseError(error);
   // Every letter case, not only the entry the name resolves to: what a
   // command writes next may land in another one, and a stale one left
   // would be read in its place.  All are looked at before any goes.
@@ -584,5 +602,6 @@ void RemoveStaleFile(std::string_view dosName) {
     if (RetryInterrupted([&] { return unlink(hostPath.c_str()); }) != 0 &&
         errno != ENOENT)
       RaiseError(ErrorNumberOfErrno(errno));
+    NoteHostFileGone(hostPath);
   }
 }

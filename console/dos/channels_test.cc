@@ -208,7 +208,7 @@ TEST_F(ChannelsTest, RunEndedMidWriteLeavesTheOldFileWhole) {
   WriteFileText(1, "CLS", true);
   CloseChannel(1);
   OpenOutput("RX-1.SCR", 1);
-  WriteFileText(1, std::string(3000, 's'), true);  // several buffers on disk
+  WriteFileText(1, std::string(70000, 's'), true);  // several buffers on disk
   DiscardUnfinishedOutput();
   EXPECT_EQ(ReadBytes(Scratch / "PRT.BAT"), "CLS\r\n");
   EXPECT_EQ(ReadBytes(Scratch / "RX-1.SCR"), "old script\r\n");
@@ -220,7 +220,7 @@ TEST_F(ChannelsTest, SignalDiscardRemovesUnfinishedFiles) {
   WriteBytes(Scratch / "QUE", "kept\r\n");
   OpenOutput("QUE", 1);
   OpenOutput("NEW", 2);
-  WriteFileText(1, std::string(700, 'n'), true);
+  WriteFileText(1, std::string(70000, 'n'), true);
   DiscardOutputFromSignal();
   EXPECT_EQ(FolderEntries(Scratch), std::vector<std::string>{"QUE"});
   EXPECT_EQ(ReadBytes(Scratch / "QUE"), "kept\r\n");
@@ -289,7 +289,7 @@ TEST_F(ChannelsTest, InPlaceOutputThatFailsIsLeftEmpty) {
               if (setrlimit(RLIMIT_FSIZE, &bound) != 0) _exit(202);
               OpenOutput("LOCKED\\OUT", 1, OnFailure::LeaveEmpty);
               try {
-                WriteFileText(1, std::string(4096, 'x'), true);
+                WriteFileText(1, std::string(70000, 'x'), true);
               } catch (...) {
                 DiscardUnfinishedOutput();
                 throw;
@@ -300,7 +300,7 @@ TEST_F(ChannelsTest, InPlaceOutputThatFailsIsLeftEmpty) {
   lockWith("old");
   EXPECT_EQ(ErrorAsOtherUser([] {
               OpenOutput("LOCKED\\OUT", 1, OnFailure::LeaveEmpty);
-              WriteFileText(1, std::string(700, 'x'), true);
+              WriteFileText(1, std::string(70000, 'x'), true);
               DiscardOutputFromSignal();
             }),
             0);
@@ -326,7 +326,7 @@ TEST_F(ChannelsTest, FailedOutputLeavesWhatItsOpenSaid) {
   for (const Case& c : cases) {
     WriteBytes(Scratch / "OUT", "old");
     OpenOutput("OUT", 1, c.Failure);
-    WriteFileText(1, std::string(3000, 'x'), true);
+    WriteFileText(1, std::string(70000, 'x'), true);
     DiscardUnfinishedOutput();
     EXPECT_EQ(ReadBytes(Scratch / "OUT"), c.Left);
     EXPECT_EQ(FolderEntries(Scratch), std::vector<std::string>{"OUT"});
@@ -334,7 +334,7 @@ TEST_F(ChannelsTest, FailedOutputLeavesWhatItsOpenSaid) {
   // Dropping it keeps the old file.
   WriteBytes(Scratch / "OUT", "old");
   OpenOutput("OUT", 1, OnFailure::LeaveEmpty);
-  WriteFileText(1, std::string(3000, 'x'), true);
+  WriteFileText(1, std::string(70000, 'x'), true);
   DiscardOutput(1);
   EXPECT_EQ(ReadBytes(Scratch / "OUT"), "old");
   EXPECT_EQ(FolderEntries(Scratch), std::vector<std::string>{"OUT"});
@@ -427,7 +427,7 @@ TEST_F(ChannelsTest, FullDiskIsError61AndKeepsTheOldFile) {
   EXPECT_EQ(ErrorUnderLimit(RLIMIT_FSIZE, 1024,
                             [] {
                               OpenOutput("OUT", 1);
-                              WriteFileText(1, std::string(4096, 'x'), true);
+                              WriteFileText(1, std::string(70000, 'x'), true);
                               CloseChannel(1);
                             }),
             61);

@@ -78,8 +78,8 @@ int CompareWithShortName(std::string_view longName,
 // that compare equal with longName.  The aliases "P~N" of one stem P
 // stand together; when the first of them compares equal over the
 // length of P, so does every one whose "~N" is long enough that the
-// comparison stops within P, so a folder of one stem costs a few steps
-// of the tree, not one for each alias.
+// comparison stops within P, so a folder of one stem costs a few steps,
+// not one for each alias.
 size_t FolderDosNames::EndOfEqualRun(std::string_view longName,
                                      size_t at) const {
   size_t stemEnd = std::min<size_t>(longName.find('.'), longName.size());
@@ -93,11 +93,11 @@ size_t FolderDosNames::EndOfEqualRun(std::string_view longName,
     block[tilde] = '\x7F';  // the byte after "~"
     size_t blockEnd = Order.LowerBound(std::string_view(block, tilde + 1));
     // Every "~N" is 2 bytes or more.
-    auto shortest =
-        longStem - 2 <= static_cast<long>(tilde)
-            ? 2
-            : static_cast<long>(Order.ShortestNumberIn(at, blockEnd));
-    at = longStem - shortest <= static_cast<long>(tilde) ? blockEnd : at + 1;
+    auto stemLeft = longStem - static_cast<long>(tilde);
+    bool wholeBlock =
+        stemLeft <= 2 || !Order.HasNumberShorterIn(
+                             at, blockEnd, static_cast<unsigned>(stemLeft));
+    at = wholeBlock ? blockEnd : at + 1;
   }
   return at;
 }
@@ -147,24 +147,14 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
                                    ? std::string_view()
                                    : withoutBlanks.substr(lastDot + 1, 3);
 
+  // The last of the run of names that compare equal from the first one
+  // the search meets gives the number.
   uint32_t found = 0;
-  long low = 0;
-  long high = static_cast<long>(Order.Size()) - 1;
-  while (low <= high) {
-    long middle = (low + high) / 2;
-    int order = CompareWithShortName(
-        longName, Order.At(static_cast<size_t>(middle)).Name);
-    if (order > 0) {
-      low = middle + 1;
-    } else if (order < 0) {
-      high = middle - 1;
-    } else {
-      // The last of the run of names that compare equal gives the number.
-      size_t end = EndOfEqualRun(longName, static_cast<size_t>(middle));
-      found = Order.At(end - 1).Number;
-      break;
-    }
-  }
+  size_t met = Order.HalvingSearch([&](const ShortNameOrder::Entry& entry) {
+    return CompareWithShortName(longName, entry.Name);
+  });
+  if (met < Order.Size())
+    found = Order.At(EndOfEqualRun(longName, met) - 1).Number;
   uint32_t number = found + 1;
   char digits[16];
   digits[0] = '~';

@@ -6,12 +6,16 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "console/dos/current_directory.h"
 #include "console/dos/dos_aliases.h"
 #include "console/dos/drive_map.h"
+#include "console/dos/file_holds.h"
 #include "console/dos/host_text.h"
 #include "console/dos/text_rules.h"
 #include "console/retry_interrupted.h"
@@ -42,6 +46,48 @@ bool IsForbidden(char c) {
   return false;
 }
 
+// One entry of a kept listing.
+struct ListedEntry {
+  std::string HostName;
+  std::string DosName;
+  unsigned char Type;  // d_type: DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN...
+};
+
+struct KeptListing {
+  DosNameRules Rules;
+  std::vector<ListedEntry> Entries;  // in the order the host lists them
+};
+
+// What the open FolderViews keep (FolderView in dos_path.h).
+struct KeptView {
+  int Depth = 0;  // the views open; 0: nothing kept serves
+  std::optional<std::string> CurrentDirectory;
+  std::map<char, std::string> DriveRoots;
+  std::unordered_map<std::string, std::string> RealFolders;
+  std::unordered_map<std::string, KeptListing> Listings;
+  std::unordered_set<std::string> HeldFolders;  // HoldFolder gave 0
+};
+
+KeptView View;
+
+bool Keeping() { return View.Depth > 0; }
+
+// What compute() gives for key, kept in kept while a view is open.
+template <typename Map, typename Key, typename Compute>
+typename Map::mapped_type KeptOr(Map& kept, const Key& key, Compute compute) {
+  if (!Keeping()) return compute();
+  auto found = kept.find(key);
+  if (found != kept.end()) return found->second;
+  return kept.emplace(key, compute()).first->second;
+}
+
+// The current directory (current_directory.h), kept while a view is open.
+std::string KeptCurrentDirectory() {
+  if (!Keeping()) return CurrentDirectory();
+  if (!View.CurrentDirectory) View.CurrentDirectory = CurrentDirectory();
+  return *View.CurrentDirectory;
+}
+
 bool IsFolder(const std::string& hostPath) {
   struct stat info;
   return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -50,9 +96,14 @@ bool IsFolder(const std::string& hostPath) {
 // The host folder of drive letter (upper case), empty when the drive
 // does not exist.
 std::string DriveRoot(char drive) {
-  DriveMapping mapping = MapDrive(drive);
-  if (mapping.Origin == DriveOrigin::Image) return {};
-  return IsFolder(mapping.Folder) ? mapping.Folder : std::string();
+  return KeptOr(View.DriveRoots, drive, [&] {
+    DriveMapping mapping = MapDrive(drive);
+    if (mapping.Origin == DriveOrigin::Image || mapping.Folder.empty())
+      return std::string();
+    // The current directory is a folder.
+    if (mapping.Folder == KeptCurrentDirectory()) return mapping.Folder;
+    return IsFolder(mapping.Folder) ? mapping.Folder : std::string();
+  });
 }
 
 // Where the host's current directory stands among the drives.
@@ -77,11 +128,13 @@ std::vector<std::string> HostParts(std::string_view below) {
 // The folder's path with links resolved, as getcwd reports the current
 // directory; the path itself when it cannot be resolved.
 std::string RealFolder(const std::string& folder) {
-  char* real = realpath(folder.c_str(), nullptr);
-  if (real == nullptr) return folder;
-  std::string path = real;
-  std::free(real);
-  return path;
+  return KeptOr(View.RealFolders, folder, [&] {
+    char* real = realpath(folder.c_str(), nullptr);
+    if (real == nullptr) return folder;
+    std::string path = real;
+    std::free(real);
+    return path;
+  });
 }
 
 // Whether the path is the folder or lies below it; both have their links
@@ -95,13 +148,20 @@ bool LiesInFolder(const std::string& path, const std::string& folder) {
 // A drive's folder as LiesInFolder takes it: links resolved, no
 // trailing "/".
 std::string RealDriveFolder(const std::string& root) {
+  // The current directory has its links resolved: a root it lies in by
+  // name alone has none either.
+  std::string named = root;
+  if (named.size() > 1 && named.back() == '/') named.pop_back();
+  if (!named.empty() && named[0] == '/' &&
+      LiesInFolder(KeptCurrentDirectory(), named))
+    return named;
   std::string real = RealFolder(root);
   if (real != "/" && !real.empty() && real.back() == '/') real.pop_back();
   return real;
 }
 
 CurrentFolder FindCurrentFolder() {
-  std::string here = CurrentDirectory();
+  std::string here = KeptCurrentDirectory();
   for (char drive : std::string_view("CABDEFGHIJKLMNOPQRSTUVWXYZ")) {
     std::string root = DriveRoot(drive);
     if (root.empty()) continue;
@@ -140,18 +200,19 @@ std::optional<std::string> DosComponent(std::string_view component) {
   return name;
 }
 
-// Calls visit(hostName, dosName) for the entries of folder in the order
-// the host lists them, until it returns true.  Returns 0; 67 when the
-// folder cannot be opened for want of a descriptor, and 57 when its
-// reading fails part way: neither must pass for a folder without the
-// name.  A folder that cannot be opened otherwise has no names.
-template <typename Visit>
-int VisitDosNames(const std::string& folder, Visit visit) {
+// The folder's entries with their DOS names, read whole for a view; 67
+// in error when it cannot be opened for want of a descriptor, 57 when
+// its reading fails part way, nothing either way.  Nothing, without an
+// error, for a folder that cannot be opened otherwise (that may still be
+// searched through: its names are then looked up one by one).
+std::optional<KeptListing> ReadListing(const std::string& folder, int& error) {
+  KeptListing listing{ActiveDosNameRules(), {}};
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
-  if (entries == nullptr)
-    return errno == EMFILE || errno == ENFILE ? ErrorNumber::TooManyFiles : 0;
-  FolderDosNames names;
-  int error = 0;
+  if (entries == nullptr) {
+    if (errno == EMFILE || errno == ENFILE) error = ErrorNumber::TooManyFiles;
+    return std::nullopt;
+  }
+  FolderDosNames names(listing.Rules);
   for (;;) {
     const struct dirent* entry = RetryInterrupted([&] {
       errno = 0;
@@ -163,9 +224,48 @@ int VisitDosNames(const std::string& folder, Visit visit) {
     }
     std::string_view name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (visit(name, names.Next(name))) break;
+    listing.Entries.push_back(
+        {std::string(name), names.Next(name), entry->d_type});
   }
   closedir(entries);
+  if (error != 0) return std::nullopt;
+  return listing;
+}
+
+// The listing the open view keeps of folder, read now when it has none;
+// an empty one with error set when the reading failed (ReadListing),
+// which is not kept; nullptr without a view, or for a folder that cannot
+// be opened otherwise.
+const KeptListing* ListingOf(const std::string& folder, int& error) {
+  static const KeptListing None{};
+  if (!Keeping()) return nullptr;
+  auto found = View.Listings.find(folder);
+  if (found != View.Listings.end() &&
+      found->second.Rules == ActiveDosNameRules())
+    return &found->second;
+  std::optional<KeptListing> listing = ReadListing(folder, error);
+  if (!listing) return error != 0 ? &None : nullptr;
+  return &(View.Listings[folder] = std::move(*listing));
+}
+
+// Calls visit(hostName, dosName) for the entries of folder in the order
+// the host lists them, until it returns true, once the folder is read
+// whole (or kept by a view).  Returns 0; 67 when the
+// folder cannot be opened for want of a descriptor, and 57 when its
+// reading fails part way: neither must pass for a folder without the
+// name.  A folder that cannot be opened otherwise has no names.
+template <typename Visit>
+int VisitDosNames(const std::string& folder, Visit visit) {
+  int error = 0;
+  const KeptListing* kept = ListingOf(folder, error);
+  std::optional<KeptListing> read;
+  if (kept == nullptr && error == 0) {
+    read = ReadListing(folder, error);
+    if (read) kept = &*read;
+  }
+  if (kept == nullptr) return error;
+  for (const ListedEntry& entry : kept->Entries)
+    if (visit(std::string_view(entry.HostName), entry.DosName)) break;
   return error;
 }
 
@@ -173,6 +273,9 @@ int VisitDosNames(const std::string& folder, Visit visit) {
 struct EntryMatch {
   int Error = 0;
   std::string HostEntry;
+  // From a kept listing: whether it was one, and the entry's d_type.
+  bool Listed = false;
+  unsigned char Type = DT_UNKNOWN;
 };
 
 // Under DOSBox's rules the entry that holds the name, the last listed of
@@ -182,6 +285,28 @@ EntryMatch MatchEntry(const std::string& folder, const std::string& dosName) {
   std::string wanted = UpperCase(dosName);
   bool dosBox = ActiveDosNameRules() == DosNameRules::DosBox;
   EntryMatch match;
+  if (const KeptListing* kept = ListingOf(folder, match.Error)) {
+    if (match.Error != 0) return match;
+    std::string exact = dosBox ? std::string() : HostNameFromDos(dosName);
+    const ListedEntry* found = nullptr;
+    for (const ListedEntry& entry : kept->Entries) {
+      if (dosBox) {
+        if (entry.DosName == wanted) found = &entry;
+      } else if (entry.HostName == exact) {
+        found = &entry;
+        break;
+      } else if (!found &&
+                 UpperCase(DosTextFromHost(entry.HostName)) == wanted) {
+        found = &entry;
+      }
+    }
+    match.Listed = true;
+    if (found) {
+      match.HostEntry = found->HostName;
+      match.Type = found->Type;
+    }
+    return match;
+  }
   if (!dosBox) {
     std::string exact = HostNameFromDos(dosName);
     struct stat info;
@@ -234,6 +359,8 @@ struct PathWalk {
   std::vector<std::string> HostParts;  // host folders entered below Folder
   std::string LastName;                // as in ResolvedPath, once the
   std::string HostEntry;               // last component is entered
+  bool KnownPlainFile = false;
+  bool PartsKnownFolders = true;  // no HostParts entry may be a link
 
   std::string HostFolder() const {
     std::string path = Folder;
@@ -262,12 +389,18 @@ int EnterComponent(PathWalk& walk, std::string_view part, bool isLast) {
     if (pattern) return 0;
     EntryMatch match = MatchEntry(base, dosName);
     walk.HostEntry = match.HostEntry;
+    walk.KnownPlainFile =
+        match.Listed && (match.HostEntry.empty() || match.Type == DT_REG);
     return match.Error;
   }
   EntryMatch match = MatchEntry(base, dosName);
   if (match.Error != 0) return match.Error;
-  if (match.HostEntry.empty() || !IsFolder(JoinHost(base, match.HostEntry)))
-    return ErrorNumber::PathNotFound;
+  // The listing's type, when it tells, spares a look at the entry.
+  bool folder = match.Type == DT_DIR ||
+                (match.Type != DT_REG && !match.HostEntry.empty() &&
+                 IsFolder(JoinHost(base, match.HostEntry)));
+  if (match.HostEntry.empty() || !folder) return ErrorNumber::PathNotFound;
+  walk.PartsKnownFolders = walk.PartsKnownFolders && match.Type == DT_DIR;
   walk.HostParts.push_back(match.HostEntry);
   return 0;
 }
@@ -296,7 +429,7 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
   PathWalk walk;
   walk.AllowPatterns = allowPatterns;
   if (!named && !fromRoot && current.Drive == 0) {
-    walk.Folder = CurrentDirectory();
+    walk.Folder = KeptCurrentDirectory();
     drive = 0;
   } else {
     walk.Folder = drive == current.Drive ? current.Root : DriveRoot(drive);
@@ -316,6 +449,12 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
   result.HostFolder = walk.HostFolder();
   result.LastName = walk.LastName;
   result.HostEntry = walk.HostEntry;
+  result.KnownPlainFile = walk.KnownPlainFile;
+  if (walk.KnownPlainFile && walk.PartsKnownFolders) {
+    std::string real = RealDriveFolder(walk.Folder);
+    for (const std::string& part : walk.HostParts) real = JoinHost(real, part);
+    result.RealHostFolder = real;
+  }
   result.Drive = drive;
   if (drive != 0) {
     result.DosFolder = {drive, ':', '\\'};
@@ -409,11 +548,97 @@ std::string DosTextFromHost(std::string_view hostName) {
 }
 
 bool LiesInDosFolders(const std::string& realPath) {
-  if (LiesInFolder(realPath, RealFolder(CurrentDirectory()))) return true;
+  if (LiesInFolder(realPath, RealFolder(KeptCurrentDirectory()))) return true;
   for (char drive = 'A'; drive <= 'Z'; ++drive) {
     std::string root = DriveRoot(drive);
     if (root.empty()) continue;
     if (LiesInFolder(realPath, RealDriveFolder(root))) return true;
   }
   return false;
+}
+
+FolderView::FolderView() { ++View.Depth; }
+
+FolderView::~FolderView() {
+  if (--View.Depth <= 0) View = KeptView{};
+}
+
+void ForgetKeptFolders() {
+  int depth = View.Depth;
+  View = KeptView{};
+  View.Depth = depth;
+}
+
+FreshFolderView::FreshFolderView() : Saved(View.Depth) { View.Depth = 0; }
+
+FreshFolderView::~FreshFolderView() { View.Depth = Saved; }
+
+namespace {
+
+// The kept listing of hostPath's folder and the file's name in it;
+// nullptr when none is kept.  A folder kept under another path (a link
+// on the way) cannot be told apart, so then nothing kept stays.
+KeptListing* ListingHolding(const std::string& hostPath, std::string& folder,
+                            std::string& name) {
+  if (View.Listings.empty()) return nullptr;
+  size_t slash = hostPath.rfind('/');
+  folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
+  if (folder.empty()) folder = "/";
+  name = hostPath.substr(slash == std::string::npos ? 0 : slash + 1);
+  auto found = View.Listings.find(folder);
+  if (found == View.Listings.end()) {
+    View.Listings.clear();
+    return nullptr;
+  }
+  return &found->second;
+}
+
+}  // namespace
+
+void NoteHostFileMade(const std::string& hostPath) {
+  std::string folder, name;
+  KeptListing* kept = ListingHolding(hostPath, folder, name);
+  if (kept == nullptr) return;
+  for (ListedEntry& entry : kept->Entries) {
+    if (entry.HostName != name) continue;
+    entry.Type = DT_REG;
+    return;
+  }
+  // A new upper-case 8.3 name without "~" that no entry holds in any case
+  // keeps itself as its DOS name wherever the host lists it, and changes
+  // no other entry's; for any other the folder is read again.
+  bool plain =
+      DosNameOfHostEntry(name) == name && name.find('~') == std::string::npos;
+  for (const ListedEntry& entry : kept->Entries)
+    plain = plain && UpperCase(DosTextFromHost(entry.HostName)) != name &&
+            entry.DosName != name;
+  if (!plain) {
+    View.Listings.erase(folder);
+    return;
+  }
+  kept->Entries.push_back({name, name, DT_REG});
+}
+
+void NoteHostFileGone(const std::string& hostPath) {
+  std::string folder, name;
+  KeptListing* kept = ListingHolding(hostPath, folder, name);
+  if (kept == nullptr) return;
+  std::erase_if(kept->Entries, [&](const ListedEntry& entry) {
+    return entry.HostName == name;
+  });
+  // The DOS names of those listed after it may change with it gone.
+  FolderDosNames names(kept->Rules);
+  for (ListedEntry& entry : kept->Entries)
+    entry.DosName = names.Next(entry.HostName);
+}
+
+int HoldFolderOfView(const std::string& hostFolder) {
+  if (Keeping() && View.HeldFolders.contains(hostFolder)) return 0;
+  int error = HoldFolder(hostFolder);
+  if (error == 0 && Keeping()) View.HeldFolders.insert(hostFolder);
+  return error;
+}
+
+std::string RealFolderPath(const std::string& folder) {
+  return RealFolder(folder);
 }

@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/run_error.h"
 
@@ -26,7 +27,60 @@ struct ResolvedPath {
                            // name outside every drive's folder
   std::string DosFolder;   // HostFolder as DOS names it ("C:\ACAD",
                            // "C:\"); empty when Drive is 0
+  // Learnt from the folder's listing within a FolderView (below): no
+  // entry holds the last name, or the one that does is an ordinary file,
+  // no link.  False when not learnt.
+  bool KnownPlainFile = false;
+  // HostFolder with links resolved, when the listings told that no
+  // folder on the way below the drive's is a link; else empty.
+  std::string RealHostFolder;
 };
+
+// While one lives (they nest), resolving DOS paths keeps what it learns
+// of the host: the current directory, the drives' folders and their
+// real paths, and each folder's listing with its DOS names, so that a
+// stage's file operations read a folder once.  The run's own creates
+// and deletes update the listings (NoteHostFileMade, NoteHostFileGone).
+// A stage opens one for its work; nothing is kept from one to the next,
+// since another program may change the folders meanwhile, and a check
+// that must see a folder as it is now uses FreshFolderView.
+class FolderView {
+ public:
+  FolderView();
+  ~FolderView();
+  FolderView(const FolderView&) = delete;
+  FolderView& operator=(const FolderView&) = delete;
+};
+
+// Within it nothing kept serves, and nothing learnt is kept: the folders
+// are read as they are now.  The view around it keeps what it had.
+class FreshFolderView {
+ public:
+  FreshFolderView();
+  ~FreshFolderView();
+  FreshFolderView(const FreshFolderView&) = delete;
+  FreshFolderView& operator=(const FreshFolderView&) = delete;
+
+ private:
+  int Saved;
+};
+
+// Forgets what the open views kept, which another program may have made
+// untrue; they go on keeping what is learnt from now on.
+void ForgetKeptFolders();
+
+// The run made (created, or renamed into place) or removed the file at
+// hostPath: the kept listing of its folder follows.
+void NoteHostFileMade(const std::string& hostPath);
+void NoteHostFileGone(const std::string& hostPath);
+
+// HoldFolder (file_holds.h) once for each folder path within the open
+// view, which takes the path to name the same folder throughout.
+int HoldFolderOfView(const std::string& hostFolder);
+
+// The folder's path with links resolved (kept within a FolderView); the
+// path itself when it cannot be resolved.
+std::string RealFolderPath(const std::string& folder);
 
 // Resolves every folder of the path; the last component is matched but
 // need not exist.  Patterns "*" and "?" are allowed in the last

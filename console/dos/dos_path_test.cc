@@ -5,7 +5,9 @@
 
 #include <filesystem>
 
+#include "console/dos/channels.h"
 #include "testutil/dos_fixture.h"
+#include "testutil/error_capture.h"
 #include "testutil/scoped_env.h"
 
 namespace fs = std::filesystem;
@@ -251,4 +253,53 @@ TEST_F(DosPathTest, CaseVariantsAreTheNamesDosBoxListsThemBy) {
   EXPECT_EQ(ResolveDosPath("PLAN1.DWG", false).HostEntry, listed[0]);
   EXPECT_EQ(ResolveDosPath("plan1~1.dwg", false).HostEntry, listed[1]);
   EXPECT_EQ(ResolveDosPath("PLAN1~2.DWG", false).HostEntry, listed[2]);
+}
+
+// A view keeps what it read for its own stage only: a file another
+// program made between two stages is found by the second.
+TEST_F(DosPathTest, AFolderChangedBetweenTwoViewsIsSeenAsItIsNow) {
+  fs::create_directories(Scratch / "ACAD");
+  {
+    FolderView stage;
+    EXPECT_EQ(ResolveDosPath("ACAD\\PLAN1.DWG", false).HostEntry, "");
+  }
+  WriteBytes(Scratch / "ACAD" / "plan1.dwg", "x");
+  fs::remove(Scratch / "ACAD" / "PLAN1.DWG");
+  {
+    FolderView stage;
+    EXPECT_EQ(ResolveDosPath("ACAD\\PLAN1.DWG", false).HostEntry, "plan1.dwg");
+  }
+  fs::remove(Scratch / "ACAD" / "plan1.dwg");
+  FolderView stage;
+  EXPECT_EQ(ResolveDosPath("ACAD\\PLAN1.DWG", false).HostEntry, "");
+}
+
+// Within a view the run's own creates and deletes are seen by the next
+// operation in the folder, and the DOS names of the others follow, as a
+// fresh look at the folder gives them.
+TEST_F(DosPathTest, TheRunsOwnFilesAreSeenWithinAView) {
+  WriteBytes(Scratch / "long name one.dwg", "1");
+  WriteBytes(Scratch / "long name two.dwg", "2");
+  FolderView stage;
+  EXPECT_EQ(ResolveDosPath("QUE", false).HostEntry, "");
+  OpenOutput("QUE", 1);
+  WriteFileText(1, "PLAN1", true);
+  CloseChannel(1);
+  EXPECT_EQ(ResolveDosPath("QUE", false).HostEntry, "QUE");
+  OpenInput("QUE", 1);
+  EXPECT_EQ(ReadFileLine(1), "PLAN1");
+  CloseChannel(1);
+  DeleteFiles("QUE");
+  EXPECT_EQ(ResolveDosPath("QUE", false).HostEntry, "");
+  EXPECT_EQ(ErrorOf([] { OpenInput("QUE", 1); }), 53);
+
+  // The first alias goes; the other takes its name.
+  std::string first = ResolveDosPath("LONGNA~1.DWG", false).HostEntry;
+  ASSERT_FALSE(first.empty());
+  std::string second = ResolveDosPath("LONGNA~2.DWG", false).HostEntry;
+  DeleteFiles("LONGNA~1.DWG");
+  EXPECT_FALSE(fs::exists(Scratch / first));
+  EXPECT_EQ(ResolveDosPath("LONGNA~1.DWG", false).HostEntry, second);
+  FreshFolderView now;
+  EXPECT_EQ(ResolveDosPath("LONGNA~1.DWG", false).HostEntry, second);
 }

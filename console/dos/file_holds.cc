@@ -17,6 +17,7 @@ struct Hold {
   dev_t Device;
   ino_t Inode;
   int Fd;
+  bool Swept = false;  // its leftovers looked for since it is held
 };
 
 // A flock belongs to one open file description: a second descriptor of
@@ -34,6 +35,9 @@ bool Held(const struct stat& info) {
 }  // namespace
 
 int HoldFolder(const std::string& hostFolder) {
+  // A folder held already costs one look.
+  struct stat named;
+  if (stat(hostFolder.c_str(), &named) == 0 && Held(named)) return 0;
   int fd = RetryInterrupted([&] {
     return open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   });
@@ -50,13 +54,37 @@ int HoldFolder(const std::string& hostFolder) {
     close(fd);
     return error == EWOULDBLOCK ? ErrorNumber::PermissionDenied : 0;
   }
-  Holds.push_back({info.st_dev, info.st_ino, fd});
+  Holds.push_back({info.st_dev, info.st_ino, fd, false});
   return 0;
 }
 
 bool HoldsFolder(const std::string& hostFolder) {
   struct stat info;
   return stat(hostFolder.c_str(), &info) == 0 && Held(info);
+}
+
+namespace {
+
+// The hold of the folder at hostFolder; nullptr when this run holds none.
+Hold* HoldOf(const std::string& hostFolder) {
+  struct stat info;
+  if (stat(hostFolder.c_str(), &info) != 0) return nullptr;
+  for (Hold& hold : Holds)
+    if (hold.Device == info.st_dev && hold.Inode == info.st_ino) return &hold;
+  return nullptr;
+}
+
+}  // namespace
+
+int LeftoversDue(const std::string& hostFolder) {
+  Hold* hold = HoldOf(hostFolder);
+  if (hold == nullptr || hold->Swept) return -1;
+  return static_cast<int>(hold - Holds.data());
+}
+
+void LeftoversSwept(int due) {
+  if (due >= 0 && static_cast<size_t>(due) < Holds.size())
+    Holds[static_cast<size_t>(due)].Swept = true;
 }
 
 void ReleaseHolds() {

@@ -26,5 +26,12 @@ int HoldFolder(const std::string& hostFolder);
 // temporary files it finds there for leftovers of runs that died.
 bool HoldsFolder(const std::string& hostFolder);
 
+// Whether this run holds the folder and has not yet looked through it
+// for leftovers since it holds it: a number to give LeftoversSwept once
+// a look saw the whole folder, else -1.  Once held and swept no other
+// run leaves a temporary file there.
+int LeftoversDue(const std::string& hostFolder);
+void LeftoversSwept(int due);
+
 // Lets go of every hold (for tests; a run's holds end with the process).
 void ReleaseHolds();

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
 #include "console/dos/host_errors.h"
 #include "console/dos/host_path.h"
@@ -38,10 +39,15 @@ volatile sig_atomic_t InPlaceRecorded[Slots];
 constexpr char TempPrefix[] = ".runplot-";
 constexpr size_t TempNameLength = sizeof TempPrefix - 1 + 6;
 
+// Only this process sets its umask, and it never does but here, to read
+// it: read once.
 mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
+  static const mode_t Mask = [] {
+    mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+  }();
+  return 0666 & ~Mask;
 }
 
 bool IsOwnTemp(const std::string& folder, const std::string& name) {
@@ -63,8 +69,13 @@ struct LeftoversNotRemoved {
 };
 LeftoversNotRemoved LeftoversLeft;
 
+bool IsTempName(const std::string& name) {
+  return name.size() == TempNameLength && name.rfind(TempPrefix, 0) == 0;
+}
+
 void RemoveLeftovers(const std::string& folder) {
-  if (!HoldsFolder(folder)) return;
+  int due = LeftoversDue(folder);
+  if (due < 0) return;
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) return;
   int folderFd = dirfd(entries);
@@ -73,8 +84,7 @@ void RemoveLeftovers(const std::string& folder) {
     const struct dirent* entry = readdir(entries);
     if (entry == nullptr) break;
     std::string name = entry->d_name;
-    if (name.size() != TempNameLength || name.rfind(TempPrefix, 0) != 0)
-      continue;
+    if (!IsTempName(name)) continue;
     struct stat info;
     if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
@@ -85,6 +95,7 @@ void RemoveLeftovers(const std::string& folder) {
   // goes on, since nothing it writes depends on them.
   int readError = errno;
   closedir(entries);
+  if (readError == 0) LeftoversSwept(due);
   if (readError != 0 && LeftoversLeft.Folder.empty())
     LeftoversLeft = {folder, readError};
 }
@@ -159,19 +170,24 @@ void ReplaceWithEmpty(int slot, const PendingOutput& output) {
       RetryInterrupted(
           [&] { return rename(TempPaths[slot], output.Target.c_str()); }) != 0)
     RetryInterrupted([&] { return unlink(TempPaths[slot]); });
+  else
+    NoteHostFileMade(output.Target);
 }
 
 }  // namespace
 
 BegunOutput BeginOutput(const std::string& hostPath, int slot,
-                        OnFailure onFailure) {
+                        OnFailure onFailure, const std::string& realPath,
+                        bool absent) {
+  if (absent) return BesideTarget(hostPath, slot, NewFileMode(), onFailure);
   struct stat info;
   if (stat(hostPath.c_str(), &info) != 0) {
     if (errno != ENOENT) return Refused(ErrorNumberOfErrno(errno));
     struct stat link;
     // A link to a file not yet there: that file is made beside where the
-    // link leads, and the link then finds it.
-    if (lstat(hostPath.c_str(), &link) == 0) {
+    // link leads, and the link then finds it.  A known real path is no
+    // link.
+    if (realPath.empty() && lstat(hostPath.c_str(), &link) == 0) {
       std::string destination = LinkDestination(hostPath);
       if (destination.empty()) return Refused(ErrorNumberOfErrno(errno));
       return BesideTarget(destination, slot, NewFileMode(), onFailure);
@@ -184,10 +200,15 @@ BegunOutput BeginOutput(const std::string& hostPath, int slot,
   if ((info.st_mode & S_IWUSR) == 0)
     return Refused(ErrorNumber::PathFileAccessError);
 
-  char* real = realpath(hostPath.c_str(), nullptr);
-  std::string target = real ? real : hostPath;
-  std::free(real);
-  auto [checkError, check] = OpenRegularFile(target, O_WRONLY);
+  std::string target = realPath;
+  if (target.empty()) {
+    char* real = realpath(hostPath.c_str(), nullptr);
+    target = real ? real : hostPath;
+    std::free(real);
+  }
+  // Just looked at: an ordinary file, and no link when realPath is known.
+  auto [checkError, check] =
+      OpenRegularFile(target, O_WRONLY, !realPath.empty());
   if (checkError != 0) return Refused(checkError);
   int fd = CreateBeside(target, slot);
   if (fd < 0) {
@@ -274,6 +295,8 @@ int FinishOutput(int slot, PendingOutput& output) {
               [&] { return truncate(output.Target.c_str(), 0); }) != 0) {
         // Nothing more can be done for it.
       }
+    } else {
+      NoteHostFileMade(output.Target);
     }
     ForgetTemp(slot);
   }

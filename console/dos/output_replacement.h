@@ -46,9 +46,13 @@ struct BegunOutput {
 // file's name where a signal handler can find it.  Refused with 75 for a
 // read-only file (no owner write permission), anything but an ordinary
 // file, or a file that could only be written in place while its failure
-// is to keep it; else with the number of the host's refusal.
+// is to keep it; else with the number of the host's refusal.  realPath,
+// when the caller knows it, is hostPath with its links resolved; absent
+// says that the caller knows no entry of the name to be there.
 BegunOutput BeginOutput(const std::string& hostPath, int slot,
-                        OnFailure onFailure);
+                        OnFailure onFailure,
+                        const std::string& realPath = std::string(),
+                        bool absent = false);
 
 // Whether an output for hostPath could replace its file by renaming:
 // 0, or 75 when the folder it would be replaced in takes no new file

@@ -15,11 +15,13 @@ bool IsNotAFile(const std::string& hostPath) {
   return stat(hostPath.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
 }
 
-OpenedFile OpenRegularFile(const std::string& hostPath, int flags) {
+OpenedFile OpenRegularFile(const std::string& hostPath, int flags,
+                           bool lookedAt) {
   auto fail = [](int error) { return OpenedFile{error, -1}; };
   // Looked at before opening, as opening some devices already acts (a
   // tape rewinds, a modem line waits for its carrier).
-  if (IsNotAFile(hostPath)) return fail(ErrorNumber::PathFileAccessError);
+  if (!lookedAt && IsNotAFile(hostPath))
+    return fail(ErrorNumber::PathFileAccessError);
   int fd = RetryInterrupted([&] {
     return open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
                 0666);

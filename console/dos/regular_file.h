@@ -17,8 +17,11 @@ struct OpenedFile {
 
 // Opens hostPath with the flags (O_RDONLY, O_WRONLY, optionally O_CREAT
 // for a new file of mode 0666 less the umask), close-on-exec and never
-// as a controlling terminal.
-OpenedFile OpenRegularFile(const std::string& hostPath, int flags);
+// as a controlling terminal.  With lookedAt the caller knows the entry to
+// be an ordinary file, or no entry at all, and the look before opening
+// is left out; the look after opening is made all the same.
+OpenedFile OpenRegularFile(const std::string& hostPath, int flags,
+                           bool lookedAt = false);
 
 // Whether the path, links followed, is something other than an
 // ordinary file (false when it does not exist).

@@ -11,8 +11,11 @@
 namespace {
 
 void RunHostShell(const std::string& program, std::string_view commandLine) {
-  switch (
-      ActiveHost().RunProgram(program, {"/C", HostNameFromDos(commandLine)})) {
+  HostProgramEnd end =
+      ActiveHost().RunProgram(program, {"/C", HostNameFromDos(commandLine)});
+  // The program may have changed any folder.
+  ForgetKeptFolders();
+  switch (end) {
     case HostProgramEnd::Ran:
       return;
     case HostProgramEnd::OutOfMemory:

@@ -3,128 +3,138 @@
 #include <algorithm>
 #include <cstring>
 
-ShortNameOrder::Entry ShortNameOrder::At(size_t position) const {
-  int32_t node = Root;
-  while (node >= 0) {
-    size_t before = CountOf(Nodes[node].Left);
-    if (position < before) {
-      node = Nodes[node].Left;
-    } else if (position == before) {
-      return {NameOf(node), Nodes[node].Number};
-    } else {
-      position -= before + 1;
-      node = Nodes[node].Right;
-    }
-  }
-  return {};
+size_t ShortNameOrder::BlockOf(size_t position, size_t from, size_t to) const {
+  // The last block of the range starting at or before position.
+  auto first = Starts.begin() + static_cast<long>(from);
+  auto last = Starts.begin() + static_cast<long>(to);
+  return static_cast<size_t>(std::upper_bound(first + 1, last, position) -
+                             Starts.begin() - 1);
 }
 
 size_t ShortNameOrder::LowerBound(std::string_view name) const {
-  size_t position = 0;
-  int32_t node = Root;
-  while (node >= 0) {
-    if (NameOf(node).compare(name) < 0) {
-      position += CountOf(Nodes[node].Left) + 1;
-      node = Nodes[node].Right;
-    } else {
-      node = Nodes[node].Left;
-    }
-  }
-  return position;
+  // The first block whose last name is not below name.
+  auto block =
+      std::partition_point(Blocks.begin(), Blocks.end(), [&](const Block& b) {
+        const Name& last = b.Names.back();
+        return std::string_view(last.Bytes, last.Length) < name;
+      });
+  if (block == Blocks.end()) return Size();
+  auto within = std::partition_point(
+      block->Names.begin(), block->Names.end(), [&](const Name& n) {
+        return std::string_view(n.Bytes, n.Length) < name;
+      });
+  auto index = static_cast<size_t>(block - Blocks.begin());
+  return Starts[index] + static_cast<size_t>(within - block->Names.begin());
 }
 
-unsigned ShortNameOrder::ShortestBelow(int32_t tree, size_t from,
-                                       size_t to) const {
+bool ShortNameOrder::HasNumberShorterIn(size_t from, size_t to,
+                                        unsigned length) const {
+  if (from >= to) return false;
+  size_t first = BlockOf(from, 0, Blocks.size());
+  size_t last = BlockOf(to - 1, first, Blocks.size());
+  // The blocks at the ends in part, unless none of theirs is that short.
+  for (size_t block : {first, last}) {
+    const Block& b = Blocks[block];
+    if (b.ShortestNumber >= length) continue;
+    size_t begin = block == first ? from - Starts[block] : 0;
+    size_t end = block == last ? to - Starts[block] : b.Names.size();
+    for (size_t at = begin; at < end; ++at)
+      if (b.NumberLengths[at] < length) return true;
+  }
+  return first + 1 < last && ShortestOfBlocks(first + 1, last) < length;
+}
+
+unsigned ShortNameOrder::ShortestOfBlocks(size_t from, size_t to) const {
   unsigned shortest = 255;
-  if (tree < 0 || from >= to) return shortest;
-  const Node& node = Nodes[tree];
-  if (from == 0 && to >= node.Count) return node.ShortestNumber;
-  size_t before = CountOf(node.Left);
-  shortest =
-      std::min(shortest, ShortestBelow(node.Left, from, std::min(to, before)));
-  if (from <= before && before < to)
-    shortest = std::min<unsigned>(shortest, node.NumberLength);
-  if (to > before + 1) {
-    size_t start = from > before + 1 ? from - before - 1 : 0;
-    shortest =
-        std::min(shortest, ShortestBelow(node.Right, start, to - before - 1));
+  for (size_t low = from + TreeLeaves, high = to + TreeLeaves; low < high;
+       low /= 2, high /= 2) {
+    if (low % 2 == 1)
+      shortest = std::min<unsigned>(shortest, ShortestTree[low++]);
+    if (high % 2 == 1)
+      shortest = std::min<unsigned>(shortest, ShortestTree[--high]);
   }
   return shortest;
 }
 
-unsigned ShortNameOrder::ShortestNumberIn(size_t from, size_t to) const {
-  return ShortestBelow(Root, from, to);
+void ShortNameOrder::SetShortest(size_t block) {
+  size_t node = TreeLeaves + block;
+  ShortestTree[node] = Blocks[block].ShortestNumber;
+  for (node /= 2; node >= 1; node /= 2)
+    ShortestTree[node] =
+        std::min(ShortestTree[2 * node], ShortestTree[2 * node + 1]);
 }
 
-void ShortNameOrder::Update(int32_t node) {
-  Node& n = Nodes[node];
-  n.Count = 1 + CountOf(n.Left) + CountOf(n.Right);
-  n.ShortestNumber = n.NumberLength;
-  if (n.Left >= 0)
-    n.ShortestNumber = std::min(n.ShortestNumber, Nodes[n.Left].ShortestNumber);
-  if (n.Right >= 0)
-    n.ShortestNumber =
-        std::min(n.ShortestNumber, Nodes[n.Right].ShortestNumber);
+void ShortNameOrder::RebuildShortestTree() {
+  TreeLeaves = 1;
+  while (TreeLeaves < Blocks.size()) TreeLeaves *= 2;
+  ShortestTree.assign(2 * TreeLeaves, 255);
+  for (size_t block = 0; block < Blocks.size(); ++block)
+    ShortestTree[TreeLeaves + block] = Blocks[block].ShortestNumber;
+  for (size_t node = TreeLeaves - 1; node >= 1; --node)
+    ShortestTree[node] =
+        std::min(ShortestTree[2 * node], ShortestTree[2 * node + 1]);
 }
 
-void ShortNameOrder::Split(int32_t tree, std::string_view name,
-                           bool keepEqualLeft, int32_t* left, int32_t* right) {
-  if (tree < 0) {
-    *left = *right = -1;
-    return;
-  }
-  int order = NameOf(tree).compare(name);
-  if (order < 0 || (order == 0 && keepEqualLeft)) {
-    int32_t rest;
-    Split(Nodes[tree].Right, name, keepEqualLeft, &rest, right);
-    Nodes[tree].Right = rest;
-    *left = tree;
-  } else {
-    int32_t rest;
-    Split(Nodes[tree].Left, name, keepEqualLeft, left, &rest);
-    Nodes[tree].Left = rest;
-    *right = tree;
-  }
-  Update(tree);
-}
-
-int32_t ShortNameOrder::Merge(int32_t left, int32_t right) {
-  if (left < 0) return right;
-  if (right < 0) return left;
-  if (Nodes[left].Priority > Nodes[right].Priority) {
-    Nodes[left].Right = Merge(Nodes[left].Right, right);
-    Update(left);
-    return left;
-  }
-  Nodes[right].Left = Merge(left, Nodes[right].Left);
-  Update(right);
-  return right;
+void ShortNameOrder::SplitBlock(size_t block) {
+  Block& full = Blocks[block];
+  size_t half = full.Names.size() / 2;
+  Block rest;
+  rest.Names.assign(full.Names.begin() + static_cast<long>(half),
+                    full.Names.end());
+  rest.Numbers.assign(full.Numbers.begin() + static_cast<long>(half),
+                      full.Numbers.end());
+  rest.NumberLengths.assign(
+      full.NumberLengths.begin() + static_cast<long>(half),
+      full.NumberLengths.end());
+  full.Names.resize(half);
+  full.Numbers.resize(half);
+  full.NumberLengths.resize(half);
+  for (Block* b : {&full, &rest})
+    b->ShortestNumber =
+        *std::min_element(b->NumberLengths.begin(), b->NumberLengths.end());
+  uint32_t restStart = Starts[block] + static_cast<uint32_t>(half);
+  Blocks.insert(Blocks.begin() + static_cast<long>(block) + 1, std::move(rest));
+  Starts.insert(Starts.begin() + static_cast<long>(block) + 1, restStart);
+  RebuildShortestTree();
 }
 
 void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
-  Node node{};
-  node.Length =
-      static_cast<uint8_t>(std::min<size_t>(name.size(), sizeof node.Name));
-  std::memcpy(node.Name, name.data(), node.Length);
-  node.Number = number;
-  std::string_view kept(node.Name, node.Length);
-  size_t tilde = kept.find('~');
-  size_t numberEnd = kept.find('.', tilde);
-  if (numberEnd == std::string_view::npos) numberEnd = kept.size();
-  node.NumberLength = static_cast<uint8_t>(
+  Name kept{};
+  kept.Length =
+      static_cast<uint8_t>(std::min<size_t>(name.size(), sizeof kept.Bytes));
+  std::memcpy(kept.Bytes, name.data(), kept.Length);
+  std::string_view bytes(kept.Bytes, kept.Length);
+  size_t tilde = bytes.find('~');
+  size_t numberEnd = bytes.find('.', tilde);
+  if (numberEnd == std::string_view::npos) numberEnd = bytes.size();
+  auto numberLength = static_cast<uint8_t>(
       tilde == std::string_view::npos ? 255 : numberEnd - tilde);
-  node.ShortestNumber = node.NumberLength;
-  // xorshift: a fixed sequence, so that runs are alike.
-  Seed ^= Seed << 13;
-  Seed ^= Seed >> 17;
-  Seed ^= Seed << 5;
-  node.Priority = Seed;
-  node.Count = 1;
-  node.Left = node.Right = -1;
-  Nodes.push_back(node);
-  auto added = static_cast<int32_t>(Nodes.size() - 1);
-  int32_t left;
-  int32_t right;
-  Split(Root, NameOf(added), true, &left, &right);
-  Root = Merge(Merge(left, added), right);
+  if (Blocks.empty()) {
+    Blocks.emplace_back();
+    Starts.push_back(0);
+    RebuildShortestTree();
+  }
+  // After any equal names: into the first block whose last name is above
+  // name, or the last block.
+  auto found = std::partition_point(
+      Blocks.begin(), Blocks.end() - 1, [&](const Block& b) {
+        const Name& last = b.Names.back();
+        return std::string_view(last.Bytes, last.Length) <= bytes;
+      });
+  size_t block = static_cast<size_t>(found - Blocks.begin());
+  Block& b = Blocks[block];
+  auto at = std::partition_point(b.Names.begin(), b.Names.end(),
+                                 [&](const Name& n) {
+                                   return std::string_view(n.Bytes, n.Length) <=
+                                          bytes;
+                                 }) -
+            b.Names.begin();
+  b.Names.insert(b.Names.begin() + at, kept);
+  b.Numbers.insert(b.Numbers.begin() + at, number);
+  b.NumberLengths.insert(b.NumberLengths.begin() + at, numberLength);
+  b.ShortestNumber = std::min(b.ShortestNumber, numberLength);
+  for (size_t later = block + 1; later < Starts.size(); ++later)
+    ++Starts[later];
+  SetShortest(block);
+  if (b.Names.size() > MaxBlock) SplitBlock(block);
 }

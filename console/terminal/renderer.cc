@@ -171,6 +171,30 @@ void Consider(std::string& best, std::string candidate) {
     best = std::move(candidate);
 }
 
+// The shortest control string that moves the cursor along its row from
+// columnNow to column; empty when it is there.
+std::string ColumnMoveBytes(const TerminalCaps& caps, int columnNow,
+                            int column) {
+  if (column == columnNow) return {};
+  std::string best = Param(caps.ColumnAddress, column);
+  auto repeated = [](const std::string& step, int times) {
+    std::string steps;
+    for (int i = 0; i < times && !step.empty(); ++i) steps += step;
+    return steps;
+  };
+  if (column == 0) Consider(best, caps.CarriageReturn);
+  if (column > columnNow) {
+    int by = column - columnNow;
+    if (by <= MaxRewrite) Consider(best, repeated(caps.CursorRight, by));
+    Consider(best, Param(caps.CursorRightBy, by));
+  } else {
+    int by = columnNow - column;
+    if (by <= MaxRewrite) Consider(best, repeated(caps.CursorLeft, by));
+    Consider(best, Param(caps.CursorLeftBy, by));
+  }
+  return best;
+}
+
 // The shortest control string that moves the cursor to (row, column).
 std::string MoveBytes(const ShownState& shown, const TerminalCaps& caps,
                       int row, int column) {
@@ -179,22 +203,22 @@ std::string MoveBytes(const ShownState& shown, const TerminalCaps& caps,
   int rowNow = shown.Row;
   int columnNow = shown.Column;
   if (row == rowNow && column == columnNow) return {};
-  if (row == rowNow) {
-    Consider(best, Param(caps.ColumnAddress, column));
-    if (column == 0) Consider(best, caps.CarriageReturn);
-    if (column == columnNow + 1) Consider(best, caps.CursorRight);
-    if (column == columnNow - 1) Consider(best, caps.CursorLeft);
-    if (column > columnNow)
-      Consider(best, Param(caps.CursorRightBy, column - columnNow));
-    if (column < columnNow)
-      Consider(best, Param(caps.CursorLeftBy, columnNow - column));
+  // A move that fails to exist (no such capability) is empty and loses.
+  auto then = [&](const std::string& rowMove) {
+    if (rowMove.empty()) return std::string();
+    std::string columnMove = ColumnMoveBytes(caps, columnNow, column);
+    if (column != columnNow && columnMove.empty()) return std::string();
+    return rowMove + columnMove;
+  };
+  if (row == rowNow) Consider(best, ColumnMoveBytes(caps, columnNow, column));
+  // A line feed on the scroll region's last row would scroll it.
+  if (row == rowNow + 1 && rowNow != shown.ScrollBottom) {
+    Consider(best, then(caps.CursorDown));
+    if (column == 0 && !caps.CursorDown.empty())
+      Consider(best, caps.CarriageReturn + caps.CursorDown);
   }
-  if (row == rowNow + 1 && !caps.CursorDown.empty()) {
-    if (column == columnNow) Consider(best, caps.CursorDown);
-    if (column == 0) Consider(best, caps.CarriageReturn + caps.CursorDown);
-  }
-  if (row == rowNow - 1 && column == columnNow) Consider(best, caps.CursorUp);
-  if (column == columnNow) Consider(best, Param(caps.RowAddress, row));
+  if (row == rowNow - 1) Consider(best, then(caps.CursorUp));
+  if (row != rowNow) Consider(best, then(Param(caps.RowAddress, row)));
   return best;
 }
 
@@ -266,6 +290,7 @@ void Repaint(Frame& frame, const ScreenModel& model) {
   ResetPen(frame);
   if (!caps.Utf8) frame.Out += caps.AcsEnable;
   frame.Out += Param(caps.ScrollRegion, 0, shown.Rows - 1);
+  shown.ScrollBottom = shown.Rows - 1;
   uint8_t blank = CommonBlankAttr(model);
   SetErasePen(frame, blank);
   frame.Out += caps.Clear;
@@ -278,25 +303,37 @@ void Repaint(Frame& frame, const ScreenModel& model) {
 }
 
 // Scrolls the terminal's rows 1..24 the way the model's window scrolled,
-// so that only the freed rows need drawing.
+// so that only the freed rows need drawing.  The scroll region stays set
+// to them afterwards, so that the next scroll is a line feed alone, on a
+// terminal that does not wrap at once after its last cell: on one that
+// does, writing the region's last cell would scroll it.
 void ScrollWindowRows(Frame& frame, const ScreenModel& model, int scrolls) {
   ShownState& shown = frame.Shown;
   const TerminalCaps& caps = frame.Caps;
   const int bottom = WindowBottom - 1;
   uint8_t freed = model.Cells[bottom][ScreenColumns - 1].Attr;
   SetErasePen(frame, freed);
-  frame.Out += Param(caps.ScrollRegion, 0, bottom);
-  frame.Out += Param(caps.CursorAddress, bottom, 0);
+  if (shown.ScrollBottom != bottom) {
+    frame.Out += Param(caps.ScrollRegion, 0, bottom);
+    shown.ScrollBottom = bottom;
+    // Setting the scroll region homes the cursor on some terminals only.
+    shown.Row = shown.Column = -1;
+  }
+  // The scroll keeps the cursor's column: a line feed alone (no output
+  // processing), or the index that scrolls.
+  MoveTo(frame, bottom, std::max(shown.Column, 0));
   for (int i = 0; i < scrolls; ++i) frame.Out += caps.ScrollForward;
-  frame.Out += Param(caps.ScrollRegion, 0, shown.Rows - 1);
+  if (caps.AutoMargin && !caps.EatNewlineGlitch) {
+    frame.Out += Param(caps.ScrollRegion, 0, shown.Rows - 1);
+    shown.ScrollBottom = shown.Rows - 1;
+    shown.Row = shown.Column = -1;
+  }
   bool known = ErasedCellsKnown(frame);
   for (int row = 0; row <= bottom; ++row)
     for (int column = 0; column < ScreenColumns; ++column)
       shown.Cells[row][column] = row + scrolls <= bottom
                                      ? shown.Cells[row + scrolls][column]
                                      : ShownCell{' ', freed, known};
-  // Setting the scroll region homes the cursor on some terminals only.
-  shown.Row = shown.Column = -1;
 }
 
 // The model's rows the terminal shows: those that fit, less the last

@@ -37,6 +37,10 @@ struct ShownState {
   ShownCell Cells[ScreenRows][ScreenColumns];
   int Row = -1;  // terminal cursor, 0-based; -1 unknown
   int Column = -1;
+  // The last row of the terminal's scroll region; -1 unknown.  A window
+  // scroll leaves it above the last row, so that the next one is a line
+  // feed alone; a repaint sets it to the last row.
+  int ScrollBottom = -1;
   TerminalPen Pen;
   int Acs = -1;            // alternate character set: -1 unknown, 0 off, 1 on
   int CursorVisible = -1;  // -1 unknown

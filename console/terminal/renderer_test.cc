@@ -333,6 +333,37 @@ TEST_F(RendererTest, WindowScrollUsesTheScrollRegion) {
   ExpectTerminalShowsModel();
 }
 
+// The region stays on the window's rows after a scroll: the next scroll
+// is one line feed with the new line's text, the cursor is known after
+// it, and no move down from the region's last row may scroll it.
+TEST_F(RendererTest, AScrollAfterAScrollIsALineFeed) {
+  FillScreen();
+  LocateCursor(25, 1);
+  WriteText("status line", false);
+  LocateCursor(24, 8, CursorShown);
+  Frame();
+  for (const char* line : {"D25", "D26", "D27"}) {
+    ScrollWindow();
+    LocateCursor(24, 1);
+    WriteText(line, false);
+    LocateCursor(24, 8);
+    std::string bytes = Frame();
+    if (line[2] != '5') {
+      EXPECT_EQ(bytes, "\n\r" + std::string(line) + "\x1b[8G");
+    }
+    ExpectTerminalShowsModel();
+    EXPECT_EQ(Term.Row, 23);
+    EXPECT_EQ(Term.Column, 7);
+  }
+  EXPECT_EQ(Term.Scrolls, 3);
+  // Down to the status row, then a change there.
+  LocateCursor(25, 8);
+  WriteText("x", false);
+  Frame();
+  EXPECT_EQ(Term.Scrolls, 3);
+  ExpectTerminalShowsModel();
+}
+
 TEST_F(RendererTest, SeveralScrollsInOneFrame) {
   FillScreen();
   Frame();

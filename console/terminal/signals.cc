@@ -130,17 +130,22 @@ void OnResizeSignal(int) { Wake('W'); }
 
 // Sets the disposition, leaving alone a signal that was ignored when the
 // program started (nohup, a background job): the user meant it.
+// Called with every signal blocked: an ignored one is set back before it
+// could be delivered, and one that came meanwhile is then discarded.
 void Handle(int signal, void (*handler)(int), int flags) {
-  if (signal <= 0 || signal >= NSIG) return;
-  struct sigaction previous {};
-  if (sigaction(signal, nullptr, &previous) != 0) return;
-  if (!Changed[signal]) IgnoredAtStart[signal] = previous.sa_handler == SIG_IGN;
-  if (IgnoredAtStart[signal]) return;
-  struct sigaction action {};
+  if (signal <= 0 || signal >= NSIG || IgnoredAtStart[signal]) return;
+  struct sigaction action {
+  }, previous{};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigfillset(&action.sa_mask);
-  if (sigaction(signal, &action, nullptr) == 0) Changed[signal] = true;
+  if (sigaction(signal, &action, &previous) != 0) return;
+  if (!Changed[signal] && previous.sa_handler == SIG_IGN) {
+    IgnoredAtStart[signal] = true;
+    sigaction(signal, &previous, nullptr);
+    return;
+  }
+  Changed[signal] = true;
 }
 
 }  // namespace
@@ -156,6 +161,9 @@ void InstallSignalHandlers() {
   } else {
     WakePipe[0] = WakePipe[1] = -1;
   }
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   for (int signal : EndingSignals) Handle(signal, OnEndingSignal, 0);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal)
     Handle(signal, OnEndingSignal, 0);
@@ -163,6 +171,7 @@ void InstallSignalHandlers() {
   Handle(SIGTSTP, OnStopSignal, SA_RESTART);
   Handle(SIGCONT, OnContinueSignal, SA_RESTART);
   Handle(SIGWINCH, OnResizeSignal, SA_RESTART);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   // With SIGCHLD ignored the kernel reaps children itself, and waiting
   // for the shell program would return before it ends.  Its default
   // action ignores it too.
