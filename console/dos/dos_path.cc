@@ -46,13 +46,6 @@ bool IsForbidden(char c) {
   return false;
 }
 
-// One entry of a kept listing.
-struct ListedEntry {
-  std::string HostName;
-  std::string DosName;
-  unsigned char Type;  // d_type: DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN...
-};
-
 struct KeptListing {
   DosNameRules Rules;
   std::vector<ListedEntry> Entries;  // in the order the host lists them
@@ -561,6 +554,14 @@ FolderView::FolderView() { ++View.Depth; }
 
 FolderView::~FolderView() {
   if (--View.Depth <= 0) View = KeptView{};
+}
+
+int ReadFolderEntries(const std::string& hostFolder,
+                      std::vector<ListedEntry>& entries) {
+  int error = 0;
+  std::optional<KeptListing> listing = ReadListing(hostFolder, error);
+  entries = listing ? std::move(listing->Entries) : std::vector<ListedEntry>();
+  return error;
 }
 
 void ForgetKeptFolders() {

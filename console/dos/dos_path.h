@@ -36,6 +36,19 @@ struct ResolvedPath {
   std::string RealHostFolder;
 };
 
+// One entry of a folder as the host lists it.
+struct ListedEntry {
+  std::string HostName;
+  std::string DosName;  // empty when the entry has none
+  unsigned char Type;   // d_type: DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN...
+};
+
+// The folder's entries as they are now, whatever a view keeps, in the
+// host's order.  0, or the error that cut the reading short (57, 67),
+// with no entry; a folder that cannot be opened otherwise has none.
+int ReadFolderEntries(const std::string& hostFolder,
+                      std::vector<ListedEntry>& entries);
+
 // While one lives (they nest), resolving DOS paths keeps what it learns
 // of the host: the current directory, the drives' folders and their
 // real paths, and each folder's listing with its DOS names, so that a

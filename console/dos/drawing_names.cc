@@ -1,15 +1,11 @@
 #include "console/dos/drawing_names.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
-#include <cerrno>
 
-#include "console/dos/dos_aliases.h"
 #include "console/dos/dos_name_rules.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
-#include "console/retry_interrupted.h"
 
 namespace {
 
@@ -59,27 +55,13 @@ std::string Enumeration(const std::vector<std::string>& items) {
 // it found it.
 int ReadFolderAfresh(const std::string& hostFolder, std::string_view suffix,
                      DrawingNames& names) {
-  DIR* entries = RetryInterrupted([&] { return opendir(hostFolder.c_str()); });
-  if (entries == nullptr)
-    return errno == EMFILE || errno == ENFILE ? ErrorNumber::TooManyFiles : 0;
-  FolderDosNames dosNames;
-  int error = 0;
-  for (;;) {
-    const struct dirent* entry = RetryInterrupted([&] {
-      errno = 0;
-      return readdir(entries);
-    });
-    if (entry == nullptr) {
-      if (errno != 0) error = ErrorNumber::DeviceIoError;
-      break;
-    }
-    std::string_view hostName = entry->d_name;
-    if (hostName == "." || hostName == "..") continue;
-    std::string dosName = dosNames.Next(hostName);
-    if (dosName.empty() || !dosName.ends_with(suffix)) continue;
-    names.HostsOf[std::move(dosName)].emplace_back(hostName);
+  std::vector<ListedEntry> entries;
+  int error = ReadFolderEntries(hostFolder, entries);
+  for (ListedEntry& entry : entries) {
+    if (entry.DosName.empty() || !entry.DosName.ends_with(suffix)) continue;
+    names.HostsOf[std::move(entry.DosName)].push_back(
+        std::move(entry.HostName));
   }
-  closedir(entries);
   return error;
 }
 
