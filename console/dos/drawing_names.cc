@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-
 #include "console/dos/dos_name_rules.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
