@@ -16,7 +16,9 @@
 #include "console/dos/dos_aliases.h"
 #include "console/dos/drive_map.h"
 #include "console/dos/file_holds.h"
+#include "console/dos/host_path.h"
 #include "console/dos/host_text.h"
+#include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
 #include "console/retry_interrupted.h"
 #include "console/run_error.h"
@@ -79,11 +81,6 @@ std::string KeptCurrentDirectory() {
   if (!Keeping()) return CurrentDirectory();
   if (!View.CurrentDirectory) View.CurrentDirectory = CurrentDirectory();
   return *View.CurrentDirectory;
-}
-
-bool IsFolder(const std::string& hostPath) {
-  struct stat info;
-  return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 // The host folder of drive letter (upper case), empty when the drive
@@ -167,13 +164,6 @@ CurrentFolder FindCurrentFolder() {
     return current;
   }
   return {};
-}
-
-std::string JoinHost(const std::string& folder, std::string_view name) {
-  std::string path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
 }
 
 // The 8.3 form of one component: trailing blanks of each part and a

@@ -4,16 +4,11 @@
 
 #include "console/dos/dos_name_rules.h"
 #include "console/dos/dos_path.h"
+#include "console/dos/host_path.h"
+#include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
 
 namespace {
-
-std::string JoinHost(const std::string& folder, std::string_view name) {
-  std::string path = folder;
-  if (path.empty() || path.back() != '/') path += '/';
-  path += name;
-  return path;
-}
 
 // What a DOS program finds when it opens the path: an ordinary file (a
 // link followed), or not.
@@ -99,9 +94,7 @@ DrawingNames ReadDrawingNames(std::string_view dosFolder,
   if (FolderUnreadable(resolved.Error)) RaiseError(resolved.Error);
   if (resolved.Error != 0) return names;
   std::string hostFolder = HostPathOf(resolved);
-  struct stat info;
-  if (stat(hostFolder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
-    return names;
+  if (!IsFolder(hostFolder)) return names;
   names.HostFolder = hostFolder;
   std::string suffix =
       extension.empty() ? std::string() : "." + UpperCase(extension);

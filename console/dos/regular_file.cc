@@ -47,3 +47,8 @@ OpenedFile OpenRegularFile(const std::string& hostPath, int flags,
   }
   return {0, fd};
 }
+
+bool IsFolder(const std::string& hostPath) {
+  struct stat info;
+  return stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}

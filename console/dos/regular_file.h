@@ -26,3 +26,6 @@ OpenedFile OpenRegularFile(const std::string& hostPath, int flags,
 // Whether the path, links followed, is something other than an
 // ordinary file (false when it does not exist).
 bool IsNotAFile(const std::string& hostPath);
+
+// Whether the path, links followed, is a folder.
+bool IsFolder(const std::string& hostPath);
