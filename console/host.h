@@ -1,4 +1,4 @@
-// The host that shows the PC model and feeds it keys.
+// The host that shows the PC model and hands it the keys that come.
 //
 // The PC model (console/pc/) and the DOS services (console/dos/) are
 // memory and files only; the few things only a host can do go through
@@ -45,8 +45,10 @@ struct HostKeys {
 
 // What a look at the host while work goes on gave.
 struct KeysWhileWorking {
-  HostKeys Came;            // Ctrl+C typed meanwhile is not among them
-  bool Looked = false;      // the terminal was looked at this time
+  HostKeys Came;  // Ctrl+C typed meanwhile is not among them
+  // The terminal was looked at this time, so that a Ctrl+C typed before
+  // the work began, waiting in the keyboard buffer, counts too.
+  bool Looked = false;
   bool BreakTyped = false;  // Ctrl+C was typed meanwhile
   bool WorkDone = false;    // AwaitWork: the work's descriptor is readable
 };

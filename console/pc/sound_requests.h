@@ -37,5 +37,5 @@ const std::vector<ToneRecord>& ToneLog();
 void ClearToneLog();
 
 // No requests and an empty log, on the simulated clock or the real one
-// (ResetSpeaker, UseSimulatedToneClock).
+// (UseSimulatedToneClock).
 void ResetSoundRequests(bool simulated);

@@ -25,8 +25,6 @@ SpeakerState ToneTimes;
 
 }  // namespace
 
-void ResetSpeaker() { UseSimulatedToneClock(false); }
-
 void UseSimulatedToneClock(bool simulated) {
   ToneTimes = SpeakerState{};
   ResetSoundRequests(simulated);

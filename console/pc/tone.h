@@ -34,11 +34,8 @@ void WarningTone();
 // keys of a paste, or while typed keys wait, at most one a tick.
 void Beep();
 
-// The speaker as at start-up: the real clock, none sounding, none
-// counted, a speaker present, no requests waiting (ResetConsole).
-void ResetSpeaker();
-
-// Tests replace the clock: with a simulated clock no call sleeps, and
-// every tone and beep is recorded in ToneLog (sound_requests.h).  Either
-// way the tones start afresh, as ResetSpeaker leaves them.
+// The speaker as at start-up (ResetConsole): none sounding, none
+// counted, a speaker present, no requests waiting.  Tests pick the
+// simulated clock: then no call sleeps, and every tone and beep is
+// recorded in ToneLog (sound_requests.h).
 void UseSimulatedToneClock(bool simulated);

@@ -3,7 +3,7 @@
 // The host terminal: raw mode, terminfo, drawing the screen model, the
 // bell, and giving the terminal back on every way out.
 //
-// Without StartHost (unit tests) every function here does nothing, so
+// Without StartTerminal (unit tests) every function here does nothing, so
 // the same stage code runs on the bare screen model.
 #pragma once
 
