@@ -92,7 +92,9 @@ bool AwaitWorkOrBreak(int fd) {
   for (;;) {
     KeysWhileWorking look = ActiveHost().AwaitWork(fd);
     Take(look.Came);
-    if (look.BreakTyped) return false;
+    // Ctrl+C typed meanwhile is set apart; one among keys the host had
+    // kept from before it was asked is in the buffer now.
+    if (look.BreakTyped || TakeTypedBreak()) return false;
     if (look.WorkDone) return true;
     ActiveHost().DrawIfDue();
   }

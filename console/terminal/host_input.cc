@@ -293,6 +293,8 @@ KeysWhileWorking LookWhileWorking(bool now) {
 KeysWhileWorking WaitOnWork(int fd) {
   KeysWhileWorking look;
   look.Came = Arrival();
+  // Keys sent before the input was attached come first, before a wait.
+  if (!look.Came.Keys.empty()) return look;
   // The wait wakes at least once a frame interval to draw what is due.
   int timeoutMs = static_cast<int>(FrameIntervalNs / 1'000'000);
   int escape = EscapeTimeLeft();
