@@ -38,8 +38,13 @@ struct HostKey {
 
 // What came from the host in one call, in the order it came.  The host
 // keeps none of it: the PC model's keyboard takes it, with its bound.
+// Of a flood, no more typed keys are listed than the keyboard buffer
+// holds at all (KeyBufferLimit); those after them, which it could not
+// take however empty, are counted, so that a flood costs no memory on
+// its way and each is still refused with the bell.
 struct HostKeys {
   std::vector<HostKey> Keys;
+  size_t TypedPastLimit = 0;
   bool Ended = false;  // no key can come any more
 };
 

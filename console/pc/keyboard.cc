@@ -34,6 +34,7 @@ bool Take(const HostKeys& came) {
     if (!offered) FullBufferBeep();
     kept |= offered;
   }
+  for (size_t i = 0; i < came.TypedPastLimit; ++i) FullBufferBeep();
   return kept;
 }
 

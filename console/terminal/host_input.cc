@@ -167,6 +167,10 @@ bool Add(HostKeys& came, const std::vector<DecodedKey>& keys) {
       KeySource.BreakTyped = true;
       continue;
     }
+    if (KeySource.IsTerminal && came.Keys.size() >= KeyBufferLimit) {
+      ++came.TypedPastLimit;
+      continue;
+    }
     came.Keys.emplace_back(key.Key, KeySource.IsTerminal && key.Pasted,
                            KeySource.IsTerminal);
     added = true;
