@@ -204,6 +204,19 @@ TEST_F(HostInputTest, ATerminalKeepsEveryKeyUpToTheLimit) {
   UseSimulatedToneClock(true);
 }
 
+// However far a flood runs past the buffer, every key it drops is refused
+// with the bell: those the buffer had no room for and those past what
+// one hand-over lists alike.
+TEST_F(HostInputTest, EveryDroppedKeyOfAFloodRingsTheBell) {
+  AttachHostInput(Fds[0], true);
+  QueueKey("q");
+  const size_t flood = KeyBufferLimit + 3000;
+  Send(std::string(flood, 'k'));
+  EXPECT_TRUE(TakeKeysFromHost(false));
+  EXPECT_EQ(KeysWaiting(), KeyBufferLimit);
+  EXPECT_EQ(ToneLog().size(), flood - (KeyBufferLimit - 1));
+}
+
 // A paste whose end marker never comes is over once the terminal has
 // been quiet for half a second: the keys after it act again.
 TEST_F(HostInputTest, AnUnterminatedPasteEndsWhenTheTerminalGoesQuiet) {
