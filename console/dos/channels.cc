@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -166,14 +167,21 @@ bool ByteWaiting(Channel& file) {
 std::string TakeLine(Channel& file, char lineEnd) {
   std::string line;
   while (ByteWaiting(file)) {
+    // The run of bytes up to the next NUL or line end is taken at once.
+    const char* bytes = file.Buffer.data() + file.Next;
+    size_t waiting = file.Buffer.size() - file.Next;
+    size_t run = 0;
+    while (run < waiting && bytes[run] != lineEnd && bytes[run] != '\0') ++run;
+    size_t room = static_cast<size_t>(MaxLineLength) -
+                  std::min(line.size(), static_cast<size_t>(MaxLineLength));
+    line.append(bytes, std::min(run, room));
+    file.Next += run;
+    if (run == waiting) continue;
     char c = file.Buffer[file.Next++];
     if (c == '\0') continue;
-    if (c == lineEnd) {
-      if (c == '\r' && ByteWaiting(file) && file.Buffer[file.Next] == '\n')
-        ++file.Next;
-      break;
-    }
-    if (line.size() < static_cast<size_t>(MaxLineLength)) line += c;
+    if (c == '\r' && ByteWaiting(file) && file.Buffer[file.Next] == '\n')
+      ++file.Next;
+    break;
   }
   return line;
 }
@@ -413,12 +421,21 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd,
   Channel& file = OpenChannel(channel);
   FileScope concerned(file.Names);
   if (!file.ForOutput) RaiseError(ErrorNumber::BadFileMode);
+  // A large text with nothing before it is written from where it is.
+  if (file.Buffer.empty() && !lineEnd && text.size() >= BufferSize) {
+    size_t full = text.size() - text.size() % BufferSize;
+    file.Buffer.assign(text.substr(full));
+    WriteBuffer(file, text.substr(0, full));
+    return;
+  }
   file.Buffer += text;
   if (lineEnd) file.Buffer += "\r\n";
   size_t full = file.Buffer.size() - file.Buffer.size() % BufferSize;
   if (full == 0) return;
-  std::string ready = file.Buffer.substr(0, full);
-  file.Buffer.erase(0, full);
+  // What is written leaves the buffer first; only the rest is copied.
+  std::string ready = std::move(file.Buffer);
+  file.Buffer.assign(ready, full);
+  ready.resize(full);
   WriteBuffer(file, ready);
 }
 
