@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/dos/dos_name_rules.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/host_path.h"
@@ -44,6 +47,76 @@ std::string Enumeration(const std::vector<std::string>& items) {
   RaiseError(code);
 }
 
+using ByName = DrawingNames::ByName;
+constexpr size_t StartLength = sizeof ByName{}.NameStart;
+
+ByName StartOf(std::string_view dosName, uint32_t index) {
+  ByName start{};
+  std::memcpy(start.NameStart, dosName.data(),
+              std::min(dosName.size(), StartLength));
+  start.Index = index;
+  return start;
+}
+
+// Orders an entry's name against a name (its start and the whole):
+// the starts first, then, only when both fill theirs, the whole names.
+int CompareNames(const DrawingNames& names, const ByName& entry,
+                 const ByName& start, std::string_view dosName) {
+  int order = std::memcmp(entry.NameStart, start.NameStart, StartLength);
+  if (order != 0 || dosName.size() < StartLength) return order;
+  return names.Entries[entry.Index].DosName.compare(dosName);
+}
+
+// Whether a comes before b in Sorted.
+bool SortsBefore(const DrawingNames& names, const ByName& a, const ByName& b) {
+  int order = std::memcmp(a.NameStart, b.NameStart, StartLength);
+  if (order == 0 && b.NameStart[StartLength - 1] != '\0')
+    order =
+        names.Entries[a.Index].DosName.compare(names.Entries[b.Index].DosName);
+  return order != 0 ? order < 0 : a.Index < b.Index;
+}
+
+// The position in Sorted of the first entry listed under the DOS name;
+// Sorted.size() when none holds it.
+size_t FirstHolder(const DrawingNames& names, std::string_view dosName) {
+  const std::vector<ByName>& sorted = names.Sorted;
+  ByName start = StartOf(dosName, 0);
+  auto before = [&](const ByName& entry) {
+    return CompareNames(names, entry, start, dosName) < 0;
+  };
+  // Just after the last one found, or at it, as the list is sorted.
+  size_t near = std::min(names.Near, sorted.size());
+  size_t found;
+  if (near < sorted.size() && !before(sorted[near]) &&
+      (near == 0 || before(sorted[near - 1]))) {
+    found = near;
+  } else {
+    found = static_cast<size_t>(
+        std::partition_point(sorted.begin(), sorted.end(), before) -
+        sorted.begin());
+  }
+  names.Near = found;
+  if (found == sorted.size() ||
+      CompareNames(names, sorted[found], start, dosName) != 0)
+    return sorted.size();
+  return found;
+}
+
+// Calls visit(hostName) for each entry that holds the DOS name, in the
+// order the host lists them; names.Near is left past them.
+template <typename Visit>
+void ForEachHolder(const DrawingNames& names, std::string_view dosName,
+                   Visit visit) {
+  size_t at = FirstHolder(names, dosName);
+  if (at == names.Sorted.size()) return;
+  ByName start = StartOf(dosName, 0);
+  for (; at < names.Sorted.size() &&
+         CompareNames(names, names.Sorted[at], start, dosName) == 0;
+       ++at)
+    visit(names.Entries[names.Sorted[at].Index].HostName);
+  names.Near = at;
+}
+
 // The folder's DOS names, from one read of it made for this check alone:
 // the stage must see the folder as it is now, not as any earlier look at
 // it found it.
@@ -53,9 +126,15 @@ int ReadFolderAfresh(const std::string& hostFolder, std::string_view suffix,
   int error = ReadFolderEntries(hostFolder, entries);
   for (ListedEntry& entry : entries) {
     if (entry.DosName.empty() || !entry.DosName.ends_with(suffix)) continue;
-    names.HostsOf[std::move(entry.DosName)].push_back(
-        std::move(entry.HostName));
+    names.Entries.push_back(std::move(entry));
   }
+  names.Sorted.reserve(names.Entries.size());
+  for (uint32_t i = 0; i < names.Entries.size(); ++i)
+    names.Sorted.push_back(StartOf(names.Entries[i].DosName, i));
+  std::sort(names.Sorted.begin(), names.Sorted.end(),
+            [&](const ByName& a, const ByName& b) {
+              return SortsBefore(names, a, b);
+            });
   return error;
 }
 
@@ -64,9 +143,10 @@ int ReadFolderAfresh(const std::string& hostFolder, std::string_view suffix,
 std::string HostPathOfDrawing(const DrawingNames& names,
                               std::string_view dosName) {
   if (names.HostFolder.empty()) return {};
-  auto held = names.HostsOf.find(UpperCase(dosName));
-  if (held != names.HostsOf.end() && !held->second.empty())
-    return JoinHost(names.HostFolder, held->second.back());
+  const std::string* last = nullptr;
+  ForEachHolder(names, UpperCase(dosName),
+                [&](const std::string& hostName) { last = &hostName; });
+  if (last != nullptr) return JoinHost(names.HostFolder, *last);
   return JoinHost(names.HostFolder, HostNameFromDos(dosName));
 }
 
@@ -115,10 +195,12 @@ void CheckDrawingOpens(const DrawingNames& names, std::string_view dosName,
                        CodeLocation where) {
   CallerScope caller(where);
   std::string wanted = UpperCase(dosName);
-  auto now = names.HostsOf.find(wanted);
-  const std::vector<std::string> none;
-  const std::vector<std::string>& holders =
-      now == names.HostsOf.end() ? none : now->second;
+  // The host entries that hold the name, in the order the host lists
+  // them: nearly always one or none.
+  std::vector<const std::string*> holders;
+  ForEachHolder(names, wanted, [&](const std::string& hostName) {
+    holders.push_back(&hostName);
+  });
 
   if (HoldsUnopenableByte(wanted))
     RaiseForDrawing(ErrorNumber::BadFileName, names, wanted,
@@ -126,8 +208,8 @@ void CheckDrawingOpens(const DrawingNames& names, std::string_view dosName,
 
   std::vector<std::string> openable;
   if (holders.size() > 1) {
-    for (const std::string& holder : holders) {
-      std::string path = JoinHost(names.HostFolder, holder);
+    for (const std::string* holder : holders) {
+      std::string path = JoinHost(names.HostFolder, *holder);
       if (OpensAsFile(path)) openable.push_back(path);
     }
     if (openable.size() > 1)
@@ -143,7 +225,7 @@ void CheckDrawingOpens(const DrawingNames& names, std::string_view dosName,
   if (openable.size() == 1) {
     current = openable[0];
   } else if (!holders.empty()) {
-    current = JoinHost(names.HostFolder, holders.back());
+    current = JoinHost(names.HostFolder, *holders.back());
   }
   bool ordinary = !current.empty() && IsOrdinaryFile(current);
   if (ordinary && current == then) return;
