@@ -151,18 +151,19 @@ void AppendBoxField(std::string& entry, std::string& field,
   entry += rightHalf;
 }
 
-// Appends the drawing's entry, its name checked first.
-void AppendDrawingEntry(std::string& entry, const EntryParts& parts,
-                        const RunSettings& settings, const SearchResult& search,
-                        const DrawingNames& names, const std::string& name,
-                        int32_t count) {
+// Appends the drawing's entry, its name checked first; field is room
+// for the box lines' fields, kept from one entry to the next.
+void AppendDrawingEntry(std::string& entry, std::string& field,
+                        const EntryParts& parts, const RunSettings& settings,
+                        const SearchResult& search, const DrawingNames& names,
+                        const std::string& name, int32_t count) {
   CheckDrawing(settings, search, names, name);
-  std::string field;
   entry += parts.BoxTop;
-  field = "ECHO " + BoxSide + NumberText(count) + " File(s) to complete";
+  field.assign("ECHO ").append(BoxSide).append(NumberText(count));
+  field.append(" File(s) to complete");
   AppendBoxField(entry, field, parts.RightHalf);
-  field =
-      "ECHO " + BoxSide + " Next File is " + name + "." + settings.DrawingExt;
+  field.assign("ECHO ").append(BoxSide).append(" Next File is ");
+  field.append(name).append(".").append(settings.DrawingExt);
   AppendBoxField(entry, field, parts.RightHalf);
   entry += parts.BoxBottom;
   entry += parts.CadStart;
@@ -195,14 +196,17 @@ BatchResult WriteBatchFile(const RunSettings& settings,
   // The entries go to the file in large blocks.
   constexpr size_t Block = 1024 * 1024;
   std::string entries = "CLS\r\n";
+  std::string field, status;
   while (!AtEndOfFile(ListChannel)) {
     std::string record = ReadFileLine(ListChannel);
     if (IsEndMark(record)) break;
-    AppendDrawingEntry(entries, parts, settings, search, names,
+    AppendDrawingEntry(entries, field, parts, settings, search, names,
                        TrimRight(record), queued.DrawingCount);
     queued.DrawingCount = queued.DrawingCount - 1;
     queued.BatchCount = queued.BatchCount + 1;
-    ShowStatusLine(5, " Total Found = " + NumberTextSingle(queued.BatchCount));
+    status.assign(" Total Found = ")
+        .append(NumberTextSingle(queued.BatchCount));
+    ShowStatusLine(5, status);
     if (entries.size() >= Block) {
       WriteFileText(BatchChannel, entries, false);
       entries.clear();

@@ -549,21 +549,16 @@ FolderView::~FolderView() {
 }
 
 int ReadFolderEntries(const std::string& hostFolder,
-                      std::vector<ListedEntry>& entries) {
+                      const std::function<void(const ListedEntry&)>& visit) {
   int error = 0;
   std::optional<KeptListing> listing = ReadListing(hostFolder, error);
-  if (!listing) {
-    entries.clear();
-    return error;
-  }
-  if (!Keeping()) {
-    entries = std::move(listing->Entries);
-    return error;
-  }
+  if (!listing) return error;
+  for (const ListedEntry& entry : listing->Entries) visit(entry);
   // The newest reading of the folder is the truest the view can keep.
-  entries = listing->Entries;
-  listing->Afresh = true;
-  View.Listings[hostFolder] = std::move(*listing);
+  if (Keeping()) {
+    listing->Afresh = true;
+    View.Listings[hostFolder] = std::move(*listing);
+  }
   return error;
 }
 

@@ -44,13 +44,14 @@ struct ListedEntry {
   unsigned char Type;   // d_type: DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN...
 };
 
-// The folder's entries as they are now, whatever a view keeps, in the
-// host's order.  0, or the error that cut the reading short (57, 67),
-// with no entry; a folder that cannot be opened otherwise has none.  An
-// open view keeps this reading as its listing of the folder, so that
-// the stage's other operations there do not read it again.
+// Calls visit for the folder's entries as they are now, whatever a view
+// keeps, in the host's order.  0, or the error that cut the reading
+// short (57, 67), with no entry visited; a folder that cannot be opened
+// otherwise has none.  An open view keeps this reading as its listing of
+// the folder, so that the stage's other operations there do not read it
+// again.
 int ReadFolderEntries(const std::string& hostFolder,
-                      std::vector<ListedEntry>& entries);
+                      const std::function<void(const ListedEntry&)>& visit);
 
 // Calls visit(hostName) for each entry of the open view's listing of the
 // folder when that listing is a reading of ReadFolderEntries, with the

@@ -48,37 +48,60 @@ std::string Enumeration(const std::vector<std::string>& items) {
 }
 
 using ByName = DrawingNames::ByName;
-constexpr size_t StartLength = sizeof ByName{}.NameStart;
+constexpr size_t StartLength = 20;
+
+// Bytes as a number whose order is theirs: the first one most
+// significant.
+template <typename Number>
+Number BigEndian(const unsigned char* bytes) {
+  Number value = 0;
+  for (size_t i = 0; i < sizeof(Number); ++i) value = (value << 8) | bytes[i];
+  return value;
+}
 
 ByName StartOf(std::string_view dosName, uint32_t index) {
-  ByName start{};
-  std::memcpy(start.NameStart, dosName.data(),
-              std::min(dosName.size(), StartLength));
-  start.Index = index;
-  return start;
+  unsigned char start[StartLength] = {};
+  std::memcpy(start, dosName.data(), std::min(dosName.size(), StartLength));
+  return {{BigEndian<uint64_t>(start), BigEndian<uint64_t>(start + 8)},
+          BigEndian<uint32_t>(start + 16),
+          index};
+}
+
+// The order of two starts: below 0, 0 or above.
+int CompareStarts(const ByName& a, const ByName& b) {
+  if (a.Start[0] != b.Start[0]) return a.Start[0] < b.Start[0] ? -1 : 1;
+  if (a.Start[1] != b.Start[1]) return a.Start[1] < b.Start[1] ? -1 : 1;
+  if (a.StartEnd != b.StartEnd) return a.StartEnd < b.StartEnd ? -1 : 1;
+  return 0;
 }
 
 // Orders an entry's name against a name (its start and the whole):
 // the starts first, then, only when both fill theirs, the whole names.
 int CompareNames(const DrawingNames& names, const ByName& entry,
                  const ByName& start, std::string_view dosName) {
-  int order = std::memcmp(entry.NameStart, start.NameStart, StartLength);
+  int order = CompareStarts(entry, start);
   if (order != 0 || dosName.size() < StartLength) return order;
   return names.Entries[entry.Index].DosName.compare(dosName);
 }
 
 // Whether a comes before b in Sorted.
 bool SortsBefore(const DrawingNames& names, const ByName& a, const ByName& b) {
-  int order = std::memcmp(a.NameStart, b.NameStart, StartLength);
-  if (order == 0 && b.NameStart[StartLength - 1] != '\0')
+  int order = CompareStarts(a, b);
+  // A start that ends in a byte of the name is all of the name or part.
+  if (order == 0 && (b.StartEnd & 0xFF) != 0)
     order =
         names.Entries[a.Index].DosName.compare(names.Entries[b.Index].DosName);
   return order != 0 ? order < 0 : a.Index < b.Index;
 }
 
-// The position in Sorted of the first entry listed under the DOS name;
-// Sorted.size() when none holds it.
-size_t FirstHolder(const DrawingNames& names, std::string_view dosName) {
+// Where the entries that hold the DOS name stand in Sorted, in the order
+// the host lists them: [first, last), empty when none does.
+struct HolderRange {
+  size_t First = 0;
+  size_t Last = 0;
+};
+
+HolderRange HoldersOf(const DrawingNames& names, std::string_view dosName) {
   const std::vector<ByName>& sorted = names.Sorted;
   ByName start = StartOf(dosName, 0);
   auto before = [&](const ByName& entry) {
@@ -86,35 +109,25 @@ size_t FirstHolder(const DrawingNames& names, std::string_view dosName) {
   };
   // Just after the last one found, or at it, as the list is sorted.
   size_t near = std::min(names.Near, sorted.size());
-  size_t found;
+  HolderRange range;
   if (near < sorted.size() && !before(sorted[near]) &&
       (near == 0 || before(sorted[near - 1]))) {
-    found = near;
+    range.First = near;
   } else {
-    found = static_cast<size_t>(
+    range.First = static_cast<size_t>(
         std::partition_point(sorted.begin(), sorted.end(), before) -
         sorted.begin());
   }
-  names.Near = found;
-  if (found == sorted.size() ||
-      CompareNames(names, sorted[found], start, dosName) != 0)
-    return sorted.size();
-  return found;
+  range.Last = range.First;
+  while (range.Last < sorted.size() &&
+         CompareNames(names, sorted[range.Last], start, dosName) == 0)
+    ++range.Last;
+  names.Near = range.Last;
+  return range;
 }
 
-// Calls visit(hostName) for each entry that holds the DOS name, in the
-// order the host lists them; names.Near is left past them.
-template <typename Visit>
-void ForEachHolder(const DrawingNames& names, std::string_view dosName,
-                   Visit visit) {
-  size_t at = FirstHolder(names, dosName);
-  if (at == names.Sorted.size()) return;
-  ByName start = StartOf(dosName, 0);
-  for (; at < names.Sorted.size() &&
-         CompareNames(names, names.Sorted[at], start, dosName) == 0;
-       ++at)
-    visit(names.Entries[names.Sorted[at].Index].HostName);
-  names.Near = at;
+const std::string& HolderName(const DrawingNames& names, size_t at) {
+  return names.Entries[names.Sorted[at].Index].HostName;
 }
 
 // The folder's DOS names, from one read of it made for this check alone:
@@ -122,12 +135,10 @@ void ForEachHolder(const DrawingNames& names, std::string_view dosName,
 // it found it.
 int ReadFolderAfresh(const std::string& hostFolder, std::string_view suffix,
                      DrawingNames& names) {
-  std::vector<ListedEntry> entries;
-  int error = ReadFolderEntries(hostFolder, entries);
-  for (ListedEntry& entry : entries) {
-    if (entry.DosName.empty() || !entry.DosName.ends_with(suffix)) continue;
-    names.Entries.push_back(std::move(entry));
-  }
+  int error = ReadFolderEntries(hostFolder, [&](const ListedEntry& entry) {
+    if (!entry.DosName.empty() && entry.DosName.ends_with(suffix))
+      names.Entries.push_back(entry);
+  });
   names.Sorted.reserve(names.Entries.size());
   for (uint32_t i = 0; i < names.Entries.size(); ++i)
     names.Sorted.push_back(StartOf(names.Entries[i].DosName, i));
@@ -143,10 +154,9 @@ int ReadFolderAfresh(const std::string& hostFolder, std::string_view suffix,
 std::string HostPathOfDrawing(const DrawingNames& names,
                               std::string_view dosName) {
   if (names.HostFolder.empty()) return {};
-  const std::string* last = nullptr;
-  ForEachHolder(names, UpperCase(dosName),
-                [&](const std::string& hostName) { last = &hostName; });
-  if (last != nullptr) return JoinHost(names.HostFolder, *last);
+  HolderRange holders = HoldersOf(names, UpperCase(dosName));
+  if (holders.Last > holders.First)
+    return JoinHost(names.HostFolder, HolderName(names, holders.Last - 1));
   return JoinHost(names.HostFolder, HostNameFromDos(dosName));
 }
 
@@ -195,21 +205,17 @@ void CheckDrawingOpens(const DrawingNames& names, std::string_view dosName,
                        CodeLocation where) {
   CallerScope caller(where);
   std::string wanted = UpperCase(dosName);
-  // The host entries that hold the name, in the order the host lists
-  // them: nearly always one or none.
-  std::vector<const std::string*> holders;
-  ForEachHolder(names, wanted, [&](const std::string& hostName) {
-    holders.push_back(&hostName);
-  });
+  // The host entries that hold the name: nearly always one or none.
+  HolderRange holders = HoldersOf(names, wanted);
 
   if (HoldsUnopenableByte(wanted))
     RaiseForDrawing(ErrorNumber::BadFileName, names, wanted,
                     HostPathOfDrawing(names, wanted));
 
   std::vector<std::string> openable;
-  if (holders.size() > 1) {
-    for (const std::string* holder : holders) {
-      std::string path = JoinHost(names.HostFolder, *holder);
+  if (holders.Last - holders.First > 1) {
+    for (size_t at = holders.First; at < holders.Last; ++at) {
+      std::string path = JoinHost(names.HostFolder, HolderName(names, at));
       if (OpensAsFile(path)) openable.push_back(path);
     }
     if (openable.size() > 1)
@@ -224,8 +230,8 @@ void CheckDrawingOpens(const DrawingNames& names, std::string_view dosName,
   std::string current;
   if (openable.size() == 1) {
     current = openable[0];
-  } else if (!holders.empty()) {
-    current = JoinHost(names.HostFolder, *holders.back());
+  } else if (holders.Last > holders.First) {
+    current = JoinHost(names.HostFolder, HolderName(names, holders.Last - 1));
   }
   bool ordinary = !current.empty() && IsOrdinaryFile(current);
   if (ordinary && current == then) return;

@@ -30,8 +30,11 @@ struct DrawingNames {
   // drawings come in the list's order, nearly always sorted, so that
   // looking them up walks this in step without a jump in memory.
   struct ByName {
-    char NameStart[20];  // the DOS name, NUL-filled or cut to 20
-    uint32_t Index;      // in Entries
+    // The DOS name's first 20 bytes, NUL-filled, as numbers that order
+    // as the bytes do.
+    uint64_t Start[2];
+    uint32_t StartEnd;
+    uint32_t Index;  // in Entries
   };
   std::vector<ByName> Sorted;
   // Where the last lookup ended, for the next to look first.
