@@ -316,9 +316,25 @@ void DiscardOutput(int channel, CodeLocation where) {
   Forget(channel);
 }
 
+namespace {
+
+// Whether the next line ends within what was read already (and, ended
+// by a CR, so does the look for its LF): taking it reads nothing and
+// cannot fail.
+bool LineWaiting(const Channel& file) {
+  size_t end = file.Buffer.find(file.LineEnd, file.Next);
+  return end != std::string::npos &&
+         (file.LineEnd != '\r' || end + 1 < file.Buffer.size() || file.Ended);
+}
+
+}  // namespace
+
 std::string ReadFileLine(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  // The file's names are kept for an error only where one may come: a
+  // list of 100,000 lines costs no copy of them per line.
+  if (!file.ForOutput && LineWaiting(file)) return TakeLine(file, file.LineEnd);
   FileScope concerned(file.Names);
   if (file.ForOutput || !ByteWaiting(file))
     RaiseError(ErrorNumber::InputPastEndOfFile);
@@ -410,6 +426,7 @@ void ReopenLinesLeft(const LinesLeft& lines, int channel, CodeLocation where) {
 bool AtEndOfFile(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  if (!file.ForOutput && file.Next < file.Buffer.size()) return false;
   FileScope concerned(file.Names);
   if (file.ForOutput) RaiseError(ErrorNumber::BadFileMode);
   return !ByteWaiting(file);
