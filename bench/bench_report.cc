@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -1012,13 +1013,21 @@ void MeasureWholeRun() {
   fs::remove_all(drive);
 }
 
-// Writes bytes to a new file beside path with one write, on disk before
-// it takes path's name, as the program replaces its files.
+// Writes bytes to a new file beside path in writes of 1 MiB, on disk
+// before it takes path's name, as the program replaces its files.  Not
+// one write of it all: a single write of 29 MB takes the kernel up to
+// ten times as long here, about every other time, so that the floor
+// would hold work no program needs.
 void ReplaceWholly(const fs::path& path, const std::string& bytes) {
+  constexpr size_t Block = 1024 * 1024;
   fs::path beside = path.string() + ".new";
   int fd = open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return;
-  if (write(fd, bytes.data(), bytes.size()) < 0 || fsync(fd) != 0) {
+  for (size_t at = 0; at < bytes.size(); at += Block) {
+    if (write(fd, bytes.data() + at, std::min(Block, bytes.size() - at)) < 0)
+      break;  // the timing shows it
+  }
+  if (fsync(fd) != 0) {
     // The timing shows it.
   }
   close(fd);
@@ -1038,8 +1047,8 @@ void ReadFolderNames(const fs::path& folder) {
 
 // The whole scripted run on a folder of 100,000 drawings, against the
 // search of the same folder alone (the probe), and against a floor: that
-// search and then the run's list and batch file written whole, each with
-// one write.  Medians of runs taken in turn.
+// search and then the run's list and batch file written whole, in large
+// writes.  Medians of runs taken in turn.
 void MeasureLargeWholeRun() {
   constexpr int Drawings = 100000;
   fs::path drive = MakeScratchPath("runplot-bench-large-run");
