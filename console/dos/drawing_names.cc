@@ -160,8 +160,11 @@ std::string HostPathOfDrawing(const DrawingNames& names,
   return JoinHost(names.HostFolder, HostNameFromDos(dosName));
 }
 
-bool HoldsUnopenableByte(std::string_view dosName) {
-  if (ActiveDosNameRules() != DosNameRules::DosBox) return false;
+namespace {
+
+// HoldsUnopenableByte under the rules given.
+bool HoldsUnopenableByteUnder(DosNameRules rules, std::string_view dosName) {
+  if (rules != DosNameRules::DosBox) return false;
   // Found by opening a file of every byte in DOSBox: of the bytes above
   // 126 it opens names with these alone.
   for (char c : dosName) {
@@ -174,12 +177,19 @@ bool HoldsUnopenableByte(std::string_view dosName) {
   return false;
 }
 
+}  // namespace
+
+bool HoldsUnopenableByte(std::string_view dosName) {
+  return HoldsUnopenableByteUnder(ActiveDosNameRules(), dosName);
+}
+
 DrawingNames ReadDrawingNames(std::string_view dosFolder,
                               std::string_view extension,
                               const ListedNames& listed, CodeLocation where) {
   CallerScope caller(where);
   DrawingNames names;
   names.DosFolder = dosFolder;
+  names.Rules = ActiveDosNameRules();
   ResolvedPath resolved = ResolveDosPath(dosFolder, false);
   if (FolderUnreadable(resolved.Error)) RaiseError(resolved.Error);
   if (resolved.Error != 0) return names;
@@ -208,7 +218,7 @@ void CheckDrawingOpens(const DrawingNames& names, std::string_view dosName,
   // The host entries that hold the name: nearly always one or none.
   HolderRange holders = HoldersOf(names, wanted);
 
-  if (HoldsUnopenableByte(wanted))
+  if (HoldsUnopenableByteUnder(names.Rules, wanted))
     RaiseForDrawing(ErrorNumber::BadFileName, names, wanted,
                     HostPathOfDrawing(names, wanted));
 

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "console/dos/dos_name_rules.h"
 #include "console/dos/dos_path.h"
 #include "console/dos/listed_names.h"
 #include "console/run_error.h"
@@ -22,6 +23,8 @@
 struct DrawingNames {
   std::string DosFolder;   // as the batch lines name it
   std::string HostFolder;  // empty when the folder is not there
+  // The rules in force when the folder was read, which its checks keep.
+  DosNameRules Rules = DosNameRules::DosBox;
   // Every entry of the folder whose DOS name ends in the drawings'
   // extension, in the order the host lists them.
   std::vector<ListedEntry> Entries;
