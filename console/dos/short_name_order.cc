@@ -108,7 +108,9 @@ void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
   size_t numberEnd = bytes.find('.', tilde);
   if (numberEnd == std::string_view::npos) numberEnd = bytes.size();
   auto numberLength = static_cast<uint8_t>(
-      tilde == std::string_view::npos ? 255 : numberEnd - tilde);
+      tilde == std::string_view::npos ? NoNumber : numberEnd - tilde);
+  kept.Tilde =
+      static_cast<uint8_t>(tilde == std::string_view::npos ? NoNumber : tilde);
   if (Blocks.empty()) {
     Blocks.emplace_back();
     Starts.push_back(0);
@@ -132,9 +134,12 @@ void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
   b.Names.insert(b.Names.begin() + at, kept);
   b.Numbers.insert(b.Numbers.begin() + at, number);
   b.NumberLengths.insert(b.NumberLengths.begin() + at, numberLength);
-  b.ShortestNumber = std::min(b.ShortestNumber, numberLength);
   for (size_t later = block + 1; later < Starts.size(); ++later)
     ++Starts[later];
-  SetShortest(block);
+  // The tree of minima changes only with the block's least.
+  if (numberLength < b.ShortestNumber) {
+    b.ShortestNumber = numberLength;
+    SetShortest(block);
+  }
   if (b.Names.size() > MaxBlock) SplitBlock(block);
 }
