@@ -31,13 +31,15 @@ bool IsShortName(std::string_view name) {
   return dot <= 8 && name.size() - dot - 1 <= 3;
 }
 
-std::string WithoutBlanks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// text in upper case without its blanks, into out.
+void UpperCaseWithoutBlanks(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  size_t kept = 0;
   for (char c : text) {
-    if (c != ' ') out += c;
+    out[kept] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    kept += c != ' ';
   }
-  return out;
+  out.resize(kept);
 }
 
 // Byte comparison over at most count bytes, the end of a text counting
@@ -127,20 +129,27 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
     Searching = true;
   }
 
-  std::string upper = UpperCase(hostName);
-  if (IsShortName(upper) && !Taken.contains(upper) && !Order.Contains(upper)) {
-    std::string name(WithoutTrailingDots(upper));
-    Taken.insert(name);
-    return name;
+  // Upper case changes no blank and no dot, so the host name tells
+  // whether the upper-case one is an 8.3 name.
+  if (IsShortName(hostName)) {
+    std::string upper = UpperCase(hostName);
+    if (!Taken.contains(upper) && !Order.Contains(upper)) {
+      std::string name(WithoutTrailingDots(upper));
+      Taken.insert(name);
+      return name;
+    }
   }
 
-  // Blanks go first; then leading dots, but only from a name of more
-  // than 4 bytes (".hidden.dwg" is HIDDEN~1.DWG, ".a.b" is ~1.B).
-  std::string longName = WithoutBlanks(upper);
-  if (longName.size() > 4) {
-    size_t start = longName.find_first_not_of('.');
-    longName.erase(0, start == std::string::npos ? longName.size() : start);
+  // Upper case, blanks left out; then leading dots, but only from a name
+  // of more than 4 bytes (".hidden.dwg" is HIDDEN~1.DWG, ".a.b" is ~1.B).
+  // Made in a buffer kept from name to name: a folder of long names
+  // makes no allocation for each.
+  UpperCaseWithoutBlanks(hostName, LongName);
+  if (LongName.size() > 4) {
+    size_t start = LongName.find_first_not_of('.');
+    LongName.erase(0, start == std::string::npos ? LongName.size() : start);
   }
+  std::string_view longName = LongName;
   std::string_view withoutBlanks = longName;
   size_t lastDot = withoutBlanks.rfind('.');
   std::string_view stem = withoutBlanks.substr(0, withoutBlanks.find('.'));

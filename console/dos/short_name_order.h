@@ -51,7 +51,7 @@ class ShortNameOrder {
   // probe by position reads one array.
   static constexpr size_t MaxBlock = 512;
   struct Name {
-    char Bytes[12];
+    char Bytes[12];  // those after Length are 0
     uint8_t Length;
     uint8_t Tilde;  // NoNumber without one
   };
