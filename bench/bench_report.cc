@@ -953,7 +953,7 @@ void MeasureSlowFolder() {
     MakeDrawings(folder, n);
     fs::path work = root / ("W" + std::to_string(n));
     fs::create_directories(work);
-    double ours = SlowSearchSeconds(folder, work, nullptr, 3);
+    double ours = SlowSearchSeconds(folder, work, nullptr, 5);
     double serial = SlowSearchSeconds(folder, work, "serial", 3);
     AddRow("slow folder " + std::to_string(n) + " (1 ms each)",
            Format("%.0f ms", ours * 1000),
