@@ -18,9 +18,18 @@ std::string TrimmedLine(const std::string& text) {
   return text.substr(0, length);
 }
 
-// True for a line that names a drawing.
-bool WriteListLine(const std::string& text) {
-  WriteFileText(ListChannel, text, true);
+// The lines go to the file in large blocks.
+constexpr size_t Block = 1024 * 1024;
+
+// Appends the line to those waiting for the file, which go once they
+// fill a block.  True for a line that names a drawing.
+bool WriteListLine(std::string& waiting, const std::string& text) {
+  waiting += text;
+  waiting += "\r\n";
+  if (waiting.size() >= Block) {
+    WriteFileText(ListChannel, waiting, false);
+    waiting.clear();
+  }
   return !text.empty() && text[0] != ' ';
 }
 
@@ -74,16 +83,18 @@ int32_t SaveList(LineStore& store) {
   }
 
   int32_t drawingCount = 0;
+  std::string waiting;
   for (int16_t line = first; last != 0; line = store.NextLine[line]) {
-    drawingCount += WriteListLine(TrimmedLine(store.LineText[line]));
+    drawingCount += WriteListLine(waiting, TrimmedLine(store.LineText[line]));
     if (line == last) break;
   }
   if (store.UnshownLines.Count != 0) {
     ReopenLinesLeft(store.UnshownLines, UnshownChannel);
     while (!AtEndOfFile(UnshownChannel))
-      drawingCount += WriteListLine(ReadFileLine(UnshownChannel));
+      drawingCount += WriteListLine(waiting, ReadFileLine(UnshownChannel));
     CloseChannel(UnshownChannel);
   }
+  WriteFileText(ListChannel, waiting, false);
   // Ctrl+C typed during the save leaves the file as it was.
   BreakIfTyped();
   CloseChannel(ListChannel);
