@@ -24,6 +24,7 @@
 #include "console/terminal/show_keys.h"
 #include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
+#include "console/terminal/terminal_host.h"
 #include "console/write_all.h"
 
 namespace {

@@ -39,9 +39,9 @@ BENCHMARK(BM_RenderTypedCharacter);
 
 void BM_RenderWindowScroll(benchmark::State& state) {
   TerminalCaps caps = ReadTerminalCaps("xterm-256color", CharsetNamed("UTF-8"));
-  Screen = FullScreen();
+  LoadScreen(FullScreen());
   ShownState shown;
-  RenderFrame(shown, Screen, caps);
+  RenderFrame(shown, ScreenContents(), caps);
   size_t bytes = 0;
   unsigned counter = 0;
   for (auto _ : state) {
@@ -52,8 +52,8 @@ void BM_RenderWindowScroll(benchmark::State& state) {
     char line[9];
     std::snprintf(line, sizeof line, "L%07u", ++counter % 10000000);
     WriteGlyphs(line);
-    bytes = RenderFrame(shown, Screen, caps).size();
-    Screen.Scrolls = 0;
+    bytes = RenderFrame(shown, ScreenContents(), caps).size();
+    ScrollsDrawn();
     benchmark::DoNotOptimize(bytes);
   }
   state.counters["bytes"] = static_cast<double>(bytes);

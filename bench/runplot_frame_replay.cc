@@ -6,6 +6,7 @@
 #include "console/pc/screen.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/terminal.h"
+#include "console/terminal/terminal_host.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) return 2;
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
   DrawScreen();
   FrameDone();  // start-up is not counted
   for (const FrameRecord& frame : frames) {
-    Screen = frame.Model;
+    LoadScreen(frame.Model);
     DrawScreen();
     FrameDone();
   }

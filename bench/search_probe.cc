@@ -16,6 +16,7 @@
 #include "console/pc/tone.h"
 #include "console/run_error.h"
 #include "console/terminal/terminal.h"
+#include "console/terminal/terminal_host.h"
 #include "drawlist/drawing_search.h"
 
 int main(int argc, char** argv) {

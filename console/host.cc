@@ -6,23 +6,30 @@
 
 namespace {
 
-bool AwaitWorkWithoutKeys(int fd) {
+KeysWhileWorking AwaitWorkWithoutKeys(int fd) {
   pollfd ready = {fd, POLLIN, 0};
   RetryInterrupted([&] { return poll(&ready, 1, -1); });
-  return true;
+  KeysWhileWorking look;
+  look.WorkDone = true;
+  return look;
 }
 
 // No host: nothing is shown and no key comes, so a wait for one ends
 // the run with "Input past end of file".
 const ConsoleHost NullHost = {
-    .FetchKeys = [](bool) { return false; },
-    .FetchTypedAhead = [] {},
+    .FetchKeys =
+        [](bool, bool) {
+          HostKeys none;
+          none.Ended = true;
+          return none;
+        },
+    .FetchTypedAhead = [] { return HostKeys{}; },
     .Draw = [] {},
     .DrawIfDue = [] {},
     .DrawBeforeBlocking = [] {},
     .AboutToWaitForKey = [] {},
     .DoneWaiting = [] {},
-    .BreakTyped = [](bool) { return false; },
+    .TypedWhileWorking = [](bool) { return KeysWhileWorking{}; },
     .AwaitWork = AwaitWorkWithoutKeys,
     .RunProgram =
         [](const std::string&, const std::vector<std::string>&) {
@@ -30,12 +37,13 @@ const ConsoleHost NullHost = {
         },
 };
 
-const ConsoleHost* Active = &NullHost;
+// The host installed, the null host when none is.
+const ConsoleHost* InstalledHost = &NullHost;
 
 }  // namespace
 
-const ConsoleHost& ActiveHost() { return *Active; }
+const ConsoleHost& ActiveHost() { return *InstalledHost; }
 
 void InstallHost(const ConsoleHost* host) {
-  Active = host != nullptr ? host : &NullHost;
+  InstalledHost = host != nullptr ? host : &NullHost;
 }

@@ -95,7 +95,7 @@ TEST_F(DrawingSearchTest,
   EXPECT_EQ(ScreenLine(6), "  Searching...... Sorting...... Writing......");
   EXPECT_EQ(CellAttribute(6, 33), 0x07);
   EXPECT_EQ(ScreenLine(7), "");
-  EXPECT_FALSE(Screen.CursorVisible);
+  EXPECT_FALSE(ScreenContents().CursorVisible);
   EXPECT_EQ(CursorRow(), 7);
   EXPECT_EQ(CursorColumn(), 1);
 }

@@ -78,9 +78,9 @@ size_t Tones() { return ToneLog().size() / 2; }
 void ExpectCursor(int row, int column, int stop = 7) {
   EXPECT_EQ(CursorRow(), row);
   EXPECT_EQ(CursorColumn(), column);
-  EXPECT_TRUE(Screen.CursorVisible);
-  EXPECT_EQ(Screen.CursorStart, 7);
-  EXPECT_EQ(Screen.CursorStop, stop);
+  EXPECT_TRUE(ScreenContents().CursorVisible);
+  EXPECT_EQ(ScreenContents().CursorStart, 7);
+  EXPECT_EQ(ScreenContents().CursorStop, stop);
 }
 
 const char* const Legend[] = {

@@ -53,7 +53,7 @@ void CheckScreen() {
   Check(Editor.CurCol >= 1 && Editor.CurCol <= LineWidth);
   Check(!Store.BufferHeld ||
         Store.EditBuffer.size() == static_cast<size_t>(LineWidth));
-  Check(Screen.CursorVisible && CursorRow() == Editor.CurRow &&
+  Check(ScreenContents().CursorVisible && CursorRow() == Editor.CurRow &&
         CursorColumn() == Editor.CurCol);
   ComputeWindow(Session);
   int16_t line = Editor.TopLine;
@@ -78,8 +78,7 @@ void CheckScreen() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  ResetConsole();
-  UseSimulatedToneClock(true);
+  ResetConsole({.SimulatedTones = true});
   // The first byte: how many lines the list starts with, up to 39, or
   // from its top 16 values a list one to sixteen slots short of the pool.
   int lines = data[0] >= 0xF0 ? PoolSize - 1 - (0xFF - data[0]) : data[0] % 40;

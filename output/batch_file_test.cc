@@ -100,7 +100,7 @@ TEST_F(BatchFileTest, StatusScreen) {
   EXPECT_EQ(ScreenLine(5), "  Total Found =  1");
   EXPECT_EQ(CellAttribute(3, 3), 0x07);
   EXPECT_EQ(ScreenLine(6), "");
-  EXPECT_FALSE(Screen.CursorVisible);
+  EXPECT_FALSE(ScreenContents().CursorVisible);
   EXPECT_EQ(CursorRow(), 6);
   // The drawings are named by the folder searched, the batch file lives
   // in the work folder.

@@ -239,8 +239,8 @@ TEST_F(PlotScriptTest, EndsOnAClearedGreyScreenAndReplacesTheScript) {
       ASSERT_EQ(CellAttribute(row, column), 0x07);
     }
   }
-  EXPECT_EQ(Screen.Foreground, 7);
-  EXPECT_EQ(Screen.Background, 0);
+  EXPECT_EQ(ScreenContents().Foreground, 7);
+  EXPECT_EQ(ScreenContents().Background, 0);
   EXPECT_EQ(CursorRow(), 1);
   EXPECT_EQ(CursorColumn(), 1);
 }

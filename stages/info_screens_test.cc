@@ -82,9 +82,9 @@ TEST_F(InfoScreensTest, IntroScreen) {
   ExpectRow(23, "Type Any Key To Continue...", Cyan);
   ExpectRow(24, "", Cyan);
   for (int row = 3; row <= 7; ++row) EXPECT_EQ(CellAttribute(row, 40), Cyan);
-  EXPECT_EQ(Screen.Foreground, 3);
-  EXPECT_EQ(Screen.Background, 0);
-  EXPECT_FALSE(Screen.CursorVisible);
+  EXPECT_EQ(ScreenContents().Foreground, 3);
+  EXPECT_EQ(ScreenContents().Background, 0);
+  EXPECT_FALSE(ScreenContents().CursorVisible);
   EXPECT_EQ(KeysWaiting(), 0u);
 }
 
@@ -117,7 +117,7 @@ TEST_F(InfoScreensTest, PauseWritesOverTheStatusScreen) {
   EXPECT_EQ(ScreenLine(5), " Total Found =  2");
   EXPECT_EQ(ScreenLine(6), "stType Any Key To Continue...enough to show");
   EXPECT_EQ(CellAttribute(6, 3), Grey);
-  EXPECT_FALSE(Screen.CursorVisible);
+  EXPECT_FALSE(ScreenContents().CursorVisible);
   EXPECT_EQ(CursorRow(), 7);
   EXPECT_EQ(KeysWaiting(), 0u);
 }
@@ -148,9 +148,9 @@ TEST_F(InfoScreensTest, ClosingScreen) {
     ExpectRow(13, "High Resolution Printer Driver  (tm) AutoPRINT HI-REZ 9",
               Cyan);
     for (int row : {2, 4, 5, 11, 14, 20, 25}) EXPECT_EQ(ScreenLine(row), "");
-    EXPECT_EQ(Screen.Foreground, 7);
-    EXPECT_EQ(Screen.Background, 0);
-    EXPECT_FALSE(Screen.CursorVisible);
+    EXPECT_EQ(ScreenContents().Foreground, 7);
+    EXPECT_EQ(ScreenContents().Background, 0);
+    EXPECT_FALSE(ScreenContents().CursorVisible);
   }
 }
 

@@ -28,5 +28,5 @@ TEST_F(TitleBarTest, PromptLineLeavesCursorAfterItsText) {
   EXPECT_EQ(ScreenLine(3), "  Print what Display , Limits or Extents <L>");
   EXPECT_EQ(CursorRow(), 3);
   EXPECT_EQ(CursorColumn(), 46);
-  EXPECT_FALSE(Screen.CursorVisible);
+  EXPECT_FALSE(ScreenContents().CursorVisible);
 }

@@ -8,7 +8,7 @@
 #include <cerrno>
 
 #include "console/pc/key_codes.h"
-#include "console/pc/keyboard.h"
+#include "console/retry_interrupted.h"
 
 namespace {
 
@@ -16,21 +16,22 @@ FakeHost* Installed = nullptr;
 
 }  // namespace
 
-void FakeHost::Install() {
-  static const ConsoleHost table = {
-      .FetchKeys = FetchKeys,
-      .FetchTypedAhead = FetchTypedAhead,
-      .Draw = Draw,
-      .DrawIfDue = [] {},
-      .DrawBeforeBlocking = Draw,
-      .AboutToWaitForKey = [] { ++Installed->Waits; },
-      .DoneWaiting = [] {},
-      .BreakTyped = BreakTyped,
-      .AwaitWork = AwaitWork,
-      .RunProgram = RunProgram,
-  };
+const ConsoleHost FakeHost::HostTable = {
+    .FetchKeys = FetchKeys,
+    .FetchTypedAhead = FetchTypedAhead,
+    .Draw = Draw,
+    .DrawIfDue = [] {},
+    .DrawBeforeBlocking = Draw,
+    .AboutToWaitForKey = [] { ++Installed->Waits; },
+    .DoneWaiting = [] {},
+    .TypedWhileWorking = TypedWhileWorking,
+    .AwaitWork = AwaitWork,
+    .RunProgram = RunProgram,
+};
+
+const ConsoleHost* FakeHost::Table() {
   Installed = this;
-  InstallHost(&table);
+  return &HostTable;
 }
 
 void FakeHost::Remove() {
@@ -43,43 +44,49 @@ void FakeHost::Type(std::string_view key, bool pasted) {
   Typed.push_back({std::string(key), pasted});
 }
 
-bool FakeHost::FetchKeys(bool) {
-  bool any = !Installed->Typed.empty();
-  FetchTypedAhead();
-  return any;
+HostKeys FakeHost::FetchKeys(bool, bool) {
+  HostKeys came = FetchTypedAhead();
+  // Nothing typed: as no host, no key can come.
+  came.Ended = came.Keys.empty();
+  return came;
 }
 
-void FakeHost::FetchTypedAhead() {
+HostKeys FakeHost::FetchTypedAhead() {
+  HostKeys came;
   for (const TypedKey& key : Installed->Typed)
-    if (!OfferTerminalKey(key.Text, key.Pasted)) FullBufferBeep();
+    came.Keys.emplace_back(key.Text, key.Pasted, true);
   Installed->Typed.clear();
+  return came;
 }
 
-bool FakeHost::BreakTyped(bool) {
+KeysWhileWorking FakeHost::TypedWhileWorking(bool now) {
+  KeysWhileWorking look;
+  if (!now) return look;
+  look.Looked = true;
   std::vector<TypedKey>& typed = Installed->Typed;
-  bool breakTyped = false;
   for (size_t i = 0; i < typed.size();) {
     if (typed[i].Text == Keys::CtrlC) {
       typed.erase(typed.begin() + static_cast<std::ptrdiff_t>(i));
-      breakTyped = true;
+      look.BreakTyped = true;
     } else {
       ++i;
     }
   }
-  FetchTypedAhead();
-  return TakeTypedBreak() || breakTyped;
+  look.Came = FetchTypedAhead();
+  return look;
 }
 
-bool FakeHost::AwaitWork(int fd) {
-  if (BreakTyped(true)) return false;
+KeysWhileWorking FakeHost::AwaitWork(int fd) {
+  KeysWhileWorking look = TypedWhileWorking(true);
+  if (look.BreakTyped) return look;
   pollfd ready = {fd, POLLIN, 0};
-  while (poll(&ready, 1, -1) < 0 && errno == EINTR) {
-  }
-  return true;
+  RetryInterrupted([&] { return poll(&ready, 1, -1); });
+  look.WorkDone = true;
+  return look;
 }
 
 void FakeHost::Draw() {
-  Installed->Frames.push_back(Screen);
+  Installed->Frames.push_back(ScreenContents());
   for (const SoundRequest& sound : TakeSoundRequests())
     Installed->Sounds.push_back(sound);
 }
@@ -99,7 +106,6 @@ HostProgramEnd FakeHost::RunProgram(const std::string& program,
                   environ) != 0)
     return HostProgramEnd::CannotStart;
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
+  RetryInterrupted([&] { return waitpid(child, &status, 0); });
   return HostProgramEnd::Ran;
 }

@@ -9,9 +9,7 @@
 #include "console/pc/tone.h"
 
 void PcTest::SetUp() {
-  ResetConsole();
-  UseSimulatedToneClock(true);
-  TestHost.Install();
+  ResetConsole({.Host = TestHost.Table(), .SimulatedTones = true});
   unsetenv("DRAWINGS");
   unsetenv("COMSPEC");
   unsetenv("RUNPLOT_DRIVE_C");
@@ -54,5 +52,5 @@ std::string ScreenLine(int row) {
 }
 
 int CellAttribute(int row, int column) {
-  return Screen.Cells[row - 1][column - 1].Attr;
+  return ScreenContents().Cells[row - 1][column - 1].Attr;
 }

@@ -11,7 +11,7 @@
 #include <new>
 #include <utility>
 
-#include "console/host.h"
+#include "console/pc/keyboard.h"
 #include "console/retry_interrupted.h"
 #include "console/run_error.h"
 
@@ -86,7 +86,7 @@ std::string RunAbandonable(std::function<std::string()> work) {
     } owner{record};
     return record->Work();
   }
-  if (!ActiveHost().AwaitWork(record->DoneFd)) {
+  if (!AwaitWorkOrBreak(record->DoneFd)) {
     pthread_detach(thread);
     LetGo(record);
     RaiseBreak();

@@ -2,7 +2,7 @@
 // drive), run where it cannot keep the user from ending the run.
 //
 // The work runs in a thread of its own while the calling thread waits
-// through the host (ConsoleHost::AwaitWork): the screen is drawn and
+// through the host (AwaitWorkOrBreak, keyboard.h): the screen is drawn and
 // keys are read meanwhile, and Ctrl+C ends the wait with *Break* at
 // once.  The work is then abandoned: it finishes, or hangs, on its own,
 // and the run ends by the report and SIGINT without waiting for it (a

@@ -22,7 +22,7 @@
 #include "console/dos/output_replacement.h"
 #include "console/dos/regular_file.h"
 #include "console/dos/text_rules.h"
-#include "console/host.h"
+#include "console/pc/keyboard.h"
 #include "console/retry_interrupted.h"
 #include "console/run_error.h"
 #include "console/write_all.h"
@@ -130,7 +130,7 @@ void WriteBuffer(Channel& file, std::string_view bytes) {
   if (int error = PrepareWrite(file.Slot, output)) RaiseError(error);
   // Every system call on a file may block (a network folder, a FIFO):
   // the screen gets its chance to catch up before each.
-  ActiveHost().DrawIfDue();
+  DrawWhileWorking();
   if (!WriteAll(output.Fd, bytes)) RaiseError(ErrorNumberOfErrno(errno));
 }
 
@@ -139,7 +139,7 @@ void WriteBuffer(Channel& file, std::string_view bytes) {
 bool ByteWaiting(Channel& file) {
   while (file.Next == file.Buffer.size()) {
     if (file.Ended) return false;
-    ActiveHost().DrawIfDue();
+    DrawWhileWorking();
     file.Buffer.resize(BufferSize);
     ssize_t got = RetryInterrupted(
         [&] { return read(file.InputFd, file.Buffer.data(), BufferSize); });
@@ -196,7 +196,7 @@ bool CrLeft(Channel& file) {
   std::string chunk(ScanSize, '\0');
   bool found = false;
   for (;;) {
-    ActiveHost().DrawIfDue();
+    DrawWhileWorking();
     ssize_t got;
     do {
       got = read(file.InputFd, chunk.data(), ScanSize);
@@ -240,7 +240,7 @@ void Forget(int channel) { Channels[channel] = Channel{}; }
 void OpenInput(std::string_view dosName, int channel, CodeLocation where) {
   CallerScope caller(where);
   FileScope concerned(NamesOfDosFile(dosName));
-  ActiveHost().DrawIfDue();
+  DrawWhileWorking();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
   std::string identity = IdentityOf(resolved, hostPath);
@@ -262,7 +262,7 @@ void OpenOutput(std::string_view dosName, int channel, OnFailure onFailure,
                 CodeLocation where) {
   CallerScope caller(where);
   FileScope concerned(NamesOfDosFile(dosName));
-  ActiveHost().DrawIfDue();
+  DrawWhileWorking();
   ResolvedPath resolved = PrepareOpen(dosName, channel);
   std::string hostPath = HostPathOf(resolved);
   if (!resolved.KnownPlainFile && LinkLeadsOutOfTheDrives(hostPath))
@@ -466,7 +466,7 @@ void WriteFormatted(int channel, std::string_view format,
 void CloseChannel(int channel, CodeLocation where) {
   CallerScope caller(where);
   if (channel < 1 || channel > MaxChannel || !Channels[channel].Open) return;
-  ActiveHost().DrawIfDue();
+  DrawWhileWorking();
   Channel& file = Channels[channel];
   FileScope concerned(file.Names);
   if (!file.ForOutput) {
@@ -523,7 +523,7 @@ void DeleteOne(const std::string& hostPath) {
 void DeleteFiles(std::string_view dosPattern, CodeLocation where) {
   CallerScope caller(where);
   FileScope concerned(NamesOfDosFile(dosPattern));
-  ActiveHost().DrawIfDue();
+  DrawWhileWorking();
   if (dosPattern.empty()) RaiseError(ErrorNumber::BadFileNameOrNumber);
   ResolvedPath resolved = ResolveDosPath(dosPattern, true);
   if (resolved.Error != 0) RaiseError(resolved.Error);

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/host.h"
+#include "console/pc/keyboard.h"
 #include "console/write_all.h"
 
 namespace {
@@ -75,7 +75,7 @@ std::string_view BeforeEndOfFile(std::string_view text) {
 bool WriteChunk(int file, std::string_view bytes) {
   // A sort that outlasts the listing before it still lets the search's
   // labels show (host.h).
-  ActiveHost().DrawIfDue();
+  DrawWhileWorking();
   return WriteAll(file, bytes);
 }
 

@@ -4,8 +4,9 @@
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
 
-void ResetConsole() {
+void ResetConsole(const ConsoleStart& start) {
   ResetScreen();
   ResetKeyboard();
-  ResetSpeaker();
+  UseSimulatedToneClock(start.SimulatedTones);
+  InstallHost(start.Host);
 }

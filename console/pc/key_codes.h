@@ -1,7 +1,12 @@
 // Key texts of the PC keyboard as the console delivers them.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+// How many keys from the terminal the keyboard buffer holds (keyboard.h);
+// a paste whose end never comes is cut after as many.
+constexpr size_t KeyBufferLimit = 8192;
 
 inline std::string ExtendedKey(int scanCode) {
   return std::string{'\0', static_cast<char>(scanCode)};

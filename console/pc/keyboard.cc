@@ -5,53 +5,73 @@
 
 #include "console/host.h"
 #include "console/pc/key_codes.h"
+#include "console/pc/sound_requests.h"
 #include "console/run_error.h"
 
 namespace {
 
-// A key as the buffer holds it: a key text has two bytes at the most,
-// so a full buffer stays a few pages.
-struct BufferedKey {
-  char Text[2] = {};
-  uint8_t Length = 0;
-  bool Pasted = false;
-  bool Typed = false;  // came from the terminal
-
-  BufferedKey(std::string_view key, bool pasted, bool typed)
-      : Length(static_cast<uint8_t>(std::min<size_t>(key.size(), 2))),
-        Pasted(pasted),
-        Typed(typed) {
-    key.copy(Text, Length);
-  }
-};
-
-// Everything the keyboard knows, in one place.
+// Everything the keyboard knows, in one place.  A key text has two bytes
+// at the most, so a full buffer stays a few pages.
 struct KeyboardState {
-  std::deque<BufferedKey> Buffer;
+  std::deque<HostKey> Buffer;
   uint64_t Delivered = 0;
   bool LastPasted = false;  // the key taken last came from a paste
 };
-KeyboardState Keyboard;
+KeyboardState TypeAhead;
+
+// Takes what came from the host into the buffer: a terminal's keys
+// through its bound, which drops a flood's with the bell, a pipe's all
+// of them.  True when one was kept.
+bool Take(const HostKeys& came) {
+  bool kept = false;
+  for (const HostKey& key : came.Keys) {
+    if (!key.Typed) {
+      QueueKey(key.View());
+      kept = true;
+      continue;
+    }
+    bool offered = OfferTerminalKey(key.View(), key.Pasted);
+    if (!offered) FullBufferBeep();
+    kept |= offered;
+  }
+  for (size_t i = 0; i < came.TypedPastLimit; ++i) FullBufferBeep();
+  return kept;
+}
+
+// What work's look at the host gave; true when Ctrl+C was typed, now or
+// before the work began (then still in the buffer).
+bool TakeWhileWorking(const KeysWhileWorking& look) {
+  Take(look.Came);
+  if (!look.Looked) return false;
+  bool typedBefore = TakeTypedBreak();
+  return typedBefore || look.BreakTyped;
+}
 
 }  // namespace
+
+bool TakeKeysFromHost(bool wait) {
+  HostKeys came = ActiveHost().FetchKeys(wait, TypeAhead.Buffer.empty());
+  bool kept = Take(came);
+  return kept || !came.Ended;
+}
 
 std::string PollKey() {
   // The terminal's keys are taken in as they come, so that the
   // buffer's bound drops a flood rather than the terminal holding it
   // back.
-  ActiveHost().FetchKeys(false);
-  if (Keyboard.Buffer.empty()) return {};
-  const BufferedKey key = Keyboard.Buffer.front();
-  Keyboard.Buffer.pop_front();
-  ++Keyboard.Delivered;
-  Keyboard.LastPasted = key.Pasted;
-  return std::string(key.Text, key.Length);
+  TakeKeysFromHost(false);
+  if (TypeAhead.Buffer.empty()) return {};
+  const HostKey key = TypeAhead.Buffer.front();
+  TypeAhead.Buffer.pop_front();
+  ++TypeAhead.Delivered;
+  TypeAhead.LastPasted = key.Pasted;
+  return std::string(key.View());
 }
 
 std::string WaitKey(CodeLocation where) {
   ActiveHost().AboutToWaitForKey();
-  while (Keyboard.Buffer.empty()) {
-    if (!ActiveHost().FetchKeys(true))
+  while (TypeAhead.Buffer.empty()) {
+    if (!TakeKeysFromHost(true))
       RaiseError(ErrorNumber::InputPastEndOfFile, where);
   }
   ActiveHost().DoneWaiting();
@@ -59,45 +79,62 @@ std::string WaitKey(CodeLocation where) {
 }
 
 void BreakIfTyped(CodeLocation where) {
-  if (ActiveHost().BreakTyped(true)) RaiseBreak(where);
+  if (TakeWhileWorking(ActiveHost().TypedWhileWorking(true))) RaiseBreak(where);
+}
+
+void DrawWhileWorking(CodeLocation where) {
+  ActiveHost().DrawIfDue();
+  if (TakeWhileWorking(ActiveHost().TypedWhileWorking(false)))
+    RaiseBreak(where);
+}
+
+bool AwaitWorkOrBreak(int fd) {
+  if (TakeTypedBreak()) return false;
+  for (;;) {
+    KeysWhileWorking look = ActiveHost().AwaitWork(fd);
+    Take(look.Came);
+    // Ctrl+C typed meanwhile is set apart; one among keys the host had
+    // kept from before it was asked is in the buffer now.
+    if (look.BreakTyped || TakeTypedBreak()) return false;
+    if (look.WorkDone) return true;
+    ActiveHost().DrawIfDue();
+  }
 }
 
 bool TakeTypedBreak() {
   auto typedBreak = std::find_if(
-      Keyboard.Buffer.begin(), Keyboard.Buffer.end(),
-      [](const BufferedKey& key) {
-        return key.Typed &&
-               std::string_view(key.Text, key.Length) == Keys::CtrlC;
+      TypeAhead.Buffer.begin(), TypeAhead.Buffer.end(), [](const HostKey& key) {
+        return key.Typed && key.View() == Keys::CtrlC;
       });
-  if (typedBreak == Keyboard.Buffer.end()) return false;
-  Keyboard.Buffer.erase(typedBreak);
+  if (typedBreak == TypeAhead.Buffer.end()) return false;
+  TypeAhead.Buffer.erase(typedBreak);
   return true;
 }
 
 void FlushKeys() {
-  ActiveHost().FetchTypedAhead();
-  Keyboard.Buffer.clear();
+  Take(ActiveHost().FetchTypedAhead());
+  TypeAhead.Buffer.clear();
 }
 
 void QueueKey(std::string_view key) {
-  Keyboard.Buffer.emplace_back(key, false, false);
+  TypeAhead.Buffer.emplace_back(key, false, false);
 }
 
 bool OfferTerminalKey(std::string_view key, bool pasted) {
-  if (Keyboard.Buffer.size() >= KeyBufferLimit) return false;
-  Keyboard.Buffer.emplace_back(key, pasted, true);
+  if (TypeAhead.Buffer.size() >= KeyBufferLimit) return false;
+  TypeAhead.Buffer.emplace_back(key, pasted, true);
   return true;
 }
 
-bool LastKeyPasted() { return Keyboard.LastPasted; }
+bool LastKeyPasted() { return TypeAhead.LastPasted; }
 
-size_t KeysWaiting() { return Keyboard.Buffer.size(); }
+size_t KeysWaiting() { return TypeAhead.Buffer.size(); }
 
 bool TypedKeyWaiting() {
-  if (Keyboard.Buffer.empty()) ActiveHost().FetchTypedAhead();
-  return !Keyboard.Buffer.empty() && Keyboard.Buffer.front().Typed;
+  if (TypeAhead.Buffer.empty()) Take(ActiveHost().FetchTypedAhead());
+  return !TypeAhead.Buffer.empty() && TypeAhead.Buffer.front().Typed;
 }
 
-uint64_t KeysDelivered() { return Keyboard.Delivered; }
+uint64_t KeysDelivered() { return TypeAhead.Delivered; }
 
-void ResetKeyboard() { Keyboard = KeyboardState{}; }
+void ResetKeyboard() { TypeAhead = KeyboardState{}; }

@@ -56,7 +56,7 @@ void PlaceEntryCursor(EchoArea& area, int index, int length) {
     return;
   }
   PlaceCursor(area, index - 1);
-  Screen.Pending = true;
+  HoldCursorAfterCell();
 }
 
 // Echoes the entry from `from` to its end as glyphs, and blanks the
@@ -98,7 +98,7 @@ void RestoreCursor(const CursorLook& before) {
 std::string ReadKeyboardLine(std::string_view prompt) {
   WriteGlyphs(prompt);
   // A prompt that filled column 80 leaves the entry on the next row.
-  if (Screen.Pending) LineEnd();
+  if (ScreenContents().Pending) LineEnd();
 
   EchoArea area{CursorRow(), CursorColumn(), 0};
   LineEntry entry;
@@ -107,8 +107,9 @@ std::string ReadKeyboardLine(std::string_view prompt) {
 
   // A read that ends through a run-time error (Ctrl+C) leaves the cursor
   // shown, as the user saw it, for the report that follows.
-  CursorLook before{Screen.CursorVisible, Screen.CursorStart,
-                    Screen.CursorStop};
+  const ScreenModel& screen = ScreenContents();
+  CursorLook before{screen.CursorVisible, screen.CursorStart,
+                    screen.CursorStop};
   for (;;) {
     ShowWaitingCursor(before, entry);
     KeyResult result = ApplyKey(entry, WaitKey());

@@ -210,11 +210,11 @@ TEST_F(LineInputTest, EntryEndingInColumn80MovesOneRowOnEnter) {
     LocateCursor(c.Row, 46);
     QueueTyping(std::string(34, 'x'));
     QueueKeys({Keys::Enter});
-    Screen.Scrolls = 0;
+    ScrollsDrawn();
     EXPECT_EQ(ReadLine(" "), std::string(34, 'x')) << c.Name;
     EXPECT_EQ(CursorRow(), c.NextRow) << c.Name;
     EXPECT_EQ(CursorColumn(), 1) << c.Name;
-    EXPECT_EQ(Screen.Scrolls, c.Scrolls) << c.Name;
+    EXPECT_EQ(ScreenContents().Scrolls, c.Scrolls) << c.Name;
     int entryRow = c.Row - c.Scrolls;
     EXPECT_EQ(RowText(entryRow).substr(46), std::string(34, 'x')) << c.Name;
     EXPECT_EQ(ScreenLine(1), c.Scrolls == 0 ? "top" : "") << c.Name;
@@ -226,9 +226,9 @@ TEST_F(LineInputTest, CursorWaitsAfterColumn80AndTypingGoesOn) {
   QueueTyping("abcd");
   // Running out of keys ends the read while it waits after column 80.
   EXPECT_THROW(ReadLine(" "), RunTimeError);
-  EXPECT_TRUE(Screen.Pending);
-  EXPECT_EQ(Screen.Row, 5);
-  EXPECT_EQ(Screen.Column, 80);
+  EXPECT_TRUE(ScreenContents().Pending);
+  EXPECT_EQ(ScreenContents().Row, 5);
+  EXPECT_EQ(ScreenContents().Column, 80);
 
   ResetKeyboard();
   LocateCursor(7, 76);
@@ -262,30 +262,30 @@ TEST_F(LineInputTest, CursorShownWhileWaitingAndGivenBack) {
   QueueKeys({"a"});
   // Running out of keys ends the read with error 62 while it waits.
   EXPECT_THROW(ReadLine(" "), RunTimeError);
-  EXPECT_TRUE(Screen.CursorVisible);
-  EXPECT_EQ(Screen.CursorStart, 7);
-  EXPECT_EQ(Screen.CursorStop, 1);
+  EXPECT_TRUE(ScreenContents().CursorVisible);
+  EXPECT_EQ(ScreenContents().CursorStart, 7);
+  EXPECT_EQ(ScreenContents().CursorStop, 1);
 
   ResetKeyboard();
   LocateCursor(7, 3, 0, 7, 1);
   QueueKeys({"a", Keys::Ins});
   EXPECT_THROW(ReadLine(" "), RunTimeError);
-  EXPECT_TRUE(Screen.CursorVisible);
-  EXPECT_EQ(Screen.CursorStart, 4);
-  EXPECT_EQ(Screen.CursorStop, 7);
+  EXPECT_TRUE(ScreenContents().CursorVisible);
+  EXPECT_EQ(ScreenContents().CursorStart, 4);
+  EXPECT_EQ(ScreenContents().CursorStop, 7);
 
   ResetKeyboard();
   LocateCursor(9, 3, 0, 7, 7);
   QueueKeys({"a", Keys::Ins, "b", Keys::Enter});
   EXPECT_EQ(ReadLine(" "), "ab");
-  EXPECT_FALSE(Screen.CursorVisible);
-  EXPECT_EQ(Screen.CursorStart, 7);
-  EXPECT_EQ(Screen.CursorStop, 7);
+  EXPECT_FALSE(ScreenContents().CursorVisible);
+  EXPECT_EQ(ScreenContents().CursorStart, 7);
+  EXPECT_EQ(ScreenContents().CursorStop, 7);
 
   LocateCursor(11, 3, 1);
   QueueKeys({Keys::Enter});
   EXPECT_EQ(ReadLine(" "), "");
-  EXPECT_TRUE(Screen.CursorVisible);
+  EXPECT_TRUE(ScreenContents().CursorVisible);
 }
 
 TEST_F(LineInputTest, InsertModeDoesNotOutliveTheRead) {

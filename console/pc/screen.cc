@@ -5,36 +5,45 @@
 #include "console/pc/tone.h"
 #include "console/run_error.h"
 
-ScreenModel Screen;
-
 namespace {
 
+// The PC's text screen, and the row RowText returns.
+struct ScreenState {
+  ScreenModel Model;
+  char RowTextBuffer[ScreenColumns] = {};
+};
+ScreenState VideoMemory;
+
 void BlankRow(int row, uint8_t attr) {
-  for (Cell& cell : Screen.Cells[row - 1]) cell = Cell{' ', attr};
+  for (Cell& cell : VideoMemory.Model.Cells[row - 1]) cell = Cell{' ', attr};
 }
 
 // Moves the cursor right within the window for code 28 and friends; the
 // PC console does not wrap or scroll for them.
 void MoveWithinWindow(int rowStep, int columnStep) {
-  Screen.Pending = false;
-  int lastRow = Screen.Row > WindowBottom ? ScreenRows : WindowBottom;
-  Screen.Row = std::clamp(Screen.Row + rowStep, 1, lastRow);
-  Screen.Column = std::clamp(Screen.Column + columnStep, 1, ScreenColumns);
+  VideoMemory.Model.Pending = false;
+  int lastRow =
+      VideoMemory.Model.Row > WindowBottom ? ScreenRows : WindowBottom;
+  VideoMemory.Model.Row =
+      std::clamp(VideoMemory.Model.Row + rowStep, 1, lastRow);
+  VideoMemory.Model.Column =
+      std::clamp(VideoMemory.Model.Column + columnStep, 1, ScreenColumns);
 }
 
 // Leaves the pending state before a character is stored.
 void ResolvePending() {
-  if (Screen.Pending) LineEnd();
+  if (VideoMemory.Model.Pending) LineEnd();
 }
 
 void StoreGlyph(uint8_t code) {
   ResolvePending();
-  Screen.Cells[Screen.Row - 1][Screen.Column - 1] =
+  VideoMemory.Model
+      .Cells[VideoMemory.Model.Row - 1][VideoMemory.Model.Column - 1] =
       Cell{code, CurrentAttribute()};
-  if (Screen.Column == ScreenColumns)
-    Screen.Pending = true;
+  if (VideoMemory.Model.Column == ScreenColumns)
+    VideoMemory.Model.Pending = true;
   else
-    ++Screen.Column;
+    ++VideoMemory.Model.Column;
 }
 
 void WriteCharacter(uint8_t code) {
@@ -45,7 +54,8 @@ void WriteCharacter(uint8_t code) {
     case 9: {
       // Blanks up to the next column of the form 8k + 1.
       do StoreGlyph(' ');
-      while (!Screen.Pending && (Screen.Column - 1) % 8 != 0);
+      while (!VideoMemory.Model.Pending &&
+             (VideoMemory.Model.Column - 1) % 8 != 0);
       return;
     }
     case 10:
@@ -53,17 +63,17 @@ void WriteCharacter(uint8_t code) {
       LineEnd();
       return;
     case 11:
-      Screen.Pending = false;
-      Screen.Row = 1;
-      Screen.Column = 1;
+      VideoMemory.Model.Pending = false;
+      VideoMemory.Model.Row = 1;
+      VideoMemory.Model.Column = 1;
       return;
     case 12:
       for (int row = 1; row <= WindowBottom; ++row)
         BlankRow(row, CurrentAttribute());
-      Screen.Pending = false;
-      Screen.Row = 1;
-      Screen.Column = 1;
-      Screen.Scrolls = 0;
+      VideoMemory.Model.Pending = false;
+      VideoMemory.Model.Row = 1;
+      VideoMemory.Model.Column = 1;
+      VideoMemory.Model.Scrolls = 0;
       return;
     case 28:
       MoveWithinWindow(0, 1);
@@ -84,29 +94,35 @@ void WriteCharacter(uint8_t code) {
 
 }  // namespace
 
-void ResetScreen() { Screen = ScreenModel{}; }
+void ResetScreen() { VideoMemory.Model = ScreenModel{}; }
+
+const ScreenModel& ScreenContents() { return VideoMemory.Model; }
+
+void ScrollsDrawn() { VideoMemory.Model.Scrolls = 0; }
+
+void LoadScreen(const ScreenModel& model) { VideoMemory.Model = model; }
 
 uint8_t CurrentAttribute() {
-  int blink = Screen.Foreground >= 16 ? 0x80 : 0;
-  return static_cast<uint8_t>(blink | (Screen.Background & 7) << 4 |
-                              (Screen.Foreground & 15));
+  int blink = VideoMemory.Model.Foreground >= 16 ? 0x80 : 0;
+  return static_cast<uint8_t>(blink | (VideoMemory.Model.Background & 7) << 4 |
+                              (VideoMemory.Model.Foreground & 15));
 }
 
 void ClearScreen() {
-  ++Screen.Changes;
+  ++VideoMemory.Model.Changes;
   for (int row = 1; row <= ScreenRows; ++row) BlankRow(row, CurrentAttribute());
-  Screen.Row = 1;
-  Screen.Column = 1;
-  Screen.Pending = false;
+  VideoMemory.Model.Row = 1;
+  VideoMemory.Model.Column = 1;
+  VideoMemory.Model.Pending = false;
   // A cleared screen is repainted, not scrolled.
-  Screen.Scrolls = 0;
+  VideoMemory.Model.Scrolls = 0;
 }
 
 void SetColors(int foreground, int background, CodeLocation where) {
   if (foreground < 0 || foreground > 31 || background < 0 || background > 15)
     RaiseError(ErrorNumber::IllegalFunctionCall, where);
-  Screen.Foreground = foreground;
-  Screen.Background = background;
+  VideoMemory.Model.Foreground = foreground;
+  VideoMemory.Model.Background = background;
 }
 
 void LocateCursor(std::optional<int> row, std::optional<int> column,
@@ -119,19 +135,19 @@ void LocateCursor(std::optional<int> row, std::optional<int> column,
       outside(visible, 0, 1) || outside(start, 0, 31) || outside(stop, 0, 31) ||
       (stop && !start))
     RaiseError(ErrorNumber::IllegalFunctionCall, where);
-  ++Screen.Changes;
-  if (row || column) Screen.Pending = false;
-  if (row) Screen.Row = *row;
-  if (column) Screen.Column = *column;
-  if (visible) Screen.CursorVisible = *visible == 1;
+  ++VideoMemory.Model.Changes;
+  if (row || column) VideoMemory.Model.Pending = false;
+  if (row) VideoMemory.Model.Row = *row;
+  if (column) VideoMemory.Model.Column = *column;
+  if (visible) VideoMemory.Model.CursorVisible = *visible == 1;
   if (start) {
-    Screen.CursorStart = *start;
-    Screen.CursorStop = stop ? *stop : *start;
+    VideoMemory.Model.CursorStart = *start;
+    VideoMemory.Model.CursorStop = stop ? *stop : *start;
   }
 }
 
 void WriteText(std::string_view text, bool lineEnd) {
-  ++Screen.Changes;
+  ++VideoMemory.Model.Changes;
   int left = ScreenColumns - CursorColumn() + 1;
   if (!text.empty() && static_cast<int>(text.size()) > left &&
       CursorColumn() != 1)
@@ -141,40 +157,47 @@ void WriteText(std::string_view text, bool lineEnd) {
 }
 
 void WriteGlyphs(std::string_view text) {
-  ++Screen.Changes;
+  ++VideoMemory.Model.Changes;
   for (char c : text) StoreGlyph(static_cast<uint8_t>(c));
 }
 
 void LineEnd() {
-  ++Screen.Changes;
-  Screen.Pending = false;
-  Screen.Column = 1;
-  if (Screen.Row >= WindowBottom) {
+  ++VideoMemory.Model.Changes;
+  VideoMemory.Model.Pending = false;
+  VideoMemory.Model.Column = 1;
+  if (VideoMemory.Model.Row >= WindowBottom) {
     ScrollWindow();
-    Screen.Row = WindowBottom;
+    VideoMemory.Model.Row = WindowBottom;
   } else {
-    ++Screen.Row;
+    ++VideoMemory.Model.Row;
   }
 }
 
 void ScrollWindow() {
-  ++Screen.Changes;
-  std::copy(&Screen.Cells[1][0], &Screen.Cells[WindowBottom][0],
-            &Screen.Cells[0][0]);
+  ++VideoMemory.Model.Changes;
+  std::copy(&VideoMemory.Model.Cells[1][0],
+            &VideoMemory.Model.Cells[WindowBottom][0],
+            &VideoMemory.Model.Cells[0][0]);
   BlankRow(WindowBottom, CurrentAttribute());
-  ++Screen.Scrolls;
+  ++VideoMemory.Model.Scrolls;
 }
+
+void HoldCursorAfterCell() { VideoMemory.Model.Pending = true; }
 
 int CursorRow() {
-  if (!Screen.Pending) return Screen.Row;
-  return Screen.Row >= WindowBottom ? WindowBottom : Screen.Row + 1;
+  if (!VideoMemory.Model.Pending) return VideoMemory.Model.Row;
+  return VideoMemory.Model.Row >= WindowBottom ? WindowBottom
+                                               : VideoMemory.Model.Row + 1;
 }
 
-int CursorColumn() { return Screen.Pending ? 1 : Screen.Column; }
+int CursorColumn() {
+  return VideoMemory.Model.Pending ? 1 : VideoMemory.Model.Column;
+}
 
 std::string_view RowText(int row) {
-  static char text[ScreenColumns];
+  char* text = VideoMemory.RowTextBuffer;
   for (int column = 0; column < ScreenColumns; ++column)
-    text[column] = static_cast<char>(Screen.Cells[row - 1][column].Char);
+    text[column] =
+        static_cast<char>(VideoMemory.Model.Cells[row - 1][column].Char);
   return std::string_view(text, ScreenColumns);
 }

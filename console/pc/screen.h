@@ -41,12 +41,20 @@ struct ScreenModel {
   // can tell cheaply whether anything is left to draw.  Scrolls counts window
   // scrolls (rows 1..24 up by one) since the layer last drew the model,
   // so that it can scroll the terminal instead of repainting; the layer
-  // resets it after drawing.
+  // says when it has drawn them (ScrollsDrawn).
   int Scrolls = 0;
   uint64_t Changes = 0;
 };
 
-extern ScreenModel Screen;
+// The screen as the program has written it.  Only the functions below
+// change it; the terminal layer and tests read it here.
+const ScreenModel& ScreenContents();
+
+// The terminal layer has drawn the scrolls counted so far.
+void ScrollsDrawn();
+
+// Puts a recorded screen back as it was (replaying a frame log).
+void LoadScreen(const ScreenModel& model);
 
 // Start-up state: blank cells in grey on black, cursor hidden at row 1,
 // column 1 with the shape 7..7, colours 7 on 0.
@@ -88,6 +96,10 @@ void LineEnd();
 // Scrolls rows 1..24 up by one; row 24 becomes blank in the current
 // colours.  The cursor does not move.
 void ScrollWindow();
+
+// Leaves the cursor after the cell it stands on, as a character written
+// in column 80 leaves it: the next character or line end moves on first.
+void HoldCursorAfterCell();
 
 int CursorRow();
 int CursorColumn();

@@ -14,7 +14,7 @@ TEST_F(ScreenModelTest, FullRowThenLineEndOnRow24ScrollsOnce) {
   EXPECT_EQ(CursorColumn(), 1);
   EXPECT_EQ(ScreenLine(23), std::string(80, 'x'));
   EXPECT_EQ(ScreenLine(24), "");
-  EXPECT_EQ(Screen.Scrolls, 1);
+  EXPECT_EQ(ScreenContents().Scrolls, 1);
 }
 
 TEST_F(ScreenModelTest, LineEndOnRow24LeavesRow25) {
@@ -43,7 +43,7 @@ TEST_F(ScreenModelTest, PendingStateAfterColumn80) {
   WriteText("z", false);
   EXPECT_EQ(CursorRow(), 11);
   EXPECT_EQ(CursorColumn(), 1);
-  EXPECT_EQ(Screen.Row, 10);
+  EXPECT_EQ(ScreenContents().Row, 10);
   WriteText("", true);  // one row, not two
   EXPECT_EQ(CursorRow(), 11);
 }
@@ -68,11 +68,11 @@ TEST_F(ScreenModelTest, AttributesFollowThePcRules) {
 
 TEST_F(ScreenModelTest, CursorShapeArguments) {
   LocateCursor(std::nullopt, std::nullopt, 1, 7);
-  EXPECT_EQ(Screen.CursorStop, 7);
+  EXPECT_EQ(ScreenContents().CursorStop, 7);
   LocateCursor(std::nullopt, std::nullopt, 1, 7, 1);
-  EXPECT_EQ(Screen.CursorStart, 7);
-  EXPECT_EQ(Screen.CursorStop, 1);
-  EXPECT_TRUE(Screen.CursorVisible);
+  EXPECT_EQ(ScreenContents().CursorStart, 7);
+  EXPECT_EQ(ScreenContents().CursorStop, 1);
+  EXPECT_TRUE(ScreenContents().CursorVisible);
 }
 
 TEST_F(ScreenModelTest, RefusedArgumentsAreError5) {
@@ -105,7 +105,7 @@ TEST_F(ScreenModelTest, ControlCharactersAct) {
   EXPECT_EQ(ScreenLine(3), "");
   EXPECT_EQ(ScreenLine(25), "keep");
   WriteText("\x01", false);
-  EXPECT_EQ(Screen.Cells[0][0].Char, 1);
+  EXPECT_EQ(ScreenContents().Cells[0][0].Char, 1);
 }
 
 // Codes 28 to 31 move the cursor within the text window: never onto
@@ -132,7 +132,7 @@ TEST_F(ScreenModelTest, CursorCodesStayWithinTheWindow) {
     WriteText(c.Codes, false);
     EXPECT_EQ(CursorRow(), c.EndRow) << c.Name;
     EXPECT_EQ(CursorColumn(), c.EndColumn) << c.Name;
-    EXPECT_EQ(Screen.Scrolls, 0) << c.Name;
+    EXPECT_EQ(ScreenContents().Scrolls, 0) << c.Name;
     EXPECT_EQ(ScreenLine(1), "top") << c.Name;
   }
   // What follows code 31 on row 24 is written on row 24.
@@ -151,5 +151,5 @@ TEST_F(ScreenModelTest, GlyphsNeverAct) {
   WriteGlyphs("\x0A\x0C\x1B");
   EXPECT_EQ(CursorRow(), 2);
   EXPECT_EQ(CursorColumn(), 4);
-  EXPECT_EQ(Screen.Cells[1][1].Char, 0x0C);
+  EXPECT_EQ(ScreenContents().Cells[1][1].Char, 0x0C);
 }

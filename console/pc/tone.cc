@@ -14,57 +14,29 @@ constexpr double SecondsPerTick = 1.0 / 18.2;
 
 using Clock = std::chrono::steady_clock;
 
-// A host that never draws (none started) keeps no more than these.
-constexpr size_t MostPendingSounds = 64;
-
-// Everything the speaker knows, in one place.
+// The speaker's tones, in one place; the requests and the bells are
+// sound_requests.cc's.
 struct SpeakerState {
-  bool Simulated = false;
   bool Present = true;
   Clock::time_point ToneEnds{};
-  Clock::time_point LastBeep{};
   uint64_t Started = 0;
-  std::vector<SoundRequest> Pending;  // for the host's next frame
-  std::vector<ToneRecord> Log;        // with the simulated clock
 };
-SpeakerState Speaker;
-
-void Request(SoundRequest sound) {
-  if (Speaker.Pending.size() < MostPendingSounds)
-    Speaker.Pending.push_back(sound);
-}
-
-// A bell, unless one rang less than a tick ago and limited says the
-// bells are to be thinned out.
-void RingBell(bool limited) {
-  auto now = Clock::now();
-  if (limited &&
-      now - Speaker.LastBeep < std::chrono::duration<double>(SecondsPerTick))
-    return;
-  Speaker.LastBeep = now;
-  Request({0, 0});
-}
+SpeakerState ToneTimes;
 
 }  // namespace
 
-void ResetSpeaker() { Speaker = SpeakerState{}; }
-
 void UseSimulatedToneClock(bool simulated) {
-  ResetSpeaker();
-  Speaker.Simulated = simulated;
+  ToneTimes = SpeakerState{};
+  ResetSoundRequests(simulated);
 }
-
-const std::vector<ToneRecord>& ToneLog() { return Speaker.Log; }
-
-void ClearToneLog() { Speaker.Log.clear(); }
 
 void Tone(int frequency, double ticks, CodeLocation where) {
   if (frequency < 0 || (frequency >= 1 && frequency <= 36) ||
       frequency > 32767 || ticks < 0 || std::lround(ticks) >= 65536)
     RaiseError(ErrorNumber::IllegalFunctionCall, where);
-  if (Speaker.Simulated) {
-    if (ticks > 0) ++Speaker.Started;
-    Speaker.Log.push_back({frequency, ticks});
+  if (ToneClockSimulated()) {
+    if (ticks > 0) ++ToneTimes.Started;
+    RecordTone({frequency, ticks});
     return;
   }
   // The previous tone must finish first; the screen is drawn before the
@@ -74,7 +46,7 @@ void Tone(int frequency, double ticks, CodeLocation where) {
   if (ToneSounding() && (LastKeyPasted() || TypedKeyWaiting())) return;
   if (ToneSounding()) {
     ActiveHost().Draw();
-    std::this_thread::sleep_until(Speaker.ToneEnds);
+    std::this_thread::sleep_until(ToneTimes.ToneEnds);
     ActiveHost().DoneWaiting();
   }
   if (ticks == 0) return;
@@ -82,25 +54,25 @@ void Tone(int frequency, double ticks, CodeLocation where) {
       std::chrono::duration<double>(ticks * SecondsPerTick));
   // The tone starts now: the host sounds it as it brings the terminal up
   // to date.
-  ++Speaker.Started;
-  Request(
+  ++ToneTimes.Started;
+  RequestSound(
       {frequency,
        std::chrono::duration_cast<std::chrono::milliseconds>(length).count()});
   // With no speaker to wait for, the tone is over as it starts.
-  if (!Speaker.Present) return;
+  if (!ToneTimes.Present) return;
   ActiveHost().Draw();
-  Speaker.ToneEnds = Clock::now() + length;
+  ToneTimes.ToneEnds = Clock::now() + length;
 }
 
 bool ToneSounding() {
-  return !Speaker.Simulated && Clock::now() < Speaker.ToneEnds;
+  return !ToneClockSimulated() && Clock::now() < ToneTimes.ToneEnds;
 }
 
-uint64_t TonesStarted() { return Speaker.Started; }
+uint64_t TonesStarted() { return ToneTimes.Started; }
 
 void UseSpeaker(bool present) {
-  Speaker.Present = present;
-  if (!present) Speaker.ToneEnds = {};
+  ToneTimes.Present = present;
+  if (!present) ToneTimes.ToneEnds = {};
 }
 
 void WarningTone() {
@@ -115,25 +87,11 @@ void WarningTone() {
 }
 
 void Beep() {
-  if (Speaker.Simulated) {
-    Speaker.Log.push_back({0, 0});
+  if (ToneClockSimulated()) {
+    RingBell(false);
     return;
   }
   // Refused keys of a paste, or with typed keys behind them, ring the
   // bell once a tick at the most.
   RingBell(LastKeyPasted() || TypedKeyWaiting());
-}
-
-void FullBufferBeep() {
-  if (Speaker.Simulated) {
-    Speaker.Log.push_back({0, 0});
-    return;
-  }
-  RingBell(true);
-}
-
-std::vector<SoundRequest> TakeSoundRequests() {
-  std::vector<SoundRequest> sounds;
-  sounds.swap(Speaker.Pending);
-  return sounds;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/pc/sound_requests.h"
 #include "console/run_error.h"
 
 // Frequency in hertz (37..32767), duration in clock ticks of 1/18.2 s
@@ -33,33 +34,8 @@ void WarningTone();
 // keys of a paste, or while typed keys wait, at most one a tick.
 void Beep();
 
-// The bell for a key the keyboard buffer had no room for, as the PC's
-// full buffer beeped: at most one a tick, however many are dropped.
-void FullBufferBeep();
-
-// What the speaker is asked to sound, kept until the host carries it out
-// when it next draws (host.h): a tone of Milliseconds, or the bell
-// (Frequency 0) of a refused key.
-struct SoundRequest {
-  int Frequency;
-  long Milliseconds;
-};
-
-// The requests not yet sounded, oldest first; the host takes them.
-std::vector<SoundRequest> TakeSoundRequests();
-
-struct ToneRecord {
-  int Frequency;  // 0 for a Beep
-  double Ticks;
-};
-
-// The speaker as at start-up: the real clock, none sounding, none
-// counted, a speaker present, no requests waiting (ResetConsole).
-void ResetSpeaker();
-
-// Tests replace the clock: with a simulated clock no call sleeps, and
-// every tone and beep is recorded in ToneLog.  Either way the tones
-// start afresh, as ResetSpeaker leaves them.
+// The speaker as at start-up (ResetConsole): none sounding, none
+// counted, a speaker present, no requests waiting.  Tests pick the
+// simulated clock: then no call sleeps, and every tone and beep is
+// recorded in ToneLog (sound_requests.h).
 void UseSimulatedToneClock(bool simulated);
-const std::vector<ToneRecord>& ToneLog();
-void ClearToneLog();

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <utility>
 
+#include "console/retry_interrupted.h"
 #include "console/write_all.h"
 
 namespace {
@@ -290,16 +291,19 @@ BackgroundAnswers AskDefaultBackground(int inFd, int outFd, int waitMs) {
   const Clock::time_point deadline =
       Clock::now() + std::chrono::milliseconds(waitMs);
   while (!answers.DeviceAnswered) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - Clock::now());
-    if (left.count() <= 0) break;
     pollfd in{inFd, POLLIN, 0};
-    int ready = poll(&in, 1, static_cast<int>(left.count()));
-    if (ready < 0 && errno == EINTR) continue;
+    // A wait a signal cuts short goes on to the same deadline.
+    int ready = RetryInterrupted([&] {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - Clock::now());
+      return left.count() > 0 ? poll(&in, 1, static_cast<int>(left.count()))
+                              : 0;
+    });
     if (ready <= 0 || (in.revents & POLLIN) == 0) break;
     char buffer[256];
-    ssize_t got = read(inFd, buffer, sizeof buffer);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    ssize_t got =
+        RetryInterrupted([&] { return read(inFd, buffer, sizeof buffer); });
+    if (got < 0 && errno == EAGAIN) continue;
     if (got <= 0) break;
     ScanAnswers(answers, std::string_view(buffer, static_cast<size_t>(got)));
   }

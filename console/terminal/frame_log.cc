@@ -9,15 +9,23 @@ namespace {
 
 constexpr char Magic[4] = {'R', 'P', 'F', '2'};
 
+// The log, opened at the first record, in one place.
+struct FrameLogState {
+  bool Opened = false;
+  FILE* File = nullptr;  // none when RUNPLOT_FRAME_LOG names no file
+  // The model's scroll count at the last wait's record: the terminal
+  // layer counts scrolls since it drew, the log since its last record.
+  int ScrollsAtLastWait = 0;
+};
+FrameLogState FrameLog;
+
 FILE* LogFile() {
-  static bool opened = false;
-  static FILE* file = nullptr;
-  if (!opened) {
-    opened = true;
+  if (!FrameLog.Opened) {
+    FrameLog.Opened = true;
     if (const char* path = std::getenv("RUNPLOT_FRAME_LOG"); path && *path)
-      file = std::fopen(path, "wb");
+      FrameLog.File = std::fopen(path, "wb");
   }
-  return file;
+  return FrameLog.File;
 }
 
 }  // namespace
@@ -29,11 +37,11 @@ bool RecordFrame(FrameCause cause) {
   // scrolls since the previous record (a clear resets the count).  A
   // working or blocking frame is drawn right after it is recorded, which
   // starts the count again.
-  static int lastScrolls = 0;
-  ScreenModel model = Screen;
-  model.Scrolls = Screen.Scrolls >= lastScrolls ? Screen.Scrolls - lastScrolls
-                                                : Screen.Scrolls;
-  lastScrolls = cause == FrameCause::Wait ? Screen.Scrolls : 0;
+  ScreenModel model = ScreenContents();
+  int& last = FrameLog.ScrollsAtLastWait;
+  int scrolls = model.Scrolls;
+  model.Scrolls = scrolls >= last ? scrolls - last : scrolls;
+  last = cause == FrameCause::Wait ? scrolls : 0;
   uint64_t keys = KeysDelivered();
   std::fwrite(Magic, 1, sizeof Magic, file);
   std::fwrite(&keys, sizeof keys, 1, file);

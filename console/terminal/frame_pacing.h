@@ -1,7 +1,7 @@
 // When to draw while the program works.
 //
 // Frames are drawn before a wait, a tone or a child program; long work
-// in between asks DrawIfDue (terminal.h), which draws only when the
+// in between asks DrawFrameIfDue (terminal.h), which draws only when the
 // model changed and the terminal is older than FrameIntervalNs, so that
 // progress shows at a bounded rate without slowing the work.  The clock
 // is CLOCK_MONOTONIC_COARSE, read without a system call and only while

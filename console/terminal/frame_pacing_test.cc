@@ -106,9 +106,9 @@ TEST_F(ScreenChangeTest, EveryOperationThatChangesTheModelCounts) {
       {"RowText", [] { (void)RowText(1); }, false},
   };
   for (const Case& c : cases) {
-    uint64_t before = Screen.Changes;
+    uint64_t before = ScreenContents().Changes;
     c.Operation();
-    EXPECT_EQ(Screen.Changes != before, c.Counts) << c.Name;
+    EXPECT_EQ(ScreenContents().Changes != before, c.Counts) << c.Name;
   }
 }
 

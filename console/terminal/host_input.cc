@@ -10,10 +10,8 @@
 #include <utility>
 
 #include "console/pc/key_codes.h"
-#include "console/pc/keyboard.h"
-#include "console/pc/tone.h"
-#include "console/run_error.h"
 #include "console/terminal/frame_pacing.h"
+#include "console/terminal/signals.h"
 #include "console/terminal/terminal.h"
 #include "console/terminal/terminfo_keys.h"
 
@@ -38,6 +36,9 @@ struct HostInput {
   int64_t LookedWhileWorking = 0;  // CoarseClockNs of the last look
   // Answers to the background query that come after its wait.
   LateAnswers Late;
+  // Keys the terminal sent before the input was attached, for the next
+  // call that hands keys over.
+  std::vector<HostKey> Early;
 };
 
 // How often long work looks at the terminal for Ctrl+C: often enough
@@ -47,7 +48,8 @@ constexpr int64_t WorkLookIntervalNs = 5'000'000;
 // A paste is one burst of bytes: this long without one and it is over.
 constexpr std::chrono::milliseconds PasteQuiet{500};
 
-HostInput Input;
+// Standard input as the key source.
+HostInput KeySource;
 
 std::chrono::milliseconds EscapeDelayFromEnvironment() {
   const char* text = std::getenv("ESCDELAY");
@@ -77,29 +79,30 @@ constexpr size_t PipeReadSize = 512;
 // Reads once from the input (which poll said is ready) and decodes.
 void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
   char buffer[std::max(TerminalReadSize, PipeReadSize)];
-  ssize_t count = read(Input.Fd, buffer,
-                       Input.IsTerminal ? TerminalReadSize : PipeReadSize);
+  ssize_t count = read(KeySource.Fd, buffer,
+                       KeySource.IsTerminal ? TerminalReadSize : PipeReadSize);
   if (count < 0) {
     if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) return;
-    Input.AtEnd = true;  // EIO: the terminal has gone
+    KeySource.AtEnd = true;  // EIO: the terminal has gone
   } else if (count == 0) {
     // A raw terminal may read nothing without being at its end (VMIN
     // 0); only a hang-up ends it.
-    if (!Input.IsTerminal || (readiness & POLLHUP) != 0) Input.AtEnd = true;
+    if (!KeySource.IsTerminal || (readiness & POLLHUP) != 0)
+      KeySource.AtEnd = true;
   } else {
     Clock::time_point now = Clock::now();
-    if (Input.Decoder.InPaste && now - Input.PendingSince >= PasteQuiet)
-      EndPaste(Input.Decoder);
+    if (KeySource.Decoder.InPaste && now - KeySource.PendingSince >= PasteQuiet)
+      EndPaste(KeySource.Decoder);
     std::string_view bytes(buffer, static_cast<size_t>(count));
-    if (Input.Late.Expected) {
-      Collect(keys, DecodeKeys(Input.Decoder,
-                               PassLateAnswers(Input.Late, bytes, now)));
+    if (KeySource.Late.Expected) {
+      Collect(keys, DecodeKeys(KeySource.Decoder,
+                               PassLateAnswers(KeySource.Late, bytes, now)));
     } else {
-      Collect(keys, DecodeKeys(Input.Decoder, bytes));
+      Collect(keys, DecodeKeys(KeySource.Decoder, bytes));
     }
-    Input.PendingSince = now;
+    KeySource.PendingSince = now;
   }
-  if (Input.AtEnd) Collect(keys, FlushKeyDecoder(Input.Decoder));
+  if (KeySource.AtEnd) Collect(keys, FlushKeyDecoder(KeySource.Decoder));
 }
 
 // Milliseconds left of the escape delay for the pending bytes; -1 when
@@ -107,11 +110,11 @@ void ReadOnce(std::vector<DecodedKey>& keys, short readiness) {
 // next bytes or its end).
 int EscapeTimeLeft() {
   // Bytes held as the possible start of a late answer wait as well.
-  int held = LateHoldLeftMs(Input.Late, Clock::now());
-  if (!DecoderWaiting(Input.Decoder) || !Input.IsTerminal) return held;
-  auto left =
-      Input.EscapeDelay - std::chrono::duration_cast<std::chrono::milliseconds>(
-                              Clock::now() - Input.PendingSince);
+  int held = LateHoldLeftMs(KeySource.Late, Clock::now());
+  if (!DecoderWaiting(KeySource.Decoder) || !KeySource.IsTerminal) return held;
+  auto left = KeySource.EscapeDelay -
+              std::chrono::duration_cast<std::chrono::milliseconds>(
+                  Clock::now() - KeySource.PendingSince);
   int escape = left.count() > 0 ? static_cast<int>(left.count()) : 0;
   return held >= 0 ? std::min(held, escape) : escape;
 }
@@ -122,8 +125,9 @@ int EscapeTimeLeft() {
 bool PollOnce(std::vector<DecodedKey>& keys, int timeoutMs, int workFd = -1,
               bool* workDone = nullptr) {
   // Piped input is not read while work goes on: it was not typed ahead.
-  int inputFd =
-      workFd < 0 || (Input.IsTerminal && !Input.AtEnd) ? Input.Fd : -1;
+  int inputFd = workFd < 0 || (KeySource.IsTerminal && !KeySource.AtEnd)
+                    ? KeySource.Fd
+                    : -1;
   pollfd fds[3] = {
       {inputFd, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}, {workFd, POLLIN, 0}};
   int ready = poll(fds, workFd >= 0 ? 3 : 2, timeoutMs);
@@ -134,36 +138,44 @@ bool PollOnce(std::vector<DecodedKey>& keys, int timeoutMs, int workFd = -1,
     ReadOnce(keys, fds[0].revents);
     return true;
   }
-  if (LateHoldLeftMs(Input.Late, Clock::now()) == 0) {
-    Collect(keys, DecodeKeys(Input.Decoder, ReleaseLateHeld(Input.Late)));
-    Input.PendingSince = Clock::now();
+  if (LateHoldLeftMs(KeySource.Late, Clock::now()) == 0) {
+    Collect(keys,
+            DecodeKeys(KeySource.Decoder, ReleaseLateHeld(KeySource.Late)));
+    KeySource.PendingSince = Clock::now();
     return false;
   }
-  if (EscapeTimeLeft() == 0) Collect(keys, FlushKeyDecoder(Input.Decoder));
+  if (EscapeTimeLeft() == 0) Collect(keys, FlushKeyDecoder(KeySource.Decoder));
   return false;
 }
 
-// Hands decoded keys to the keyboard buffer: a terminal's through its
-// bound, which drops a flood's keys with the bell, a pipe's all of
-// them.  True when one was kept.
-bool Deliver(const std::vector<DecodedKey>& keys) {
-  bool kept = false;
+// A record of what came, starting with the keys sent before the input
+// was attached.
+HostKeys Arrival() {
+  HostKeys came;
+  came.Keys = std::exchange(KeySource.Early, {});
+  return came;
+}
+
+// Adds decoded keys to what came: a terminal's as typed (the keyboard
+// bounds them), a pipe's as not.  While work goes on, Ctrl+C is set
+// apart.  True when one was added.
+bool Add(HostKeys& came, const std::vector<DecodedKey>& keys) {
+  bool added = false;
   for (const DecodedKey& key : keys) {
     if (key.Key.empty()) continue;
-    if (Input.Working && key.Key == Keys::CtrlC) {
-      Input.BreakTyped = true;
+    if (KeySource.Working && key.Key == Keys::CtrlC) {
+      KeySource.BreakTyped = true;
       continue;
     }
-    if (Input.IsTerminal) {
-      bool offered = OfferTerminalKey(key.Key, key.Pasted);
-      if (!offered) FullBufferBeep();
-      kept |= offered;
-    } else {
-      QueueKey(key.Key);
-      kept = true;
+    if (KeySource.IsTerminal && came.Keys.size() >= KeyBufferLimit) {
+      ++came.TypedPastLimit;
+      continue;
     }
+    came.Keys.emplace_back(key.Key, KeySource.IsTerminal && key.Pasted,
+                           KeySource.IsTerminal);
+    added = true;
   }
-  return kept;
+  return added;
 }
 
 // Reads of what a terminal has sent, at most, before the program goes
@@ -172,127 +184,134 @@ bool Deliver(const std::vector<DecodedKey>& keys) {
 constexpr int MaxReadsAtOnce = 64;
 
 // Everything the terminal has sent so far, without blocking.
-bool TakeTerminalKeys() {
-  bool kept = false;
-  for (int reads = 0; reads < MaxReadsAtOnce && !Input.AtEnd; ++reads) {
+bool TakeTerminalKeys(HostKeys& came) {
+  bool added = false;
+  for (int reads = 0; reads < MaxReadsAtOnce && !KeySource.AtEnd; ++reads) {
     std::vector<DecodedKey> keys;
     bool read = PollOnce(keys, 0);
-    kept |= Deliver(keys);
+    added |= Add(came, keys);
     if (!read) break;
   }
-  return kept;
+  return added;
 }
 
 // One wait for the input; true when it made a key.
-bool WaitOnce(int timeoutMs) {
+bool WaitOnce(HostKeys& came, int timeoutMs) {
   std::vector<DecodedKey> keys;
   PollOnce(keys, timeoutMs);
-  return Deliver(keys);
+  return Add(came, keys);
 }
 
 // A pipe is read only when the buffer is empty, one read at a time.
-bool FetchPipedKeys(bool wait) {
-  if (KeysWaiting() > 0) return true;
-  if (Input.AtEnd) return false;
-  if (WaitOnce(0)) return true;
-  if (!wait) return !Input.AtEnd;
-  DrawScreen();
-  while (!Input.AtEnd) {
-    if (WaitOnce(-1)) return true;
+HostKeys ReadPipedKeys(bool wait, bool bufferEmpty) {
+  HostKeys came = Arrival();
+  if (!bufferEmpty) return came;
+  if (!KeySource.AtEnd && !WaitOnce(came, 0) && wait) {
+    DrawScreen();
+    while (!KeySource.AtEnd && !WaitOnce(came, -1)) {
+    }
   }
-  return false;
+  came.Ended = KeySource.AtEnd;
+  return came;
 }
 
-// The terminal's keys taken in while work goes on, Ctrl+C set apart.
-bool TakeKeysWhileWorking() {
-  Input.Working = true;
-  TakeTerminalKeys();
-  Input.Working = false;
-  return std::exchange(Input.BreakTyped, false);
+// The terminal's keys taken in while work goes on, Ctrl+C set apart;
+// true when it came.
+bool TakeKeysWhileWorking(HostKeys& came) {
+  KeySource.Working = true;
+  TakeTerminalKeys(came);
+  KeySource.Working = false;
+  return std::exchange(KeySource.BreakTyped, false);
 }
 
 }  // namespace
 
 void AttachHostInput(int fd, bool isTerminal) {
-  Input = HostInput{};
-  Input.Fd = fd;
-  Input.Attached = true;
-  Input.IsTerminal = isTerminal;
-  Input.Decoder = MakeHostKeyDecoder(!isTerminal);
-  Input.EscapeDelay = EscapeDelayFromEnvironment();
+  KeySource = HostInput{};
+  KeySource.Fd = fd;
+  KeySource.Attached = true;
+  KeySource.IsTerminal = isTerminal;
+  KeySource.Decoder = MakeHostKeyDecoder(!isTerminal);
+  KeySource.EscapeDelay = EscapeDelayFromEnvironment();
 }
 
-void DetachHostInput() { Input = HostInput{}; }
+void DetachHostInput() { KeySource = HostInput{}; }
 
 void TakeEarlyInput(std::string_view bytes) {
-  if (!Input.Attached || bytes.empty()) return;
-  std::vector<DecodedKey> keys = DecodeKeys(Input.Decoder, bytes);
-  Input.PendingSince = Clock::now();
-  Deliver(keys);
+  if (!KeySource.Attached || bytes.empty()) return;
+  std::vector<DecodedKey> keys = DecodeKeys(KeySource.Decoder, bytes);
+  KeySource.PendingSince = Clock::now();
+  HostKeys early;
+  Add(early, keys);
+  KeySource.Early = std::move(early.Keys);
 }
 
 void AwaitLateAnswers(const LateAnswers& late) {
-  if (Input.Attached && Input.IsTerminal) Input.Late = late;
+  if (KeySource.Attached && KeySource.IsTerminal) KeySource.Late = late;
 }
 
 std::vector<DecodedKey> WaitDecodedKeys() {
   std::vector<DecodedKey> keys;
-  if (!Input.Attached) return keys;
-  while (keys.empty() && !Input.AtEnd) PollOnce(keys, EscapeTimeLeft());
+  if (!KeySource.Attached) return keys;
+  while (keys.empty() && !KeySource.AtEnd) PollOnce(keys, EscapeTimeLeft());
   return keys;
 }
 
-void FetchTypedAhead() {
-  if (Input.Attached && Input.IsTerminal) TakeTerminalKeys();
+HostKeys ReadTypedAhead() {
+  HostKeys came = Arrival();
+  if (KeySource.Attached && KeySource.IsTerminal) TakeTerminalKeys(came);
+  return came;
 }
 
-bool FetchHostKeys(bool wait) {
-  if (!Input.Attached) return false;
-  if (!Input.IsTerminal) return FetchPipedKeys(wait);
-  bool kept = TakeTerminalKeys();
-  if (!wait) return kept || !Input.AtEnd;
-  if (!kept) DrawScreen();
-  while (!kept) {
-    if (Input.AtEnd) return false;
-    kept = WaitOnce(EscapeTimeLeft());
+HostKeys ReadHostKeys(bool wait, bool bufferEmpty) {
+  if (!KeySource.Attached) {
+    HostKeys none;
+    none.Ended = true;
+    return none;
   }
-  return true;
+  if (!KeySource.IsTerminal) return ReadPipedKeys(wait, bufferEmpty);
+  HostKeys came = Arrival();
+  bool kept = TakeTerminalKeys(came) || !came.Keys.empty();
+  if (wait && !kept) {
+    DrawScreen();
+    while (!kept && !KeySource.AtEnd) kept = WaitOnce(came, EscapeTimeLeft());
+  }
+  came.Ended = KeySource.AtEnd;
+  return came;
 }
 
-bool BreakTypedWhileWorking(bool now) {
-  if (!Input.Attached || !Input.IsTerminal || Input.AtEnd) return false;
+KeysWhileWorking LookWhileWorking(bool now) {
+  KeysWhileWorking look;
+  look.Came = Arrival();
+  if (!KeySource.Attached || !KeySource.IsTerminal || KeySource.AtEnd)
+    return look;
   int64_t clock = CoarseClockNs();
-  if (!now && clock - Input.LookedWhileWorking < WorkLookIntervalNs)
-    return false;
-  Input.LookedWhileWorking = clock;
-  bool breakTyped = TakeKeysWhileWorking();
-  return TakeTypedBreak() || breakTyped;
+  if (!now && clock - KeySource.LookedWhileWorking < WorkLookIntervalNs)
+    return look;
+  KeySource.LookedWhileWorking = clock;
+  look.Looked = true;
+  look.BreakTyped = TakeKeysWhileWorking(look.Came);
+  return look;
 }
 
-void DrawWhileWorking() {
-  DrawIfDue();
-  if (BreakTypedWhileWorking(false)) RaiseBreak();
-}
-
-bool AwaitWork(int fd) {
-  if (TakeTypedBreak()) return false;
-  for (;;) {
-    bool done = false;
-    std::vector<DecodedKey> keys;
-    // The wait wakes at least once a frame interval to draw what is due.
-    int timeoutMs = static_cast<int>(FrameIntervalNs / 1'000'000);
-    int escape = EscapeTimeLeft();
-    if (escape >= 0) timeoutMs = std::min(timeoutMs, escape);
-    bool read = PollOnce(keys, timeoutMs, fd, &done);
-    Input.Working = true;
-    Deliver(keys);
-    Input.Working = false;
-    // Whatever else the terminal has sent comes in with it, so that a
-    // Ctrl+C behind a flood is seen as soon as one that comes alone.
-    bool breakTyped = std::exchange(Input.BreakTyped, false);
-    if (read && !breakTyped) breakTyped = TakeKeysWhileWorking();
-    if (breakTyped) return false;
-    if (done) return true;
-    DrawIfDue();
-  }
+KeysWhileWorking WaitOnWork(int fd) {
+  KeysWhileWorking look;
+  look.Came = Arrival();
+  // Keys sent before the input was attached come first, before a wait.
+  if (!look.Came.Keys.empty()) return look;
+  // The wait wakes at least once a frame interval to draw what is due.
+  int timeoutMs = static_cast<int>(FrameIntervalNs / 1'000'000);
+  int escape = EscapeTimeLeft();
+  if (escape >= 0) timeoutMs = std::min(timeoutMs, escape);
+  std::vector<DecodedKey> keys;
+  bool read = PollOnce(keys, timeoutMs, fd, &look.WorkDone);
+  KeySource.Working = true;
+  Add(look.Came, keys);
+  KeySource.Working = false;
+  // Whatever else the terminal has sent comes in with it, so that a
+  // Ctrl+C behind a flood is seen as soon as one that comes alone.
+  look.BreakTyped = std::exchange(KeySource.BreakTyped, false);
+  if (read && !look.BreakTyped)
+    look.BreakTyped = TakeKeysWhileWorking(look.Came);
+  return look;
 }

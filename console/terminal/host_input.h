@@ -1,10 +1,12 @@
 // Keys from the host: the terminal or a pipe on standard input, decoded
-// into key texts (key_decoder.h) and moved into the keyboard buffer.
+// into key texts (key_decoder.h) and handed over as they came (host.h's
+// HostKeys); the PC model's keyboard takes them, with its bound.
 #pragma once
 
 #include <string_view>
 #include <vector>
 
+#include "console/host.h"
 #include "console/terminal/background_query.h"
 #include "console/terminal/key_decoder.h"
 
@@ -14,33 +16,28 @@
 void AttachHostInput(int fd, bool isTerminal);
 void DetachHostInput();
 
-// Moves keys into the keyboard buffer: every key the terminal has sent
-// (the buffer's bound drops what does not fit), or, from a pipe, the
-// next bytes once the buffer has run empty, so that a pipe that never
-// ends costs no memory.  With wait, draws first and blocks in poll()
-// until a key has come.  False when no key can come any more: nothing
-// attached, or piped input used up.
-bool FetchHostKeys(bool wait);
+// ConsoleHost::FetchKeys: every key the terminal has sent, or, from a
+// pipe, the next bytes' keys once the keyboard buffer has run empty, so
+// that a pipe that never ends costs no memory.  With wait, draws first
+// and blocks in poll() until a key has come.  Ended when no key can come
+// any more: nothing attached, the terminal gone or piped input used up.
+HostKeys ReadHostKeys(bool wait, bool bufferEmpty);
 
-// The keys a terminal has already sent, without waiting; a pipe is not
-// read.
-void FetchTypedAhead();
+// ConsoleHost::FetchTypedAhead: the keys a terminal has already sent,
+// without waiting; a pipe is not read.
+HostKeys ReadTypedAhead();
 
-// While a stage works (host.h, BreakTyped): the keys the terminal has
-// sent, Ctrl+C set apart; true when it came.  Unless now, at most every
-// few milliseconds.
-bool BreakTypedWhileWorking(bool now);
+// ConsoleHost::TypedWhileWorking: the keys the terminal has sent, Ctrl+C
+// set apart.  Unless now, looks at most every few milliseconds.
+KeysWhileWorking LookWhileWorking(bool now);
 
-// The host's DrawIfDue for long work: draws when due, and raises *Break*
-// when Ctrl+C was typed meanwhile.
-void DrawWhileWorking();
-
-// The host's AwaitWork (host.h): waits for fd, drawing and taking keys
-// meanwhile; false once Ctrl+C is typed.
-bool AwaitWork(int fd);
+// ConsoleHost::AwaitWork: one wait for fd, the input or the next frame
+// interval, with the keys taken meanwhile.
+KeysWhileWorking WaitOnWork(int fd);
 
 // Bytes the terminal sent before the input was attached (while the host
-// asked the terminal something): keys as if they had just been read.
+// asked the terminal something): keys as if they had just been read,
+// handed over by the next of the calls above.
 void TakeEarlyInput(std::string_view bytes);
 
 // The terminal may still answer the background query: its bytes pass

@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "console/pc/console_reset.h"
 #include "console/pc/key_codes.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
-#include "console/terminal/terminal.h"
+#include "console/terminal/terminal_host.h"
 
 namespace {
 
@@ -21,14 +22,12 @@ namespace {
 class HostInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetKeyboard();
-    InstallHost(&TerminalHost());
+    ResetConsole({.Host = &TerminalHost(), .SimulatedTones = true});
     ASSERT_EQ(pipe(Fds), 0);
   }
   void TearDown() override {
-    InstallHost(nullptr);
+    ResetConsole();
     DetachHostInput();
-    ResetKeyboard();
     unsetenv("ESCDELAY");
     close(Fds[0]);
     if (Fds[1] >= 0) close(Fds[1]);
@@ -52,8 +51,8 @@ class HostInputTest : public ::testing::Test {
 
 TEST_F(HostInputTest, NothingAttachedMeansNoKeysCanCome) {
   DetachHostInput();
-  EXPECT_FALSE(FetchHostKeys(false));
-  EXPECT_FALSE(FetchHostKeys(true));
+  EXPECT_FALSE(TakeKeysFromHost(false));
+  EXPECT_FALSE(TakeKeysFromHost(true));
   EXPECT_EQ(PollKey(), "");
 }
 
@@ -84,20 +83,20 @@ TEST_F(HostInputTest, PipedInputEndsWithError62WhenUsedUp) {
   } catch (const RunTimeError& error) {
     EXPECT_EQ(error.Code, 62);
   }
-  EXPECT_FALSE(FetchHostKeys(false));
+  EXPECT_FALSE(TakeKeysFromHost(false));
 }
 
 TEST_F(HostInputTest, TerminalEscIsReportedAfterTheEscapeDelay) {
   setenv("ESCDELAY", "5", 1);
   AttachHostInput(Fds[0], true);
   Send("\x1b");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_EQ(TakeKeys(), std::vector<std::string>{Keys::Esc});
   // The rest of a sequence that comes in time still makes the key.
   Send("\x1b[");
   EXPECT_EQ(PollKey(), "");
   Send("B\x1bq");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_EQ(TakeKeys(),
             (std::vector<std::string>{Keys::Down, ExtendedKey(16)}));
 }
@@ -112,21 +111,21 @@ TEST_F(HostInputTest, LateBackgroundAnswerIsNoKeys) {
   late.Expected = true;
   AwaitLateAnswers(late);
   Send("a\x1b]11;rgb:00");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_EQ(TakeKeys(), std::vector<std::string>{"a"});
   std::this_thread::sleep_for(
       std::chrono::milliseconds(LateAnswerQuietMs + 20));
   Send("b\x1b");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_EQ(TakeKeys(), std::vector<std::string>{"b"});
   auto start = std::chrono::steady_clock::now();
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_GE(std::chrono::steady_clock::now() - start,
             std::chrono::milliseconds(LateAnswerQuietMs - 20));
   EXPECT_EQ(TakeKeys(), std::vector<std::string>{Keys::Esc});
   // Once the DA1 answer has come, ESC ] is a key sequence again.
   Send("\x1b[?6c\x1b]11;rgb:0/0/0\ac");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_EQ(TakeKeys(), std::vector<std::string>{"c"});
 }
 
@@ -138,7 +137,7 @@ TEST_F(HostInputTest, UnknownSequencesDoNotEndTheWait) {
   EXPECT_EQ(keys[0].Key, "");
   EXPECT_EQ(keys[0].Bytes, "\x1b[99z");
   Send("\x1b[99zQ");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_EQ(TakeKeys(), std::vector<std::string>{"Q"});
 }
 
@@ -175,7 +174,7 @@ TEST_F(HostInputTest, ATerminalKeepsEveryKeyUpToTheLimit) {
   std::string pasted;
   for (int i = 0; i < 1000; ++i) pasted += "NAME\r";
   Send(held + "\x1b[200~" + pasted + "\x1b[201~x");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   std::vector<std::string> keys = TakeKeys();
   ASSERT_EQ(keys.size(), 100u + 5000u + 1u);
   EXPECT_EQ(keys[99], Keys::Up);
@@ -189,8 +188,8 @@ TEST_F(HostInputTest, ATerminalKeepsEveryKeyUpToTheLimit) {
   std::string typed;
   for (size_t i = 0; i < flood; ++i) typed += static_cast<char>('a' + i % 26);
   Send(typed);
-  FetchHostKeys(false);
-  FetchHostKeys(false);
+  TakeKeysFromHost(false);
+  TakeKeysFromHost(false);
   double ticks =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started)
           .count() *
@@ -205,21 +204,34 @@ TEST_F(HostInputTest, ATerminalKeepsEveryKeyUpToTheLimit) {
   UseSimulatedToneClock(true);
 }
 
+// However far a flood runs past the buffer, every key it drops is refused
+// with the bell: those the buffer had no room for and those past what
+// one hand-over lists alike.
+TEST_F(HostInputTest, EveryDroppedKeyOfAFloodRingsTheBell) {
+  AttachHostInput(Fds[0], true);
+  QueueKey("q");
+  const size_t flood = KeyBufferLimit + 3000;
+  Send(std::string(flood, 'k'));
+  EXPECT_TRUE(TakeKeysFromHost(false));
+  EXPECT_EQ(KeysWaiting(), KeyBufferLimit);
+  EXPECT_EQ(ToneLog().size(), flood - (KeyBufferLimit - 1));
+}
+
 // A paste whose end marker never comes is over once the terminal has
 // been quiet for half a second: the keys after it act again.
 TEST_F(HostInputTest, AnUnterminatedPasteEndsWhenTheTerminalGoesQuiet) {
   AttachHostInput(Fds[0], true);
   Send("\x1b[200~AB");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_EQ(TakeKeys(), (std::vector<std::string>{"A", "B"}));
   EXPECT_TRUE(LastKeyPasted());
   // Soon after, an F10 is still part of the paste and no key.
   Send("\x1b[21~C");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_EQ(TakeKeys(), (std::vector<std::string>{"[", "2", "1", "~", "C"}));
   std::this_thread::sleep_for(std::chrono::milliseconds(600));
   Send("\x1b[21~D");
-  EXPECT_TRUE(FetchHostKeys(true));
+  EXPECT_TRUE(TakeKeysFromHost(true));
   EXPECT_EQ(TakeKeys(), (std::vector<std::string>{Keys::F10, "D"}));
   EXPECT_FALSE(LastKeyPasted());
 }

@@ -8,7 +8,7 @@
 #include "console/dos/shell.h"
 #include "console/run_error.h"
 #include "console/terminal/signals.h"
-#include "console/terminal/terminal.h"
+#include "console/terminal/terminal_host.h"
 #include "testutil/dos_fixture.h"
 #include "testutil/shell_lines.h"
 

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/pc/keyboard.h"
+#include "console/pc/key_codes.h"
 #include "console/terminal/locale_codeset.h"
 
 struct DecodedKey {

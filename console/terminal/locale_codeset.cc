@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <mutex>
 
 #include "console/pc/cp437.h"
 
@@ -91,16 +92,27 @@ std::string Cp437ToLocaleText(std::string_view cp437Text,
   return text;
 }
 
+namespace {
+
+// The user's character set, read once, at the first question.
+struct UserLocaleState {
+  std::once_flag Read;
+  LocaleCharset Charset;
+};
+UserLocaleState UserLocale;
+
+}  // namespace
+
 const LocaleCharset& UserCharset() {
-  static const LocaleCharset charset = [] {
+  std::call_once(UserLocale.Read, [] {
     const char* previous = setlocale(LC_CTYPE, nullptr);
     std::string keep = previous ? previous : "C";
     setlocale(LC_CTYPE, "");
     std::string codeset = nl_langinfo(CODESET);
     setlocale(LC_CTYPE, keep.c_str());
-    return CharsetNamed(codeset);
-  }();
-  return charset;
+    UserLocale.Charset = CharsetNamed(codeset);
+  });
+  return UserLocale.Charset;
 }
 
 bool LocaleIsUtf8() { return UserCharset().Utf8; }

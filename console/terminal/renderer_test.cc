@@ -227,8 +227,8 @@ class RendererTest : public DosTest {
 
   // Renders the model, replays the bytes and returns them.
   std::string Frame() {
-    std::string bytes = RenderFrame(*Shown, Screen, Caps);
-    Screen.Scrolls = 0;
+    std::string bytes = RenderFrame(*Shown, ScreenContents(), Caps);
+    ScrollsDrawn();
     Term.Feed(bytes);
     return bytes;
   }
@@ -240,7 +240,7 @@ class RendererTest : public DosTest {
     if (rows < 0) rows = std::min(ScreenRows, Term.Rows);
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < std::min(ScreenColumns, Term.Columns); ++c) {
-        const Cell& cell = Screen.Cells[r][c];
+        const Cell& cell = ScreenContents().Cells[r][c];
         const EmulatedCell& shown = Term.Grid[r][c];
         SCOPED_TRACE("row " + std::to_string(r + 1) + " column " +
                      std::to_string(c + 1));
@@ -302,8 +302,8 @@ TEST_F(RendererTest, FirstFrameAndEditsShowTheModel) {
   WriteText("wrap", true);
   Frame();
   ExpectTerminalShowsModel();
-  EXPECT_EQ(Term.Row + 1, Screen.Row);
-  EXPECT_EQ(Term.Column + 1, Screen.Column);
+  EXPECT_EQ(Term.Row + 1, ScreenContents().Row);
+  EXPECT_EQ(Term.Column + 1, ScreenContents().Column);
 }
 
 TEST_F(RendererTest, TypingOneCharacterIntoAFullScreenIsCheap) {
@@ -391,7 +391,7 @@ TEST_F(RendererTest, WithoutUtf8BoxesUseTheLineDrawingSet) {
   Caps = ReadTerminalCaps("xterm-256color", CharsetNamed("ANSI_X3.4-1968"));
   LocateCursor(1, 1);
   WriteText("\xD5\xCD\xB8 \x82t\xE9", false);
-  std::string bytes = RenderFrame(*Shown, Screen, Caps);
+  std::string bytes = RenderFrame(*Shown, ScreenContents(), Caps);
   EXPECT_NE(bytes.find(Caps.AcsOn + "lqk"), std::string::npos) << bytes;
   EXPECT_NE(bytes.find(Caps.AcsOff + "etT"), std::string::npos);
   for (char c : bytes) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
@@ -402,12 +402,12 @@ TEST_F(RendererTest, BrightColoursAreBoldOnAnEightColourTerminal) {
   SetColors(15, 0);
   LocateCursor(1, 1);
   WriteText("x", false);
-  std::string bytes = RenderFrame(*Shown, Screen, Caps);
+  std::string bytes = RenderFrame(*Shown, ScreenContents(), Caps);
   EXPECT_NE(bytes.find(Caps.Bold), std::string::npos);
   EXPECT_EQ(bytes.find("\x1b[97m"), std::string::npos);
   Caps.Colors = 16;
   Shown = std::make_unique<ShownState>();
-  bytes = RenderFrame(*Shown, Screen, Caps);
+  bytes = RenderFrame(*Shown, ScreenContents(), Caps);
   EXPECT_NE(bytes.find("\x1b[97m"), std::string::npos);
 }
 
@@ -627,8 +627,9 @@ void RandomScreens(RendererTest& test) {
       if (next(2))
         for (char& c : text)
           if (next(3)) c = static_cast<char>('a' + next(26));
-      if (Screen.Row == 25)
-        text.resize(std::min<size_t>(text.size(), 81 - Screen.Column - 1));
+      if (ScreenContents().Row == 25)
+        text.resize(
+            std::min<size_t>(text.size(), 81 - ScreenContents().Column - 1));
       WriteGlyphs(text);
     }
     if (next(5) == 0) {
@@ -703,7 +704,7 @@ TEST_F(RendererTest, EightBitLocaleShowsTheGlyphsItsSetHas) {
   Caps = ReadTerminalCaps("xterm-256color", CharsetNamed("ISO-8859-1"));
   LocateCursor(1, 1);
   WriteText("\x82\x84\xE1\xF8 \xCD\x01", false);
-  std::string bytes = RenderFrame(*Shown, Screen, Caps);
+  std::string bytes = RenderFrame(*Shown, ScreenContents(), Caps);
   EXPECT_NE(
       bytes.find("\xE9\xE4\xDF\xB0 " + Caps.AcsOn + "q" + Caps.AcsOff + "?"),
       std::string::npos)
@@ -783,22 +784,25 @@ TEST(PlainScreenText, CodesZeroAnd255CountAsBlanks) {
   WriteGlyphs(std::string("ab\xFF\xFF\x00\xFF", 6));
   LocateCursor(4, 1);
   WriteGlyphs(std::string(80, '\xFF'));
-  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "\nab\n");
-  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ANSI_X3.4-1968")), "\nab\n");
-  EXPECT_EQ(LastDrawnRow(Screen), 2);
+  EXPECT_EQ(PlainScreenText(ScreenContents(), CharsetNamed("UTF-8")), "\nab\n");
+  EXPECT_EQ(PlainScreenText(ScreenContents(), CharsetNamed("ANSI_X3.4-1968")),
+            "\nab\n");
+  EXPECT_EQ(LastDrawnRow(ScreenContents()), 2);
   // A 255 inside a row stays, as a blank.
   LocateCursor(2, 3);
   WriteGlyphs(
       "\xFF"
       "c");
-  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "\nab c\n");
+  EXPECT_EQ(PlainScreenText(ScreenContents(), CharsetNamed("UTF-8")),
+            "\nab c\n");
 }
 
 TEST(PlainScreenText, InAnEightBitLocaleItsOwnGlyphs) {
   ResetScreen();
   LocateCursor(1, 1);
   WriteGlyphs("\x82t\xE9 \xCD\xFF");
-  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ISO-8859-1")), "\xE9tT =\n");
+  EXPECT_EQ(PlainScreenText(ScreenContents(), CharsetNamed("ISO-8859-1")),
+            "\xE9tT =\n");
 }
 
 TEST(PlainScreenText, RowsWithoutTrailingBlanks) {
@@ -807,15 +811,15 @@ TEST(PlainScreenText, RowsWithoutTrailingBlanks) {
   WriteText("\xD5\xCD\xB8 title   ", false);
   LocateCursor(3, 5);
   WriteGlyphs(std::string("\x1b\x00x", 3));
-  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")),
+  EXPECT_EQ(PlainScreenText(ScreenContents(), CharsetNamed("UTF-8")),
             "\xE2\x95\x92\xE2\x95\x90\xE2\x95\x95 title\n\n"
             "    \xE2\x86\x90 x\n");
-  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("ANSI_X3.4-1968")),
+  EXPECT_EQ(PlainScreenText(ScreenContents(), CharsetNamed("ANSI_X3.4-1968")),
             "+=+ title\n\n    < x\n");
-  EXPECT_EQ(LastDrawnRow(Screen), 3);
+  EXPECT_EQ(LastDrawnRow(ScreenContents()), 3);
   ResetScreen();
-  EXPECT_EQ(PlainScreenText(Screen, CharsetNamed("UTF-8")), "");
-  EXPECT_EQ(LastDrawnRow(Screen), 0);
+  EXPECT_EQ(PlainScreenText(ScreenContents(), CharsetNamed("UTF-8")), "");
+  EXPECT_EQ(LastDrawnRow(ScreenContents()), 0);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 #include "console/dos/channels.h"
 #include "console/retry_interrupted.h"
-#include "console/terminal/terminal.h"
 #include "console/write_all.h"
 
 namespace {

@@ -58,3 +58,8 @@ struct PendingSignals {
   bool Resized = false;    // SIGWINCH
 };
 PendingSignals TakePendingSignals();
+
+// Readable when a signal (SIGWINCH, SIGCONT, ...) needs handling: the
+// key reader polls it beside standard input and then calls
+// HandlePendingSignals (terminal.h).  -1 before InstallSignalHandlers.
+int SignalWakeFd();

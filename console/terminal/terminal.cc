@@ -22,7 +22,6 @@
 #include "console/terminal/background_query.h"
 #include "console/terminal/frame_log.h"
 #include "console/terminal/frame_pacing.h"
-#include "console/terminal/host_input.h"
 #include "console/terminal/locale_codeset.h"
 #include "console/terminal/mode_defaults.h"
 #include "console/terminal/renderer.h"
@@ -33,7 +32,7 @@
 namespace {
 
 // Everything the host knows about the terminal, in one place.
-struct HostState {
+struct TerminalState {
   bool Started = false;
   bool InputIsTerminal = false;
   // The screen is drawn on a terminal: standard output, or, when only
@@ -62,16 +61,18 @@ struct HostState {
   FramePacer Pacer;
   bool Pacing = true;
 };
-HostState Host;
+TerminalState UserTerminal;
 
 // Where the screen is drawn.
-int ScreenFd() { return Host.ScreenFd >= 0 ? Host.ScreenFd : STDOUT_FILENO; }
+int ScreenFd() {
+  return UserTerminal.ScreenFd >= 0 ? UserTerminal.ScreenFd : STDOUT_FILENO;
+}
 
 // Output to the terminal, whole however slowly it reads.  A write that
 // fails means the terminal has gone (EIO after a hang-up): the run ends
 // as a hang-up ends it, unless it is already giving the terminal back.
 void WriteTerminal(std::string_view bytes) {
-  if (WriteAll(ScreenFd(), bytes) || Host.Stopping) return;
+  if (WriteAll(ScreenFd(), bytes) || UserTerminal.Stopping) return;
   raise(SIGHUP);
 }
 
@@ -89,20 +90,20 @@ void ReadTerminalSize() {
   winsize size{};
   bool known = ioctl(ScreenFd(), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
                size.ws_col > 0;
-  Host.Shown->Rows = known ? size.ws_row : ScreenRows;
-  Host.Shown->Columns = known ? size.ws_col : ScreenColumns;
+  UserTerminal.Shown->Rows = known ? size.ws_row : ScreenRows;
+  UserTerminal.Shown->Columns = known ? size.ws_col : ScreenColumns;
 }
 
 // The terminal's contents are no longer known (a child program, a stop,
 // a resize): the next frame clears and draws everything.
 void ForgetShown() {
-  int rows = Host.Shown->Rows;
-  int columns = Host.Shown->Columns;
-  bool styleChanged = Host.Shown->StyleChanged;
-  *Host.Shown = ShownState{};
-  Host.Shown->Rows = rows;
-  Host.Shown->Columns = columns;
-  Host.Shown->StyleChanged = styleChanged;
+  int rows = UserTerminal.Shown->Rows;
+  int columns = UserTerminal.Shown->Columns;
+  bool styleChanged = UserTerminal.Shown->StyleChanged;
+  *UserTerminal.Shown = ShownState{};
+  UserTerminal.Shown->Rows = rows;
+  UserTerminal.Shown->Columns = columns;
+  UserTerminal.Shown->StyleChanged = styleChanged;
 }
 
 // The bytes that undo every mode the host set: colours, scroll region,
@@ -110,21 +111,21 @@ void ForgetShown() {
 // program, the modes it may have changed too.  With moveBelow, the
 // cursor then goes to the line below the last row drawn.
 std::string RestoreBytes(bool moveBelow) {
-  const TerminalCaps& caps = Host.Caps;
+  const TerminalCaps& caps = UserTerminal.Caps;
   // A host program may have left the alternate screen on; ours is the
   // normal one.
-  std::string bytes = Host.ChildRunning ? caps.AltScreenOff : "";
-  if (Host.ProgramHadTerminal) bytes += Host.ModeDefaults;
+  std::string bytes = UserTerminal.ChildRunning ? caps.AltScreenOff : "";
+  if (UserTerminal.ProgramHadTerminal) bytes += UserTerminal.ModeDefaults;
   bytes += caps.AttrsOff + caps.AcsOff;
-  int rows = Host.Shown->Rows;
+  int rows = UserTerminal.Shown->Rows;
   bytes += Param(caps.ScrollRegion, 0, rows - 1);
-  if (Host.Shown->StyleChanged || Host.ProgramHadTerminal)
+  if (UserTerminal.Shown->StyleChanged || UserTerminal.ProgramHadTerminal)
     bytes += caps.CursorStyleReset;
   bytes += caps.CursorNormal;
-  if (Host.ToneChanged) bytes += "\x1b[10]\x1b[11]";
+  if (UserTerminal.ToneChanged) bytes += "\x1b[10]\x1b[11]";
   bytes += caps.KeypadOff + caps.PasteOff;
   if (moveBelow) {
-    int below = LastDrawnRow(Screen);  // 0-based row under it
+    int below = LastDrawnRow(ScreenContents());  // 0-based row under it
     if (below < rows) {
       bytes += Param(caps.CursorAddress, below, 0);
     } else {
@@ -139,13 +140,13 @@ std::string RestoreBytes(bool moveBelow) {
 // modes to give back are the user's from before the program, in raw
 // mode as while a host program runs that may have changed them.
 void UpdateSignalRestore() {
-  if (!Host.OutputIsTerminal) {
+  if (!UserTerminal.OutputIsTerminal) {
     ClearSignalRestore();
     return;
   }
   SetSignalRestore(ScreenFd(), RestoreBytes(true),
-                   Host.HaveSaved ? Host.TtyFd : -1,
-                   Host.HaveSaved ? &Host.Saved : nullptr);
+                   UserTerminal.HaveSaved ? UserTerminal.TtyFd : -1,
+                   UserTerminal.HaveSaved ? &UserTerminal.Saved : nullptr);
 }
 
 // Standard output is no terminal but standard input is: the screen is
@@ -158,15 +159,15 @@ void OpenControllingTerminal() {
   int fd = RetryInterrupted(
       [] { return open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC); });
   if (fd < 0) return;
-  Host.ScreenFd = fd;
-  Host.OpenedScreen = true;
+  UserTerminal.ScreenFd = fd;
+  UserTerminal.OpenedScreen = true;
 }
 
 void CloseControllingTerminal() {
-  if (!Host.OpenedScreen) return;
-  close(Host.ScreenFd);
-  Host.ScreenFd = -1;
-  Host.OpenedScreen = false;
+  if (!UserTerminal.OpenedScreen) return;
+  close(UserTerminal.ScreenFd);
+  UserTerminal.ScreenFd = -1;
+  UserTerminal.OpenedScreen = false;
 }
 
 }  // namespace
@@ -174,11 +175,11 @@ void CloseControllingTerminal() {
 bool LoadTerminfo() {
   const char* term = std::getenv("TERM");
   if (!LoadTerminfoEntry(term)) return false;
-  Host.TermName = term;
-  Host.Caps =
-      ReadTerminalCaps(Host.TermName, UserCharset(), NoColorRequested());
-  Host.ModeDefaults = ReadModeDefaults(Host.TermName);
-  Host.CapsLoaded = true;
+  UserTerminal.TermName = term;
+  UserTerminal.Caps = ReadTerminalCaps(UserTerminal.TermName, UserCharset(),
+                                       NoColorRequested());
+  UserTerminal.ModeDefaults = ReadModeDefaults(UserTerminal.TermName);
+  UserTerminal.CapsLoaded = true;
   return true;
 }
 
@@ -192,7 +193,7 @@ std::string TerminalProblem() {
     return "TERM is not set; cannot use this terminal";
   if (!LoadTerminfo())
     return "unknown terminal type \"" + ShownTerm(term) + "\"";
-  if (Host.Caps.CursorAddress.empty())
+  if (UserTerminal.Caps.CursorAddress.empty())
     return "terminal type \"" + ShownTerm(term) +
            "\" cannot address the cursor";
   return {};
@@ -214,12 +215,12 @@ bool EnterRawMode() {
            : isatty(STDOUT_FILENO) ? STDOUT_FILENO
                                    : -1;
   if (fd < 0) return false;
-  if (!Host.HaveSaved) {
-    if (tcgetattr(fd, &Host.Saved) != 0) return false;
-    Host.HaveSaved = true;
-    Host.TtyFd = fd;
+  if (!UserTerminal.HaveSaved) {
+    if (tcgetattr(fd, &UserTerminal.Saved) != 0) return false;
+    UserTerminal.HaveSaved = true;
+    UserTerminal.TtyFd = fd;
   }
-  termios raw = Host.Saved;
+  termios raw = UserTerminal.Saved;
   raw.c_iflag &= ~(BRKINT | ICRNL | INPCK | ISTRIP | IXON | INLCR | IGNCR);
   raw.c_oflag &= ~OPOST;
   raw.c_cflag |= CS8;
@@ -227,41 +228,45 @@ bool EnterRawMode() {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   if (RetryInterrupted(
-          [&] { return tcsetattr(Host.TtyFd, TCSADRAIN, &raw); }) != 0)
+          [&] { return tcsetattr(UserTerminal.TtyFd, TCSADRAIN, &raw); }) != 0)
     return false;
-  Host.Raw = true;
+  UserTerminal.Raw = true;
   // Bracketed paste only for the program's own keys from the terminal.
-  bool paste = Host.Started && Host.InputIsTerminal;
-  if (Host.CapsLoaded && isatty(ScreenFd()))
-    WriteTerminal(Host.Caps.KeypadOn + (paste ? Host.Caps.PasteOn : ""));
+  bool paste = UserTerminal.Started && UserTerminal.InputIsTerminal;
+  if (UserTerminal.CapsLoaded && isatty(ScreenFd()))
+    WriteTerminal(UserTerminal.Caps.KeypadOn +
+                  (paste ? UserTerminal.Caps.PasteOn : ""));
   UpdateSignalRestore();
   return true;
 }
 
 void LeaveRawMode() {
-  if (!Host.Raw) return;
-  if (Host.CapsLoaded && isatty(ScreenFd()))
-    WriteTerminal(Host.Caps.KeypadOff + Host.Caps.PasteOff);
-  RetryInterrupted(
-      [&] { return tcsetattr(Host.TtyFd, TCSADRAIN, &Host.Saved); });
-  Host.Raw = false;
+  if (!UserTerminal.Raw) return;
+  if (UserTerminal.CapsLoaded && isatty(ScreenFd()))
+    WriteTerminal(UserTerminal.Caps.KeypadOff + UserTerminal.Caps.PasteOff);
+  RetryInterrupted([&] {
+    return tcsetattr(UserTerminal.TtyFd, TCSADRAIN, &UserTerminal.Saved);
+  });
+  UserTerminal.Raw = false;
   UpdateSignalRestore();
 }
 
-int StartHost() {
-  if (Host.Started) return 0;
-  Host.InputIsTerminal = isatty(STDIN_FILENO);
-  Host.OutputToFile = !isatty(STDOUT_FILENO);
-  if (Host.OutputToFile && Host.InputIsTerminal) OpenControllingTerminal();
-  Host.OutputIsTerminal = !Host.OutputToFile || Host.OpenedScreen;
-  if (Host.OutputIsTerminal) {
+int StartTerminal(BackgroundAnswers& answers) {
+  if (UserTerminal.Started) return 0;
+  UserTerminal.InputIsTerminal = isatty(STDIN_FILENO);
+  UserTerminal.OutputToFile = !isatty(STDOUT_FILENO);
+  if (UserTerminal.OutputToFile && UserTerminal.InputIsTerminal)
+    OpenControllingTerminal();
+  UserTerminal.OutputIsTerminal =
+      !UserTerminal.OutputToFile || UserTerminal.OpenedScreen;
+  if (UserTerminal.OutputIsTerminal) {
     std::string problem = TerminalProblem();
     // The screen on the controlling terminal is a help, not a demand:
     // without a usable terminal type the run goes on as one whose output
     // is redirected.
-    if (!problem.empty() && Host.OpenedScreen) {
+    if (!problem.empty() && UserTerminal.OpenedScreen) {
       CloseControllingTerminal();
-      Host.OutputIsTerminal = false;
+      UserTerminal.OutputIsTerminal = false;
     } else if (!problem.empty()) {
       StartMessage(problem);
       return 1;
@@ -272,49 +277,47 @@ int StartHost() {
   }
   InstallSignalHandlers();
   // Output that is no terminal sounds nothing, so no tone waits.
-  UseSpeaker(Host.OutputIsTerminal);
-  Host.Started = true;
-  InstallHost(&TerminalHost());
+  UseSpeaker(UserTerminal.OutputIsTerminal);
+  UserTerminal.Started = true;
   // The time to the first frame counts from here.
-  FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
-  if (Host.OutputIsTerminal) EnterRawMode();
+  FrameShown(UserTerminal.Pacer, ScreenContents().Changes, CoarseClockNs());
+  if (UserTerminal.OutputIsTerminal) EnterRawMode();
   UpdateSignalRestore();
-  BackgroundAnswers answers;
-  if (Host.Raw && Host.InputIsTerminal && BackgroundMatters(Host.Caps) &&
-      (Host.OpenedScreen || SameTerminal(STDIN_FILENO, STDOUT_FILENO))) {
+  answers = {};
+  if (UserTerminal.Raw && UserTerminal.InputIsTerminal &&
+      BackgroundMatters(UserTerminal.Caps) &&
+      (UserTerminal.OpenedScreen ||
+       SameTerminal(STDIN_FILENO, STDOUT_FILENO))) {
     answers = AskDefaultBackground(STDIN_FILENO, ScreenFd(), BackgroundWaitMs);
-    Host.Caps.DefaultBackgroundBlack =
+    UserTerminal.Caps.DefaultBackgroundBlack =
         answers.Colour == BackgroundColour::Black;
   }
-  AttachHostInput(STDIN_FILENO, Host.InputIsTerminal);
-  TakeEarlyInput(answers.Keys);
-  AwaitLateAnswers(answers.Late);
-  std::atexit([] { StopHost(); });
   return 0;
 }
 
-int StopHost() {
-  if (!Host.Started) return 0;
+bool TerminalStarted() { return UserTerminal.Started; }
+
+int StopTerminal() {
+  if (!UserTerminal.Started) return 0;
   // The last screen closes the frame log, however the run ended.
   RecordFrame();
-  Host.Stopping = true;
+  UserTerminal.Stopping = true;
   int screenError = 0;
-  if (Host.OutputIsTerminal) {
+  if (UserTerminal.OutputIsTerminal) {
     DrawScreen();
     WriteTerminal(RestoreBytes(true));
-    Host.ToneChanged = false;
-    Host.Shown->StyleChanged = false;
+    UserTerminal.ToneChanged = false;
+    UserTerminal.Shown->StyleChanged = false;
     LeaveRawMode();
   }
-  if (Host.OutputToFile &&
-      !WriteAll(STDOUT_FILENO, PlainScreenText(Screen, UserCharset())))
+  if (UserTerminal.OutputToFile &&
+      !WriteAll(STDOUT_FILENO,
+                PlainScreenText(ScreenContents(), UserCharset())))
     screenError = errno;
   ClearSignalRestore();
   CloseControllingTerminal();
-  DetachHostInput();
-  InstallHost(nullptr);
-  Host.Started = false;
-  Host.Stopping = false;
+  UserTerminal.Started = false;
+  UserTerminal.Stopping = false;
   return screenError;
 }
 
@@ -326,14 +329,14 @@ namespace {
 std::string SoundBytes(const std::vector<SoundRequest>& sounds) {
   std::string bytes;
   for (const SoundRequest& sound : sounds) {
-    if (sound.Frequency > 0 && Host.Caps.LinuxConsole) {
+    if (sound.Frequency > 0 && UserTerminal.Caps.LinuxConsole) {
       bytes += "\x1b[10;" + std::to_string(sound.Frequency) + "]\x1b[11;" +
                std::to_string(std::max(1L, sound.Milliseconds)) + "]";
-      Host.ToneChanged = true;
+      UserTerminal.ToneChanged = true;
     }
-    bytes += Host.Caps.Bell;
+    bytes += UserTerminal.Caps.Bell;
   }
-  if (Host.ToneChanged) UpdateSignalRestore();
+  if (UserTerminal.ToneChanged) UpdateSignalRestore();
   return bytes;
 }
 
@@ -341,59 +344,68 @@ std::string SoundBytes(const std::vector<SoundRequest>& sounds) {
 
 void DrawScreen() {
   std::vector<SoundRequest> sounds = TakeSoundRequests();
-  if (!Host.Started) return;
-  FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
-  if (Host.OutputIsTerminal) {
-    std::string frame = RenderFrame(*Host.Shown, Screen, Host.Caps);
+  if (!UserTerminal.Started) return;
+  FrameShown(UserTerminal.Pacer, ScreenContents().Changes, CoarseClockNs());
+  if (UserTerminal.OutputIsTerminal) {
+    std::string frame =
+        RenderFrame(*UserTerminal.Shown, ScreenContents(), UserTerminal.Caps);
     frame += SoundBytes(sounds);
     WriteTerminal(frame);
   }
-  Screen.Scrolls = 0;
+  ScrollsDrawn();
   UpdateSignalRestore();
 }
 
-void DrawIfDue() {
-  if (!Host.Pacing || !Host.Started ||
-      Screen.Changes == Host.Pacer.ShownChanges)
+void DrawFrameIfDue() {
+  if (!UserTerminal.Pacing || !UserTerminal.Started ||
+      ScreenContents().Changes == UserTerminal.Pacer.ShownChanges)
     return;
-  if (!FrameDue(Host.Pacer, Screen.Changes, CoarseClockNs())) return;
+  if (!FrameDue(UserTerminal.Pacer, ScreenContents().Changes, CoarseClockNs()))
+    return;
   RecordFrame(FrameCause::Working);
   DrawScreen();
 }
 
-void DrawBeforeBlocking() {
-  if (!Host.Started || Screen.Changes == Host.Pacer.ShownChanges) return;
+void DrawUnshown() {
+  if (!UserTerminal.Started ||
+      ScreenContents().Changes == UserTerminal.Pacer.ShownChanges)
+    return;
   RecordFrame(FrameCause::Blocking);
   DrawScreen();
 }
 
-void AboutToWaitForKey() {
+void FrameBeforeKeyWait() {
   if (RecordFrame(FrameCause::Wait)) {
-    FrameShown(Host.Pacer, Screen.Changes, CoarseClockNs());
+    FrameShown(UserTerminal.Pacer, ScreenContents().Changes, CoarseClockNs());
     return;
   }
-  DrawIfDue();
+  DrawFrameIfDue();
 }
 
-void DoneWaiting() { WaitEnded(Host.Pacer, Screen.Changes, CoarseClockNs()); }
+void PaceFromWaitEnd() {
+  WaitEnded(UserTerminal.Pacer, ScreenContents().Changes, CoarseClockNs());
+}
 
-void SetFramePacing(bool on) { Host.Pacing = on; }
+void SetFramePacing(bool on) { UserTerminal.Pacing = on; }
 
 void SuspendHost() {
-  if (!Host.Started || !Host.OutputIsTerminal) return;
+  if (!UserTerminal.Started || !UserTerminal.OutputIsTerminal) return;
   DrawScreen();
   // The child writes where the cursor stands, in plain colours.
-  std::string bytes = Host.Caps.AttrsOff + Host.Caps.AcsOff +
-                      Param(Host.Caps.ScrollRegion, 0, Host.Shown->Rows - 1);
-  int row = std::min(Screen.Row, Host.Shown->Rows) - 1;
-  int column = std::min(Screen.Column, Host.Shown->Columns) - 1;
-  bytes += Param(Host.Caps.CursorAddress, row, column);
-  if (Host.Shown->StyleChanged) bytes += Host.Caps.CursorStyleReset;
-  bytes += Host.Caps.CursorNormal;
+  std::string bytes =
+      UserTerminal.Caps.AttrsOff + UserTerminal.Caps.AcsOff +
+      Param(UserTerminal.Caps.ScrollRegion, 0, UserTerminal.Shown->Rows - 1);
+  int row = std::min(ScreenContents().Row, UserTerminal.Shown->Rows) - 1;
+  int column =
+      std::min(ScreenContents().Column, UserTerminal.Shown->Columns) - 1;
+  bytes += Param(UserTerminal.Caps.CursorAddress, row, column);
+  if (UserTerminal.Shown->StyleChanged)
+    bytes += UserTerminal.Caps.CursorStyleReset;
+  bytes += UserTerminal.Caps.CursorNormal;
   WriteTerminal(bytes);
-  Host.Shown->StyleChanged = false;
-  Host.ChildRunning = true;
-  Host.ProgramHadTerminal = true;
+  UserTerminal.Shown->StyleChanged = false;
+  UserTerminal.ChildRunning = true;
+  UserTerminal.ProgramHadTerminal = true;
   LeaveRawMode();
 }
 
@@ -403,10 +415,10 @@ void SuspendHost() {
 // insert mode or no autowrap would garble), and the cursor and
 // everything else from the full repaint.
 void ResumeHost() {
-  if (!Host.Started || !Host.OutputIsTerminal) return;
-  Host.ChildRunning = false;
-  WriteTerminal(Host.Caps.AltScreenOff + Host.ModeDefaults +
-                Host.Caps.CursorStyleReset);
+  if (!UserTerminal.Started || !UserTerminal.OutputIsTerminal) return;
+  UserTerminal.ChildRunning = false;
+  WriteTerminal(UserTerminal.Caps.AltScreenOff + UserTerminal.ModeDefaults +
+                UserTerminal.Caps.CursorStyleReset);
   EnterRawMode();
   ReadTerminalSize();
   ForgetShown();
@@ -415,8 +427,8 @@ void ResumeHost() {
 
 void HandlePendingSignals() {
   PendingSignals pending = TakePendingSignals();
-  if (!Host.Started || !Host.OutputIsTerminal) return;
-  if (pending.Continued && Host.Raw) EnterRawMode();
+  if (!UserTerminal.Started || !UserTerminal.OutputIsTerminal) return;
+  if (pending.Continued && UserTerminal.Raw) EnterRawMode();
   if (pending.Continued || pending.Resized) {
     ReadTerminalSize();
     ForgetShown();
@@ -424,13 +436,17 @@ void HandlePendingSignals() {
   }
 }
 
-bool InputRedirected() { return Host.Started && !Host.InputIsTerminal; }
-bool OutputRedirected() { return Host.Started && !Host.OutputIsTerminal; }
+bool InputRedirected() {
+  return UserTerminal.Started && !UserTerminal.InputIsTerminal;
+}
+bool OutputRedirected() {
+  return UserTerminal.Started && !UserTerminal.OutputIsTerminal;
+}
 
 void HostErrorLine(const std::string& cp437Text) {
   std::string line = Cp437ToLocaleText(cp437Text, UserCharset());
   // In raw mode a line feed alone does not return the carriage.
-  if (Host.Raw && isatty(STDERR_FILENO)) line += '\r';
+  if (UserTerminal.Raw && isatty(STDERR_FILENO)) line += '\r';
   line += '\n';
   WriteAll(STDERR_FILENO, line);
 }

@@ -3,52 +3,53 @@
 // The host terminal: raw mode, terminfo, drawing the screen model, the
 // bell, and giving the terminal back on every way out.
 //
-// Without StartHost (unit tests) every function here does nothing, so
+// Without StartTerminal (unit tests) every function here does nothing, so
 // the same stage code runs on the bare screen model.
 #pragma once
 
 #include <string>
 
-#include "console/host.h"
+#include "console/terminal/background_query.h"
 
 // Sets the terminal up when standard output is one (raw mode, keypad
-// mode, signal handlers) and attaches standard input as the key source.
-// When only standard input is a terminal, the screen is drawn on the
-// controlling terminal (/dev/tty) if that is the one, as on any run, and
-// standard output still receives the last screen as text (StopHost).
-// Returns 0, or prints a one-line message and returns 1 when the
-// terminal cannot be used (TERM unset or without cursor addressing).
-int StartHost();
+// mode, signal handlers) and asks it its default background.  When only
+// standard input is a terminal, the screen is drawn on the controlling
+// terminal (/dev/tty) if that is the one, as on any run, and standard
+// output still receives the last screen as text (StopTerminal).  Fills
+// answers with what the terminal sent meanwhile.  Returns 0, or prints a
+// one-line message and returns 1 when the terminal cannot be used (TERM
+// unset or without cursor addressing).  StartHost (terminal_host.h)
+// calls it.
+int StartTerminal(BackgroundAnswers& answers);
+
+// Whether StartTerminal has set the terminal up and StopTerminal not
+// yet given it back.
+bool TerminalStarted();
 
 // Gives the terminal back as it was found: cooked mode, cursor visible,
 // colours reset, keypad mode off, the cursor below the last row drawn.
 // Without a terminal on standard output, writes the last screen there as
-// plain text.  The last screen also ends the frame log (frame_log.h).  Safe to
-// call more than once.  Returns 0, or the errno of the
-// failed write of that text (a full disk, a device error).
-int StopHost();
-
-// The terminal host as the PC model sees it (host.h); StartHost installs
-// it and StopHost takes it out again.  Tests of this layer install it
-// themselves to drive the real input and drawing without a terminal.
-const ConsoleHost& TerminalHost();
+// plain text.  The last screen also ends the frame log (frame_log.h).
+// Returns 0, or the errno of the failed write of that text (a full disk,
+// a device error).
+int StopTerminal();
 
 // Brings the terminal up to date with the model: the cells and the
 // cursor that changed, then the bells and tones requested since, in one
 // write.  The requests are taken even when nothing is started.
 void DrawScreen();
 
-// The paced forms of DrawScreen behind ConsoleHost: DrawIfDue draws once
-// changes have waited a frame interval (frame_pacing.h);
-// DrawBeforeBlocking draws whatever is not shown yet; AboutToWaitForKey
+// The paced forms of DrawScreen behind ConsoleHost: DrawFrameIfDue draws
+// once changes have waited a frame interval (frame_pacing.h);
+// DrawUnshown draws whatever is not shown yet; FrameBeforeKeyWait
 // records the frame log's frame (frame_log.h), which then counts as
-// drawn; DoneWaiting lets the next frame interval count from now.
-void DrawIfDue();
-void DrawBeforeBlocking();
-void AboutToWaitForKey();
-void DoneWaiting();
+// drawn; PaceFromWaitEnd lets the next frame interval count from now.
+void DrawFrameIfDue();
+void DrawUnshown();
+void FrameBeforeKeyWait();
+void PaceFromWaitEnd();
 
-// Benchmarks measure DrawIfDue against a program without it: off, it
+// Benchmarks measure DrawFrameIfDue against a program without it: off, it
 // returns at once.
 void SetFramePacing(bool on);
 
@@ -72,11 +73,8 @@ void LeaveRawMode();
 // when TERM is unset or unknown.
 bool LoadTerminfo();
 
-// Readable when a signal (SIGWINCH, SIGCONT, ...) needs handling: the
-// key reader polls it beside standard input and then calls
-// HandlePendingSignals, which repaints or re-enters raw mode as needed.
-// -1 when no host is started.
-int SignalWakeFd();
+// When the signal wake-up (signals.h, SignalWakeFd) is readable: the key
+// reader calls this, which repaints or re-enters raw mode as needed.
 void HandlePendingSignals();
 
 // Writes a line to standard error (error reports when output is not a

@@ -1,22 +1,51 @@
-// The terminal host's table for the PC model (host.h): each entry is
-// the input loop's, the drawing's or the host program runner's.
-#include "console/host.h"
+#include "console/terminal/terminal_host.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "console/terminal/background_query.h"
 #include "console/terminal/host_input.h"
 #include "console/terminal/host_program.h"
 #include "console/terminal/terminal.h"
 
-const ConsoleHost& TerminalHost() {
-  static const ConsoleHost host = {
-      .FetchKeys = FetchHostKeys,
-      .FetchTypedAhead = FetchTypedAhead,
-      .Draw = DrawScreen,
-      .DrawIfDue = DrawWhileWorking,
-      .DrawBeforeBlocking = DrawBeforeBlocking,
-      .AboutToWaitForKey = AboutToWaitForKey,
-      .DoneWaiting = DoneWaiting,
-      .BreakTyped = BreakTypedWhileWorking,
-      .AwaitWork = AwaitWork,
-      .RunProgram = RunHostProgram,
-  };
-  return host;
+namespace {
+
+// Each entry is the input loop's, the drawing's or the host program
+// runner's.
+constexpr ConsoleHost TerminalHostTable = {
+    .FetchKeys = ReadHostKeys,
+    .FetchTypedAhead = ReadTypedAhead,
+    .Draw = DrawScreen,
+    .DrawIfDue = DrawFrameIfDue,
+    .DrawBeforeBlocking = DrawUnshown,
+    .AboutToWaitForKey = FrameBeforeKeyWait,
+    .DoneWaiting = PaceFromWaitEnd,
+    .TypedWhileWorking = LookWhileWorking,
+    .AwaitWork = WaitOnWork,
+    .RunProgram = RunHostProgram,
+};
+
+}  // namespace
+
+const ConsoleHost& TerminalHost() { return TerminalHostTable; }
+
+int StartHost() {
+  if (TerminalStarted()) return 0;
+  BackgroundAnswers answers;
+  if (int status = StartTerminal(answers)) return status;
+  InstallHost(&TerminalHostTable);
+  AttachHostInput(STDIN_FILENO, !InputRedirected());
+  TakeEarlyInput(answers.Keys);
+  AwaitLateAnswers(answers.Late);
+  std::atexit([] { StopHost(); });
+  return 0;
+}
+
+int StopHost() {
+  if (!TerminalStarted()) return 0;
+  int screenError = StopTerminal();
+  DetachHostInput();
+  InstallHost(nullptr);
+  return screenError;
 }
