@@ -58,12 +58,6 @@ void Pause(long milliseconds) {
 
 }  // namespace
 
-void EndProgram(CodeLocation where) {
-  CallerScope caller(where);
-  CloseAll();
-  throw ProgramEnd{0};
-}
-
 std::string_view ErrorMessage(int code) {
   if (code == ErrorNumber::Break) return "*Break*";
   for (const Message& message : Messages) {

@@ -455,6 +455,12 @@ void CloseAll(CodeLocation where) {
   for (int channel = 1; channel <= MaxChannel; ++channel) CloseChannel(channel);
 }
 
+void EndProgram(CodeLocation where) {
+  CallerScope caller(where);
+  CloseAll();
+  throw ProgramEnd{0};
+}
+
 void DiscardUnfinishedOutput() {
   for (int channel = 1; channel <= MaxChannel; ++channel) {
     Channel& file = Channels[channel];
