@@ -14,6 +14,7 @@
 
 #include "console/dos/current_directory.h"
 #include "console/dos/dos_aliases.h"
+#include "console/dos/dos_name_rules.h"
 #include "console/dos/drive_map.h"
 #include "console/dos/file_holds.h"
 #include "console/dos/host_path.h"
@@ -24,29 +25,6 @@
 #include "console/run_error.h"
 
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-bool IsPattern(char c) { return c == '*' || c == '?'; }
-
-bool IsForbidden(char c) {
-  auto code = static_cast<unsigned char>(c);
-  if (code < 32) return true;
-  switch (code) {
-    case 34:
-    case 43:
-    case 44:
-    case 58:
-    case 59:
-    case 60:
-    case 61:
-    case 62:
-    case 91:
-    case 93:
-    case 124:
-      return true;
-  }
-  return false;
-}
 
 struct KeptListing {
   DosNameRules Rules;
@@ -328,7 +306,7 @@ std::vector<std::string_view> Components(std::string_view path) {
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    while (end < path.size() && !IsDosSeparator(path[end])) ++end;
     parts.push_back(path.substr(start, end - start));
     start = end + 1;
   }
@@ -406,7 +384,7 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
     if (drive < 'A' || drive > 'Z') return fail(ErrorNumber::BadFileName);
     rest.remove_prefix(2);
   }
-  bool fromRoot = !rest.empty() && IsSeparator(rest[0]);
+  bool fromRoot = !rest.empty() && IsDosSeparator(rest[0]);
   // ".." stops at the walk's folder: the drive's root, or for a relative
   // name outside every drive the current directory.
   PathWalk walk;
@@ -420,7 +398,7 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
     if (!fromRoot && drive == current.Drive) walk.HostParts = current.Parts;
   }
   for (char c : rest) {
-    if (IsForbidden(c)) return fail(ErrorNumber::BadFileName);
+    if (IsForbiddenInDosName(c)) return fail(ErrorNumber::BadFileName);
   }
 
   std::vector<std::string_view> parts = Components(rest);
@@ -462,23 +440,6 @@ std::string HostPathOf(const ResolvedPath& resolved) {
                          ? HostNameFromDos(resolved.LastName)
                          : resolved.HostEntry;
   return JoinHost(resolved.HostFolder, name);
-}
-
-std::string DosNameOfHostEntry(std::string_view hostName) {
-  std::string dosName;
-  if (!Cp437FromHostText(hostName, dosName)) return {};
-  size_t dot = dosName.find('.');
-  size_t baseLength = dot == std::string::npos ? dosName.size() : dot;
-  if (baseLength == 0 || baseLength > 8) return {};
-  if (dot != std::string::npos) {
-    size_t extensionLength = dosName.size() - dot - 1;
-    if (extensionLength == 0 || extensionLength > 3) return {};
-    if (dosName.find('.', dot + 1) != std::string::npos) return {};
-  }
-  for (char c : dosName) {
-    if (IsForbidden(c) || IsPattern(c) || c == ' ' || IsSeparator(c)) return {};
-  }
-  return UpperCase(dosName);
 }
 
 namespace {
