@@ -4,24 +4,18 @@
 #include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/keyboard.h"
+#include "stages/list_file_format.h"
 
 namespace {
 
-constexpr int ListChannel = 1;
+constexpr int ListChannel = EditorListChannel;
 // The lines past the pool, read again from the file as it is saved.
 constexpr int UnshownChannel = 2;
-
-// The line without its trailing blanks, at least its first character.
-std::string TrimmedLine(const std::string& text) {
-  size_t length = text.size();
-  while (length > 1 && text[length - 1] == ' ') --length;
-  return text.substr(0, length);
-}
 
 // True for a line that names a drawing.
 bool WriteListLine(const std::string& text) {
   WriteFileText(ListChannel, text, true);
-  return !text.empty() && text[0] != ' ';
+  return CountsAsDrawing(text);
 }
 
 }  // namespace
@@ -75,7 +69,7 @@ int32_t SaveList(LineStore& store) {
 
   int32_t drawingCount = 0;
   for (int16_t line = first; last != 0; line = store.NextLine[line]) {
-    drawingCount += WriteListLine(TrimmedLine(store.LineText[line]));
+    drawingCount += WriteListLine(TrimmedRecord(store.LineText[line]));
     if (line == last) break;
   }
   if (store.UnshownLines.Count != 0) {
