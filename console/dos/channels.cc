@@ -189,10 +189,8 @@ bool CrLeft(Channel& file) {
   bool found = false;
   for (;;) {
     ActiveHost().DrawIfDue();
-    ssize_t got;
-    do {
-      got = read(file.InputFd, chunk.data(), ScanSize);
-    } while (got < 0 && errno == EINTR);
+    ssize_t got = RetryInterrupted(
+        [&] { return read(file.InputFd, chunk.data(), ScanSize); });
     if (got < 0) RaiseError(ErrorNumberOfErrno(errno));
     if (got == 0) break;
     std::string_view bytes(chunk.data(), static_cast<size_t>(got));
