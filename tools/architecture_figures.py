@@ -11,7 +11,9 @@ state: the variables at namespace scope and the function-local statics
 that are not constant.  Exits 1 when a figure is over its bound (the
 constants below); the build runs it as the test ArchitectureFigures.
 
-    python3 tools/architecture_figures.py
+    python3 tools/architecture_figures.py [TREE]
+
+TREE is the source tree, by default the one the script lies in.
 """
 import os
 import re
@@ -23,7 +25,8 @@ import sys
 LARGEST_CYCLE_ALLOWED = 3
 HEADER_GLOBALS_ALLOWED = 1
 
-root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..')
+root = (sys.argv[1] if len(sys.argv) > 1 else
+        os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
 FOLDERS = ('app/', 'stages/', 'drawlist/', 'output/', 'console/')
 
 
