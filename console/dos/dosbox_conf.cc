@@ -376,14 +376,13 @@ const DosBoxConf& CurrentDosBoxConf() {
   key += home != nullptr ? home : "";
   key += '\0';
   key += CurrentDirectory();
-  ReadConf& last = LastReadConf;
-  if (!last.Done || key != last.Key) {
-    last.Conf = ChosenDosBoxConf();
-    ReadDosBoxConf(last.Conf);
-    last.Key = key;
-    last.Done = true;
+  if (!LastReadConf.Done || key != LastReadConf.Key) {
+    LastReadConf.Conf = ChosenDosBoxConf();
+    ReadDosBoxConf(LastReadConf.Conf);
+    LastReadConf.Key = key;
+    LastReadConf.Done = true;
   }
-  return last.Conf;
+  return LastReadConf.Conf;
 }
 
 void ForgetDosBoxConf() { LastReadConf = {}; }
