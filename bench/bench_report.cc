@@ -1,12 +1,14 @@
 // `make bench`: measures the program against the best a user could pick
 // instead and against the physical floor, side by side in one run, and
 // prints one table.
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -1011,23 +1013,42 @@ void MeasureWholeRun() {
   fs::remove_all(drive);
 }
 
-// Writes bytes to a new file beside path with one write, on disk before
-// it takes path's name, as the program replaces its files.
+// Writes bytes to a new file beside path in writes of 1 MiB, on disk
+// before it takes path's name, as the program replaces its files.  Not
+// one write of it all: a single write of 29 MB takes the kernel up to
+// ten times as long here, about every other time, so that the floor
+// would hold work no program needs.
 void ReplaceWholly(const fs::path& path, const std::string& bytes) {
+  constexpr size_t Block = 1024 * 1024;
   fs::path beside = path.string() + ".new";
   int fd = open(beside.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (fd < 0) return;
-  if (write(fd, bytes.data(), bytes.size()) < 0 || fsync(fd) != 0) {
+  for (size_t at = 0; at < bytes.size(); at += Block) {
+    if (write(fd, bytes.data() + at, std::min(Block, bytes.size() - at)) < 0)
+      break;  // the timing shows it
+  }
+  if (fsync(fd) != 0) {
     // The timing shows it.
   }
   close(fd);
   fs::rename(beside, path);
 }
 
+// Reads the names of the folder's entries, as a listing of it must.
+void ReadFolderNames(const fs::path& folder) {
+  DIR* entries = opendir(folder.c_str());
+  if (entries == nullptr) return;
+  size_t bytes = 0;
+  while (const struct dirent* entry = readdir(entries))
+    bytes += std::strlen(entry->d_name);
+  closedir(entries);
+  if (bytes == 0) std::fprintf(stderr, "%s: no entries\n", folder.c_str());
+}
+
 // The whole scripted run on a folder of 100,000 drawings, against the
 // search of the same folder alone (the probe), and against a floor: that
-// search and then the run's list and batch file written whole, each with
-// one write.  Medians of runs taken in turn.
+// search and then the run's list and batch file written whole, in large
+// writes.  Medians of runs taken in turn.
 void MeasureLargeWholeRun() {
   constexpr int Drawings = 100000;
   fs::path drive = MakeScratchPath("runplot-bench-large-run");
@@ -1037,7 +1058,7 @@ void MeasureLargeWholeRun() {
   std::ofstream(keys, std::ios::binary) << " \r\033[21~ \rN\r";
   fs::path work = drive / "W";
   fs::create_directories(work);
-  std::vector<double> whole, search, writes;
+  std::vector<double> whole, search, writes, readings;
   std::string que, batch;
   for (int run = 0; run < 5; ++run) {
     ChildUsage usage = RunMeasured(ScriptedRun(drive, keys));
@@ -1053,6 +1074,11 @@ void MeasureLargeWholeRun() {
     writes.push_back(
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
             .count());
+    start = std::chrono::steady_clock::now();
+    ReadFolderNames(folder);
+    readings.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   double w = Median(whole), s = Median(search), f = s + Median(writes);
   AddRow("whole run 100000 drawings", Format("%.0f ms", w * 1000),
@@ -1061,6 +1087,13 @@ void MeasureLargeWholeRun() {
   AddRow("whole run 100000, floor", Format("%.0f ms", w * 1000),
          Format("%.0f ms search + writes", f * 1000), w / f, "<= 1.2x floor",
          w <= 1.2 * f);
+  // Besides its search the run reads the folder twice: the batch file's
+  // check against the folder as it is now, and the script's stage, which
+  // keeps nothing from the stage before its pause.
+  double r = f + 2 * Median(readings);
+  AddRow("whole run 100000, floor + reads", Format("%.0f ms", w * 1000),
+         Format("%.0f ms floor + 2 readings", r * 1000), w / r, "(measures)",
+         true);
   fs::remove_all(drive);
 }
 

@@ -12,9 +12,18 @@ constexpr int ListChannel = EditorListChannel;
 // The lines past the pool, read again from the file as it is saved.
 constexpr int UnshownChannel = 2;
 
-// True for a line that names a drawing.
-bool WriteListLine(const std::string& text) {
-  WriteFileText(ListChannel, text, true);
+// The lines go to the file in large blocks.
+constexpr size_t Block = 1024 * 1024;
+
+// Appends the line to those waiting for the file, which go once they
+// fill a block.  True for a line that names a drawing.
+bool WriteListLine(std::string& waiting, const std::string& text) {
+  waiting += text;
+  waiting += "\r\n";
+  if (waiting.size() >= Block) {
+    WriteFileText(ListChannel, waiting, false);
+    waiting.clear();
+  }
   return CountsAsDrawing(text);
 }
 
@@ -68,16 +77,18 @@ int32_t SaveList(LineStore& store) {
   }
 
   int32_t drawingCount = 0;
+  std::string waiting;
   for (int16_t line = first; last != 0; line = store.NextLine[line]) {
-    drawingCount += WriteListLine(TrimmedRecord(store.LineText[line]));
+    drawingCount += WriteListLine(waiting, TrimmedRecord(store.LineText[line]));
     if (line == last) break;
   }
   if (store.UnshownLines.Count != 0) {
     ReopenLinesLeft(store.UnshownLines, UnshownChannel);
     while (!AtEndOfFile(UnshownChannel))
-      drawingCount += WriteListLine(ReadFileLine(UnshownChannel));
+      drawingCount += WriteListLine(waiting, ReadFileLine(UnshownChannel));
     CloseChannel(UnshownChannel);
   }
+  WriteFileText(ListChannel, waiting, false);
   // Ctrl+C typed during the save leaves the file as it was.
   BreakIfTyped();
   CloseChannel(ListChannel);

@@ -38,14 +38,18 @@ void ShowStatusLine(int row, const std::string& text) {
 }
 
 // DOS reads a "%" of a batch line as the start of a parameter or of an
-// environment variable; "%%" stands for one "%".
-std::string BatchText(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    escaped += c;
-    if (c == '%') escaped += '%';
+// environment variable; "%%" stands for one "%".  Appends text so.
+void AppendBatchText(std::string& out, std::string_view text) {
+  for (size_t start = 0;;) {
+    size_t percent = text.find('%', start);
+    if (percent == std::string_view::npos) {
+      out.append(text.substr(start));
+      return;
+    }
+    out.append(text.substr(start, percent + 1 - start));
+    out += '%';
+    start = percent + 1;
   }
-  return escaped;
 }
 
 // A list or folder the batch file cannot name is a bad file name, and
@@ -75,9 +79,16 @@ bool NamesDevice(std::string_view name) {
   static constexpr std::string_view Devices[] = {
       "CON",  "PRN",  "AUX",  "NUL",  "COM1",   "COM2",    "COM3",
       "COM4", "LPT1", "LPT2", "LPT3", "CLOCK$", "EMMXXXX0"};
-  std::string device = UpperCase(TrimRight(name));
+  std::string_view device = name.substr(0, name.find_last_not_of(' ') + 1);
   for (std::string_view known : Devices) {
-    if (device == known) return true;
+    if (device.size() != known.size()) continue;
+    bool same = true;
+    for (size_t i = 0; same && i < device.size(); ++i) {
+      char c = device[i];
+      same = (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c) ==
+             known[i];
+    }
+    if (same) return true;
   }
   return false;
 }
@@ -96,36 +107,63 @@ std::string DrawingDosName(std::string_view name, std::string_view extension) {
 // drawing the user reviewed under its name ends the stage.
 void CheckDrawing(const RunSettings& settings, const SearchResult& search,
                   const DrawingNames& names, const std::string& name) {
-  std::string fileName = name;
-  if (!settings.DrawingExt.empty()) fileName += "." + settings.DrawingExt;
   if (NamesRedirection(search.SearchDir) || NamesRedirection(name) ||
-      NamesDevice(name))
+      NamesDevice(name)) {
+    std::string fileName = name;
+    if (!settings.DrawingExt.empty()) fileName += "." + settings.DrawingExt;
     RefuseBatchName(names, search.SearchDir, fileName);
+  }
   std::string dosName = DrawingDosName(name, settings.DrawingExt);
   if (!dosName.empty()) CheckDrawingOpens(names, dosName);
 }
 
-// The fields are filled as DOS shows the line, with one "%" each; the
-// doubling for the batch file follows.
-void WriteBoxLine(const std::string& text) {
-  WriteFileText(BatchChannel,
-                BatchText(FormatLine(BoxLineFormat, {text, BoxRightEdge})),
-                true);
+// The parts of every entry that do not change from one drawing to the
+// next, made once for the stage.
+struct EntryParts {
+  std::string BoxTop;     // with its line end
+  std::string BoxBottom;  // with its line end
+  std::string RightHalf;  // the box line's second field, line end too
+  std::string CadStart;   // "ACAD folder\", "%" doubled
+  std::string CadEnd;     // " RX-1", line end, "STOP2", line end
+};
+
+EntryParts MakeEntryParts(const SearchResult& search) {
+  EntryParts parts;
+  parts.BoxTop = BoxTop + "\r\n";
+  parts.BoxBottom = BoxBottom + "\r\n";
+  parts.RightHalf = FormatLine(BoxLineFormat, {BoxRightEdge}) + "\r\n";
+  AppendBatchText(parts.CadStart, "ACAD " + search.SearchDir + "\\");
+  parts.CadEnd = " RX-1\r\nSTOP2\r\n";
+  return parts;
 }
 
-void WriteDrawingEntry(const RunSettings& settings, const SearchResult& search,
-                       const DrawingNames& names, const std::string& name,
-                       const std::string& count) {
+// A box line's first field: the text as DOS shows it, cut or filled to
+// the field, then "%" doubled for the batch file.
+void AppendBoxField(std::string& entry, std::string& field,
+                    const std::string& rightHalf) {
+  field.resize(BoxLineFormat.size(), ' ');
+  AppendBatchText(entry, field);
+  entry += rightHalf;
+}
+
+// Appends the drawing's entry, its name checked first; field is room
+// for the box lines' fields, kept from one entry to the next.
+void AppendDrawingEntry(std::string& entry, std::string& field,
+                        const EntryParts& parts, const RunSettings& settings,
+                        const SearchResult& search, const DrawingNames& names,
+                        const std::string& name, int32_t count) {
   CheckDrawing(settings, search, names, name);
-  WriteFileText(BatchChannel, BoxTop, true);
-  WriteBoxLine("ECHO " + BoxSide + count + " File(s) to complete");
-  WriteBoxLine("ECHO " + BoxSide + " Next File is " + name + "." +
-               settings.DrawingExt);
-  WriteFileText(BatchChannel, BoxBottom, true);
-  WriteFileText(BatchChannel,
-                BatchText("ACAD " + search.SearchDir + "\\" + name + " RX-1"),
-                true);
-  WriteFileText(BatchChannel, "STOP2", true);
+  entry += parts.BoxTop;
+  field.assign("ECHO ").append(BoxSide).append(NumberText(count));
+  field.append(" File(s) to complete");
+  AppendBoxField(entry, field, parts.RightHalf);
+  field.assign("ECHO ").append(BoxSide).append(" Next File is ");
+  field.append(name).append(".").append(settings.DrawingExt);
+  AppendBoxField(entry, field, parts.RightHalf);
+  entry += parts.BoxBottom;
+  entry += parts.CadStart;
+  AppendBatchText(entry, name);
+  entry += parts.CadEnd;
 }
 
 }  // namespace
@@ -149,16 +187,27 @@ BatchResult WriteBatchFile(const RunSettings& settings,
   OpenOutput(settings.WorkDir + "\\PRT.BAT", BatchChannel,
              OnFailure::LeaveEmpty);
   OpenInput(search.ListFile, ListChannel);
-  WriteFileText(BatchChannel, "CLS", true);
+  const EntryParts parts = MakeEntryParts(search);
+  // The entries go to the file in large blocks.
+  constexpr size_t Block = 1024 * 1024;
+  std::string entries = "CLS\r\n";
+  std::string field, status;
   while (!AtEndOfFile(ListChannel)) {
     std::string record = ReadFileLine(ListChannel);
     if (IsEndMark(record)) break;
-    WriteDrawingEntry(settings, search, names, DrawingNameOfRecord(record),
-                      NumberText(queued.DrawingCount));
+    AppendDrawingEntry(entries, field, parts, settings, search, names,
+                       DrawingNameOfRecord(record), queued.DrawingCount);
     queued.DrawingCount = queued.DrawingCount - 1;
     queued.BatchCount = queued.BatchCount + 1;
-    ShowStatusLine(5, " Total Found = " + NumberTextSingle(queued.BatchCount));
+    status.assign(" Total Found = ")
+        .append(NumberTextSingle(queued.BatchCount));
+    ShowStatusLine(5, status);
+    if (entries.size() >= Block) {
+      WriteFileText(BatchChannel, entries, false);
+      entries.clear();
+    }
   }
+  WriteFileText(BatchChannel, entries, false);
   // Ctrl+C typed meanwhile ends the run here, not at the next key.
   BreakIfTyped();
   CloseAll();

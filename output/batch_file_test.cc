@@ -303,3 +303,41 @@ TEST_F(BatchFileTest, OneDosNameForTwoFilesIsRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+// The folder's names are looked up in step with the list, which the
+// search sorted; a list in any other order finds the same holders.
+TEST_F(BatchFileTest, ListInAnyOrderFindsEachNamesHolders) {
+  for (char c = 'A'; c <= 'Z'; ++c)
+    WriteBytes(Folder / (std::string(1, c) + ".DWG"), "");
+  WriteBytes(Folder / "MIDDLE~1.DWG", "copy");
+  WriteBytes(Folder / "MIDDLE~1.dwg", "other");
+  struct Case {
+    const char* Name;
+    std::string List;
+    int Code;  // -1: written
+  };
+  const std::vector<Case> cases = {
+      {"sorted, without the pair", Listed({"A", "B", "M", "N", "Y", "Z"}), -1},
+      {"backwards, without the pair", Listed({"Z", "Y", "N", "M", "B", "A"}),
+       -1},
+      {"sorted, the pair last", Listed({"A", "M", "MIDDLE~1"}), 58},
+      {"backwards, the pair in the middle", Listed({"Z", "MIDDLE~1", "A"}), 58},
+      {"jumping, the pair after a name past it", Listed({"Q", "B", "MIDDLE~1"}),
+       58},
+      {"a name twice, then one not there", Listed({"C", "C", "CC", "D"}), -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteList(c.List);
+    EXPECT_EQ(RunStage([&] { Write(); }), c.Code);
+    if (c.Code < 0) {
+      EXPECT_EQ(CadLines().size(), CrLfLines(c.List).size());
+    } else {
+      EXPECT_EQ(ReadBytes(Folder / "PRT.BAT"), "");
+    }
+  }
+}
+
+}  // namespace

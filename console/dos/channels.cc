@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -166,14 +167,21 @@ bool ByteWaiting(Channel& file) {
 std::string TakeLine(Channel& file, char lineEnd) {
   std::string line;
   while (ByteWaiting(file)) {
+    // The run of bytes up to the next NUL or line end is taken at once.
+    const char* bytes = file.Buffer.data() + file.Next;
+    size_t waiting = file.Buffer.size() - file.Next;
+    size_t run = 0;
+    while (run < waiting && bytes[run] != lineEnd && bytes[run] != '\0') ++run;
+    size_t room = static_cast<size_t>(MaxLineLength) -
+                  std::min(line.size(), static_cast<size_t>(MaxLineLength));
+    line.append(bytes, std::min(run, room));
+    file.Next += run;
+    if (run == waiting) continue;
     char c = file.Buffer[file.Next++];
     if (c == '\0') continue;
-    if (c == lineEnd) {
-      if (c == '\r' && ByteWaiting(file) && file.Buffer[file.Next] == '\n')
-        ++file.Next;
-      break;
-    }
-    if (line.size() < static_cast<size_t>(MaxLineLength)) line += c;
+    if (c == '\r' && ByteWaiting(file) && file.Buffer[file.Next] == '\n')
+      ++file.Next;
+    break;
   }
   return line;
 }
@@ -306,9 +314,25 @@ void DiscardOutput(int channel, CodeLocation where) {
   Forget(channel);
 }
 
+namespace {
+
+// Whether the next line ends within what was read already (and, ended
+// by a CR, so does the look for its LF): taking it reads nothing and
+// cannot fail.
+bool LineWaiting(const Channel& file) {
+  size_t end = file.Buffer.find(file.LineEnd, file.Next);
+  return end != std::string::npos &&
+         (file.LineEnd != '\r' || end + 1 < file.Buffer.size() || file.Ended);
+}
+
+}  // namespace
+
 std::string ReadFileLine(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  // The file's names are kept for an error only where one may come: a
+  // list of 100,000 lines costs no copy of them per line.
+  if (!file.ForOutput && LineWaiting(file)) return TakeLine(file, file.LineEnd);
   FileScope concerned(file.Names);
   if (file.ForOutput || !ByteWaiting(file))
     RaiseError(ErrorNumber::InputPastEndOfFile);
@@ -400,6 +424,7 @@ void ReopenLinesLeft(const LinesLeft& lines, int channel, CodeLocation where) {
 bool AtEndOfFile(int channel, CodeLocation where) {
   CallerScope caller(where);
   Channel& file = OpenChannel(channel);
+  if (!file.ForOutput && file.Next < file.Buffer.size()) return false;
   FileScope concerned(file.Names);
   if (file.ForOutput) RaiseError(ErrorNumber::BadFileMode);
   return !ByteWaiting(file);
@@ -411,12 +436,21 @@ void WriteFileText(int channel, std::string_view text, bool lineEnd,
   Channel& file = OpenChannel(channel);
   FileScope concerned(file.Names);
   if (!file.ForOutput) RaiseError(ErrorNumber::BadFileMode);
+  // A large text with nothing before it is written from where it is.
+  if (file.Buffer.empty() && !lineEnd && text.size() >= BufferSize) {
+    size_t full = text.size() - text.size() % BufferSize;
+    file.Buffer.assign(text.substr(full));
+    WriteBuffer(file, text.substr(0, full));
+    return;
+  }
   file.Buffer += text;
   if (lineEnd) file.Buffer += "\r\n";
   size_t full = file.Buffer.size() - file.Buffer.size() % BufferSize;
   if (full == 0) return;
-  std::string ready = file.Buffer.substr(0, full);
-  file.Buffer.erase(0, full);
+  // What is written leaves the buffer first; only the rest is copied.
+  std::string ready = std::move(file.Buffer);
+  file.Buffer.assign(ready, full);
+  ready.resize(full);
   WriteBuffer(file, ready);
 }
 

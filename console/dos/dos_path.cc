@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -29,6 +30,7 @@ namespace {
 struct KeptListing {
   DosNameRules Rules;
   std::vector<ListedEntry> Entries;  // in the order the host lists them
+  bool Afresh = false;               // a reading made by ReadFolderEntries
 };
 
 // What the open FolderViews keep (FolderView in dos_path.h).
@@ -508,11 +510,27 @@ FolderView::~FolderView() {
 }
 
 int ReadFolderEntries(const std::string& hostFolder,
-                      std::vector<ListedEntry>& entries) {
+                      const std::function<void(const ListedEntry&)>& visit) {
   int error = 0;
   std::optional<KeptListing> listing = ReadListing(hostFolder, error);
-  entries = listing ? std::move(listing->Entries) : std::vector<ListedEntry>();
+  if (!listing) return error;
+  for (const ListedEntry& entry : listing->Entries) visit(entry);
+  // The newest reading of the folder is the truest the view can keep.
+  if (Keeping()) {
+    listing->Afresh = true;
+    View.Listings[hostFolder] = std::move(*listing);
+  }
   return error;
+}
+
+bool ForEachEntryReadAfresh(
+    const std::string& hostFolder,
+    const std::function<void(const std::string&)>& visit) {
+  if (!Keeping()) return false;
+  auto found = View.Listings.find(hostFolder);
+  if (found == View.Listings.end() || !found->second.Afresh) return false;
+  for (const ListedEntry& entry : found->second.Entries) visit(entry.HostName);
+  return true;
 }
 
 void ForgetKeptFolders() {
@@ -545,6 +563,22 @@ KeptListing* ListingHolding(const std::string& hostPath, std::string& folder,
   return &found->second;
 }
 
+// Whether the host name, as DOS text in upper case, is name (upper
+// case).  Without a conversion for a name of printable ASCII, which is
+// its own DOS text, as nearly all are: a folder may list 100,000.
+bool IsNameInAnyCase(std::string_view hostName, std::string_view name) {
+  bool printable = true;
+  for (char c : hostName) printable = printable && c >= ' ' && c <= '~';
+  if (!printable) return UpperCase(DosTextFromHost(hostName)) == name;
+  if (hostName.size() != name.size()) return false;
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = hostName[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != name[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void NoteHostFileMade(const std::string& hostPath) {
@@ -562,7 +596,7 @@ void NoteHostFileMade(const std::string& hostPath) {
   bool plain =
       DosNameOfHostEntry(name) == name && name.find('~') == std::string::npos;
   for (const ListedEntry& entry : kept->Entries)
-    plain = plain && UpperCase(DosTextFromHost(entry.HostName)) != name &&
+    plain = plain && !IsNameInAnyCase(entry.HostName, name) &&
             entry.DosName != name;
   if (!plain) {
     View.Listings.erase(folder);

@@ -7,6 +7,7 @@
 // code page 437 and are converted for the host only here.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,11 +44,22 @@ struct ListedEntry {
   unsigned char Type;   // d_type: DT_REG, DT_DIR, DT_LNK, DT_UNKNOWN...
 };
 
-// The folder's entries as they are now, whatever a view keeps, in the
-// host's order.  0, or the error that cut the reading short (57, 67),
-// with no entry; a folder that cannot be opened otherwise has none.
+// Calls visit for the folder's entries as they are now, whatever a view
+// keeps, in the host's order.  0, or the error that cut the reading
+// short (57, 67), with no entry visited; a folder that cannot be opened
+// otherwise has none.  An open view keeps this reading as its listing of
+// the folder, so that the stage's other operations there do not read it
+// again.
 int ReadFolderEntries(const std::string& hostFolder,
-                      std::vector<ListedEntry>& entries);
+                      const std::function<void(const ListedEntry&)>& visit);
+
+// Calls visit(hostName) for each entry of the open view's listing of the
+// folder when that listing is a reading of ReadFolderEntries, with the
+// run's own creates and deletes since; false, visiting nothing, when the
+// view keeps no such listing of it.
+bool ForEachEntryReadAfresh(
+    const std::string& hostFolder,
+    const std::function<void(const std::string&)>& visit);
 
 // While one lives (they nest), resolving DOS paths keeps what it learns
 // of the host: the current directory, the drives' folders and their

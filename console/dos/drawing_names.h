@@ -9,20 +9,39 @@
 // the whole batch, never once per name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "console/dos/dos_name_rules.h"
+#include "console/dos/dos_path.h"
 #include "console/dos/listed_names.h"
 #include "console/run_error.h"
 
 struct DrawingNames {
   std::string DosFolder;   // as the batch lines name it
   std::string HostFolder;  // empty when the folder is not there
-  // Every DOS name of the folder that ends in the drawings' extension,
-  // with the host entries that hold it, in the order the host lists them.
-  std::unordered_map<std::string, std::vector<std::string>> HostsOf;
+  // The rules in force when the folder was read, which its checks keep.
+  DosNameRules Rules = DosNameRules::DosBox;
+  // Every entry of the folder whose DOS name ends in the drawings'
+  // extension, in the order the host lists them.
+  std::vector<ListedEntry> Entries;
+  // The entries in the order of their DOS names, those of one name in
+  // the host's order, each with the start of its name beside it: the
+  // drawings come in the list's order, nearly always sorted, so that
+  // looking them up walks this in step without a jump in memory.
+  struct ByName {
+    // The DOS name's first 20 bytes, NUL-filled, as numbers that order
+    // as the bytes do.
+    uint64_t Start[2];
+    uint32_t StartEnd;
+    uint32_t Index;  // in Entries
+  };
+  std::vector<ByName> Sorted;
+  // Where the last lookup ended, for the next to look first.
+  mutable size_t Near = 0;
   // The host name the search listed under a DOS name, where the two
   // differ (listed_names.h).
   std::unordered_map<std::string, std::string> ListedHostOf;

@@ -72,9 +72,40 @@ bool IsTempName(const std::string& name) {
   return name.size() == TempNameLength && name.rfind(TempPrefix, 0) == 0;
 }
 
+// Removes the leftover of that name in the folder, if it is one.
+void RemoveLeftover(int folderFd, const std::string& folder,
+                    const std::string& name) {
+  if (!IsTempName(name)) return;
+  struct stat info;
+  if (fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
+    return;
+  RetryInterrupted([&] { return unlinkat(folderFd, name.c_str(), 0); });
+}
+
 void RemoveLeftovers(const std::string& folder) {
   int due = LeftoversDue(folder);
   if (due < 0) return;
+  // A reading of the folder made afresh in this stage, before it was
+  // held, serves: a temporary file still there now that the folder is
+  // held is no live run's.  One made since is left for a later run.
+  bool candidates = false;
+  if (ForEachEntryReadAfresh(folder, [&](const std::string& name) {
+        candidates = candidates || IsTempName(name);
+      })) {
+    if (candidates) {
+      int folderFd = RetryInterrupted([&] {
+        return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      });
+      if (folderFd < 0) return;
+      ForEachEntryReadAfresh(folder, [&](const std::string& name) {
+        RemoveLeftover(folderFd, folder, name);
+      });
+      close(folderFd);
+    }
+    LeftoversSwept(due);
+    return;
+  }
   DIR* entries = RetryInterrupted([&] { return opendir(folder.c_str()); });
   if (entries == nullptr) return;
   int folderFd = dirfd(entries);
@@ -82,13 +113,7 @@ void RemoveLeftovers(const std::string& folder) {
     errno = 0;
     const struct dirent* entry = readdir(entries);
     if (entry == nullptr) break;
-    std::string name = entry->d_name;
-    if (!IsTempName(name)) continue;
-    struct stat info;
-    if (fstatat(folderFd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(info.st_mode) || IsOwnTemp(folder, name))
-      continue;
-    RetryInterrupted([&] { return unlinkat(folderFd, entry->d_name, 0); });
+    RemoveLeftover(folderFd, folder, entry->d_name);
   }
   // The leftovers not seen stay until a later run removes them; the run
   // goes on, since nothing it writes depends on them.

@@ -22,6 +22,10 @@ std::string NumberText(int32_t value) {
 
 std::string NumberTextSingle(float value) {
   if (value == 0 || !std::isfinite(value)) return " 0";
+  // A whole number of at most seven digits is its digits: a count shown
+  // once per drawing costs no formatting of a mantissa.
+  if (std::fabs(value) < 1e7f && value == std::trunc(value))
+    return NumberText(static_cast<int32_t>(value));
   // Seven significant digits, rounded as the single-precision value.
   char scaled[32];
   std::snprintf(scaled, sizeof scaled, "%.6e", std::fabs(double{value}));
