@@ -1,6 +1,7 @@
 // runplot: prepares an unattended plotting run of CAD drawings.
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -85,6 +86,11 @@ int RunInformationOption(ProgramAction action) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // One malloc arena for every thread: the threads that allocate (a
+  // listing made aside while this one waits) never allocate side by
+  // side, and an arena of their own would cost a 128 MiB mapping, its
+  // trimming and its first pages in every run.
+  mallopt(M_ARENA_MAX, 1);
   OpenClosedStandardDescriptors();
   ProgramArguments arguments = ReadProgramArguments(argc, argv);
   switch (arguments.Action) {

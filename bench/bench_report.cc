@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -767,6 +768,40 @@ ChildCommand SearchProbe(const fs::path& folder, const fs::path& work) {
   return probe;
 }
 
+// A million drawings in the same temporary folder as the smaller ones,
+// so that all meet the same file system: the time per name against that
+// of 100,000, run in turn.  A folder with too little room for them gives
+// a row that says so, and fails.
+void MeasureMillionSearch(const fs::path& root) {
+  constexpr int Million = 1000000;
+  const std::string name = "search 1000000 files, per name";
+  const std::string target = "<= 1.2x per name at 100k";
+  struct statvfs room;
+  bool fits = statvfs(root.c_str(), &room) == 0 &&
+              room.f_favail > Million + Million / 10 &&
+              static_cast<double>(room.f_bavail) * room.f_frsize > 2e9;
+  if (!fits) {
+    AddRow(name, "no room in the temporary folder", "-", -1, target, false);
+    return;
+  }
+  fs::path folder = root / "F1000000";
+  MakeDrawings(folder, Million);
+  fs::path work = root / "W1000000";
+  fs::create_directories(work);
+  RunsInTurn runs = RunInTurn(SearchProbe(folder, work),
+                              SearchProbe(root / "F100000", work), 3);
+  double million = Median(Each(runs.First, &ChildUsage::WallSeconds));
+  double tenth = Median(Each(runs.Second, &ChildUsage::WallSeconds));
+  double ratio = (million / Million) / (tenth / 100000);
+  AddRow(name, Format("%.2f us", million / Million * 1e6),
+         Format("%.2f us at 100k", tenth / 100000 * 1e6), ratio, target,
+         ratio <= 1.2);
+  AddRow("search 1000000 files", Format("%.0f ms", million * 1000),
+         Format("%.0f ms 100k", tenth * 1000), million / tenth, "(measures)",
+         true);
+  fs::remove_all(folder);
+}
+
 void MeasureSearch() {
   fs::path root = MakeScratchPath("runplot-bench-search");
   const int Sizes[] = {1000, 10000, 100000};
@@ -805,8 +840,9 @@ void MeasureSearch() {
     }
   }
   // Long host names, every one with an alias of one stem: the costliest
-  // folder for the alias rules.
-  double longAt[2] = {};
+  // folder for the alias rules.  The 100,000 run in turn with the 8.3
+  // names of the same count, so that both meet the same load.
+  double longAt[2] = {}, shortAt100k = 0;
   const int LongSizes[] = {10000, 100000};
   for (int s = 0; s < 2; ++s) {
     int n = LongSizes[s];
@@ -814,14 +850,22 @@ void MeasureSearch() {
     MakeEmptyFiles(folder, n, "Drawing of job %07d.dwg");
     fs::path work = root / ("LW" + std::to_string(n));
     fs::create_directories(work);
+    if (n == 100000) {
+      RunsInTurn runs = RunInTurn(SearchProbe(folder, work),
+                                  SearchProbe(root / "F100000", work), 7);
+      longAt[s] = Median(Each(runs.First, &ChildUsage::WallSeconds));
+      shortAt100k = Median(Each(runs.Second, &ChildUsage::WallSeconds));
+      continue;
+    }
     std::vector<double> ours;
     for (int run = 0; run < 5; ++run)
       ours.push_back(RunMeasured(SearchProbe(folder, work)).WallSeconds);
     longAt[s] = Median(ours);
   }
   AddRow("search 100000 long names", Format("%.1f ms", longAt[1] * 1000),
-         Format("%.1f ms 8.3 names", oursAt[2] * 1000), longAt[1] / oursAt[2],
-         "<= 1.15x 8.3 names", longAt[1] <= 1.15 * oursAt[2]);
+         Format("%.1f ms 8.3 names", shortAt100k * 1000),
+         longAt[1] / shortAt100k, "<= 1.15x 8.3 names",
+         longAt[1] <= 1.15 * shortAt100k);
   AddRow("search long names 100k / 10k", Format("%.1fx", longAt[1] / longAt[0]),
          "10x (linear)", longAt[1] / longAt[0] / 10, "<= 12x",
          longAt[1] <= 12 * longAt[0]);
@@ -831,6 +875,7 @@ void MeasureSearch() {
   AddRow("search peak memory 100k", Format("%.0f KiB", oursPeak),
          Format("%.0f KiB sort", sortPeak), oursPeak / sortPeak, "<= 1.5x sort",
          oursPeak <= 1.5 * sortPeak);
+  MeasureMillionSearch(root);
   fs::remove_all(root);
 }
 
@@ -910,7 +955,7 @@ void MeasureSlowFolder() {
     MakeDrawings(folder, n);
     fs::path work = root / ("W" + std::to_string(n));
     fs::create_directories(work);
-    double ours = SlowSearchSeconds(folder, work, nullptr, 3);
+    double ours = SlowSearchSeconds(folder, work, nullptr, 5);
     double serial = SlowSearchSeconds(folder, work, "serial", 3);
     AddRow("slow folder " + std::to_string(n) + " (1 ms each)",
            Format("%.0f ms", ours * 1000),

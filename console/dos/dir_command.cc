@@ -232,26 +232,20 @@ struct FolderReader {
 // opened.
 long ListEntries(const std::string& hostFolder, std::string_view pattern,
                  std::string& out, unsigned long long* bytesFree) {
-  int folder = RetryInterrupted([&] {
-    return open(hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  });
-  if (folder < 0) {
+  // opendir rather than open and fdopendir: the same descriptor
+  // (O_DIRECTORY, O_CLOEXEC) for two calls fewer.
+  DIR* entries = RetryInterrupted([&] { return opendir(hostFolder.c_str()); });
+  if (entries == nullptr) {
     CheckDescriptorsLeft(errno);
     return -1;
   }
+  FolderReader reader{entries};
+  int folder = dirfd(entries);
   struct statvfs space;
   *bytesFree =
       fstatvfs(folder, &space) == 0
           ? static_cast<unsigned long long>(space.f_bavail) * space.f_frsize
           : 0;
-  DIR* entries = fdopendir(folder);
-  if (entries == nullptr) {
-    int error = errno;
-    close(folder);
-    CheckDescriptorsLeft(error);
-    return -1;
-  }
-  FolderReader reader{entries};
   BeginListedNames(hostFolder);
   long count = ListMatching(entries, folder, pattern, out);
   if (reader.Close() != 0 && errno != EINTR)

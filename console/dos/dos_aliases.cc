@@ -30,13 +30,15 @@ bool IsShortName(std::string_view name) {
   return dot <= 8 && name.size() - dot - 1 <= 3;
 }
 
-std::string WithoutBlanks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// text in upper case without its blanks, into out.
+void UpperCaseWithoutBlanks(std::string_view text, std::string& out) {
+  out.resize(text.size());
+  size_t kept = 0;
   for (char c : text) {
-    if (c != ' ') out += c;
+    out[kept] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    kept += c != ' ';
   }
-  return out;
+  out.resize(kept);
 }
 
 // Byte comparison over at most count bytes, the end of a text counting
@@ -53,22 +55,23 @@ int CompareBytes(std::string_view a, std::string_view b, size_t count) {
 
 // How the search compares a long name with a short name of the folder:
 // against an alias, over its stem before the "~" or, when longer, over
-// the long name's stem (at most 8) less the alias's "~N"; against any
-// other name, whole.
-int CompareWithShortName(std::string_view longName,
-                         std::string_view shortName) {
-  size_t tilde = shortName.find('~');
-  if (tilde == std::string_view::npos) {
-    return CompareBytes(longName, shortName,
-                        std::max(longName.size(), shortName.size()) + 1);
+// the long name's stem (at most 8, longStem) less the alias's "~N";
+// against any other name, whole.
+int CompareWithShortName(std::string_view longName, long longStem,
+                         const ShortNameOrder::Entry& shortName) {
+  if (shortName.Tilde == ShortNameOrder::NoNumber) {
+    return CompareBytes(longName, shortName.Name,
+                        std::max(longName.size(), shortName.Name.size()) + 1);
   }
-  size_t numberEnd = shortName.find('.', tilde);
-  if (numberEnd == std::string_view::npos) numberEnd = shortName.size();
-  auto numberSize = static_cast<long>(numberEnd - tilde);
+  long count = std::max(static_cast<long>(shortName.Tilde),
+                        longStem - static_cast<long>(shortName.NumberLength));
+  return CompareBytes(longName, shortName.Name, static_cast<size_t>(count));
+}
+
+// The long name's stem as the comparison takes it: at most 8 bytes.
+long LongStemOf(std::string_view longName) {
   size_t stemEnd = std::min<size_t>(longName.find('.'), longName.size());
-  long longStem = static_cast<long>(std::min<size_t>(stemEnd, 8)) - numberSize;
-  long count = std::max(static_cast<long>(tilde), longStem);
-  return CompareBytes(longName, shortName, static_cast<size_t>(count));
+  return static_cast<long>(std::min<size_t>(stemEnd, 8));
 }
 
 }  // namespace
@@ -81,12 +84,12 @@ int CompareWithShortName(std::string_view longName,
 // not one for each alias.
 size_t FolderDosNames::EndOfEqualRun(std::string_view longName,
                                      size_t at) const {
-  size_t stemEnd = std::min<size_t>(longName.find('.'), longName.size());
-  auto longStem = static_cast<long>(std::min<size_t>(stemEnd, 8));
-  while (at < Order.Size() &&
-         CompareWithShortName(longName, Order.At(at).Name) == 0) {
-    std::string_view name = Order.At(at).Name;
-    size_t tilde = name.find('~');
+  long longStem = LongStemOf(longName);
+  while (at < Order.Size()) {
+    ShortNameOrder::Entry entry = Order.At(at);
+    if (CompareWithShortName(longName, longStem, entry) != 0) break;
+    std::string_view name = entry.Name;
+    size_t tilde = entry.Tilde;
     char block[16];
     name.copy(block, tilde);
     block[tilde] = '\x7F';  // the byte after "~"
@@ -125,20 +128,27 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
     Searching = true;
   }
 
-  std::string upper = UpperCase(hostName);
-  if (IsShortName(upper) && !Taken.contains(upper) && !Order.Contains(upper)) {
-    std::string name(WithoutTrailingDots(upper));
-    Taken.insert(name);
-    return name;
+  // Upper case changes no blank and no dot, so the host name tells
+  // whether the upper-case one is an 8.3 name.
+  if (IsShortName(hostName)) {
+    std::string upper = UpperCase(hostName);
+    if (!Taken.contains(upper) && !Order.Contains(upper)) {
+      std::string name(WithoutTrailingDots(upper));
+      Taken.insert(name);
+      return name;
+    }
   }
 
-  // Blanks go first; then leading dots, but only from a name of more
-  // than 4 bytes (".hidden.dwg" is HIDDEN~1.DWG, ".a.b" is ~1.B).
-  std::string longName = WithoutBlanks(upper);
-  if (longName.size() > 4) {
-    size_t start = longName.find_first_not_of('.');
-    longName.erase(0, start == std::string::npos ? longName.size() : start);
+  // Upper case, blanks left out; then leading dots, but only from a name
+  // of more than 4 bytes (".hidden.dwg" is HIDDEN~1.DWG, ".a.b" is ~1.B).
+  // Made in a buffer kept from name to name: a folder of long names
+  // makes no allocation for each.
+  UpperCaseWithoutBlanks(hostName, LongName);
+  if (LongName.size() > 4) {
+    size_t start = LongName.find_first_not_of('.');
+    LongName.erase(0, start == std::string::npos ? LongName.size() : start);
   }
+  std::string_view longName = LongName;
   std::string_view withoutBlanks = longName;
   size_t lastDot = withoutBlanks.rfind('.');
   std::string_view stem = withoutBlanks.substr(0, withoutBlanks.find('.'));
@@ -149,8 +159,9 @@ std::string FolderDosNames::NextDosBox(std::string_view hostName) {
   // The last of the run of names that compare equal from the first one
   // the search meets gives the number.
   uint32_t found = 0;
+  long longStem = LongStemOf(longName);
   size_t met = Order.HalvingSearch([&](const ShortNameOrder::Entry& entry) {
-    return CompareWithShortName(longName, entry.Name);
+    return CompareWithShortName(longName, longStem, entry);
   });
   if (met < Order.Size())
     found = Order.At(EndOfEqualRun(longName, met) - 1).Number;

@@ -41,4 +41,6 @@ class FolderDosNames {
   // byte order.
   std::unordered_set<std::string> Taken;
   ShortNameOrder Order;
+  // The long name being given an alias, kept for its buffer.
+  std::string LongName;
 };

@@ -13,8 +13,6 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "console/retry_interrupted.h"
@@ -71,7 +69,7 @@ struct ExaminationPool {
       Stopping = true;
     }
     WorkArrived.notify_all();
-    for (std::thread& worker : Workers) worker.join();
+    for (pthread_t worker : Workers) pthread_join(worker, nullptr);
   }
 
   void Add(const char* hostName, std::string dosName) {
@@ -123,22 +121,37 @@ struct ExaminationPool {
 
  private:
   static constexpr size_t NoneWanted = static_cast<size_t>(-1);
+  // Enough for an examination and what a sanitizer adds to it.
+  static constexpr size_t WorkerStackBytes = 512 * 1024;
 
   // Lock held.  A worker inherits the signal mask of the thread that
   // creates it, so the mask is set before it exists and it never runs a
-  // handler for an asynchronous signal.
+  // handler for an asynchronous signal.  A plain pthread with a small
+  // stack: a worker allocates nothing, so it never frees anything either
+  // (std::thread frees its start record in the new thread, and a
+  // thread's first free makes it a malloc arena of its own: a 128 MiB
+  // mapping per worker, made as the pool ends, while the caller waits).
   void StartWorker() {
     sigset_t blocked, previous;
     sigfillset(&blocked);
     for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL})
       sigdelset(&blocked, fault);
     if (pthread_sigmask(SIG_BLOCK, &blocked, &previous) != 0) return;
-    try {
-      Workers.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      // No more threads now: the ones running carry on.
-    }
+    pthread_attr_t attributes;
+    bool sized = pthread_attr_init(&attributes) == 0;
+    if (sized) pthread_attr_setstacksize(&attributes, WorkerStackBytes);
+    pthread_t worker;
+    // Without a new thread the ones running carry on.
+    if (pthread_create(&worker, sized ? &attributes : nullptr, RunWorker,
+                       this) == 0)
+      Workers.push_back(worker);
+    if (sized) pthread_attr_destroy(&attributes);
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  }
+
+  static void* RunWorker(void* pool) {
+    static_cast<ExaminationPool*>(pool)->Work();
+    return nullptr;
   }
 
   void Work() {
@@ -172,7 +185,7 @@ struct ExaminationPool {
   size_t Wanted = NoneWanted;  // the index the calling thread waits for
   bool Stopping = false;
   ExaminedEntry Handed;
-  std::vector<std::thread> Workers;
+  std::vector<pthread_t> Workers;
 };
 
 FolderExamination::FolderExamination(int folderFd, ExaminationMode mode,

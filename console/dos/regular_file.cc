@@ -37,10 +37,11 @@ OpenedFile OpenRegularFile(const std::string& hostPath, int flags,
     close(fd);
     return fail(ErrorNumber::PathFileAccessError);
   }
-  int status = fcntl(fd, F_GETFL);
-  if (status < 0 || RetryInterrupted([&] {
-                      return fcntl(fd, F_SETFL, status & ~O_NONBLOCK);
-                    }) != 0) {
+  // O_NONBLOCK was there for the open alone.  F_SETFL changes only the
+  // status flags (O_APPEND, O_NONBLOCK and the like) and leaves the
+  // access mode alone, so the flags opened with say what to keep
+  // without asking for them.
+  if (RetryInterrupted([&] { return fcntl(fd, F_SETFL, flags); }) != 0) {
     int error = errno;
     close(fd);
     return fail(ErrorNumberOfErrno(error));

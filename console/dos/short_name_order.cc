@@ -1,7 +1,40 @@
 #include "console/dos/short_name_order.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+namespace {
+
+// A name of at most 12 bytes as two numbers that order as its bytes do:
+// the bytes after its end are 0, below every byte a name holds, so a
+// shorter name orders before the longer ones it begins.
+struct NameKey {
+  uint64_t High;
+  uint32_t Low;
+  auto operator<=>(const NameKey&) const = default;
+};
+
+// Twelve bytes, those after the name's end 0, as a key.
+inline NameKey KeyOfPadded(const char* padded) {
+  uint64_t high;
+  uint32_t low;
+  std::memcpy(&high, padded, sizeof high);
+  std::memcpy(&low, padded + sizeof high, sizeof low);
+  if constexpr (std::endian::native == std::endian::little) {
+    high = __builtin_bswap64(high);
+    low = __builtin_bswap32(low);
+  }
+  return {high, low};
+}
+
+NameKey KeyOf(std::string_view name) {
+  char padded[12] = {};
+  std::memcpy(padded, name.data(), std::min(name.size(), sizeof padded));
+  return KeyOfPadded(padded);
+}
+
+}  // namespace
 
 size_t ShortNameOrder::BlockOf(size_t position, size_t from, size_t to) const {
   // The last block of the range starting at or before position.
@@ -12,17 +45,33 @@ size_t ShortNameOrder::BlockOf(size_t position, size_t from, size_t to) const {
 }
 
 size_t ShortNameOrder::LowerBound(std::string_view name) const {
+  // No name kept is longer than 12 bytes: a longer one lies after every
+  // name it does not begin with, and the keys cannot tell that apart.
+  if (name.size() > sizeof(Name::Bytes)) {
+    auto block =
+        std::partition_point(Blocks.begin(), Blocks.end(), [&](const Block& b) {
+          const Name& last = b.Names.back();
+          return std::string_view(last.Bytes, last.Length) < name;
+        });
+    if (block == Blocks.end()) return Size();
+    auto within = std::partition_point(
+        block->Names.begin(), block->Names.end(), [&](const Name& n) {
+          return std::string_view(n.Bytes, n.Length) < name;
+        });
+    auto index = static_cast<size_t>(block - Blocks.begin());
+    return Starts[index] + static_cast<size_t>(within - block->Names.begin());
+  }
+  NameKey sought = KeyOf(name);
   // The first block whose last name is not below name.
   auto block =
       std::partition_point(Blocks.begin(), Blocks.end(), [&](const Block& b) {
         const Name& last = b.Names.back();
-        return std::string_view(last.Bytes, last.Length) < name;
+        return KeyOfPadded(last.Bytes) < sought;
       });
   if (block == Blocks.end()) return Size();
   auto within = std::partition_point(
-      block->Names.begin(), block->Names.end(), [&](const Name& n) {
-        return std::string_view(n.Bytes, n.Length) < name;
-      });
+      block->Names.begin(), block->Names.end(),
+      [&](const Name& n) { return KeyOfPadded(n.Bytes) < sought; });
   auto index = static_cast<size_t>(block - Blocks.begin());
   return Starts[index] + static_cast<size_t>(within - block->Names.begin());
 }
@@ -108,7 +157,9 @@ void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
   size_t numberEnd = bytes.find('.', tilde);
   if (numberEnd == std::string_view::npos) numberEnd = bytes.size();
   auto numberLength = static_cast<uint8_t>(
-      tilde == std::string_view::npos ? 255 : numberEnd - tilde);
+      tilde == std::string_view::npos ? NoNumber : numberEnd - tilde);
+  kept.Tilde =
+      static_cast<uint8_t>(tilde == std::string_view::npos ? NoNumber : tilde);
   if (Blocks.empty()) {
     Blocks.emplace_back();
     Starts.push_back(0);
@@ -116,25 +167,27 @@ void ShortNameOrder::Insert(std::string_view name, uint32_t number) {
   }
   // After any equal names: into the first block whose last name is above
   // name, or the last block.
-  auto found = std::partition_point(
-      Blocks.begin(), Blocks.end() - 1, [&](const Block& b) {
-        const Name& last = b.Names.back();
-        return std::string_view(last.Bytes, last.Length) <= bytes;
-      });
+  NameKey key = KeyOfPadded(kept.Bytes);
+  auto found = std::partition_point(Blocks.begin(), Blocks.end() - 1,
+                                    [&](const Block& b) {
+                                      const Name& last = b.Names.back();
+                                      return KeyOfPadded(last.Bytes) <= key;
+                                    });
   size_t block = static_cast<size_t>(found - Blocks.begin());
   Block& b = Blocks[block];
-  auto at = std::partition_point(b.Names.begin(), b.Names.end(),
-                                 [&](const Name& n) {
-                                   return std::string_view(n.Bytes, n.Length) <=
-                                          bytes;
-                                 }) -
+  auto at = std::partition_point(
+                b.Names.begin(), b.Names.end(),
+                [&](const Name& n) { return KeyOfPadded(n.Bytes) <= key; }) -
             b.Names.begin();
   b.Names.insert(b.Names.begin() + at, kept);
   b.Numbers.insert(b.Numbers.begin() + at, number);
   b.NumberLengths.insert(b.NumberLengths.begin() + at, numberLength);
-  b.ShortestNumber = std::min(b.ShortestNumber, numberLength);
   for (size_t later = block + 1; later < Starts.size(); ++later)
     ++Starts[later];
-  SetShortest(block);
+  // The tree of minima changes only with the block's least.
+  if (numberLength < b.ShortestNumber) {
+    b.ShortestNumber = numberLength;
+    SetShortest(block);
+  }
   if (b.Names.size() > MaxBlock) SplitBlock(block);
 }

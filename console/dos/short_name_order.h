@@ -12,7 +12,12 @@ class ShortNameOrder {
   struct Entry {
     std::string_view Name;
     uint32_t Number;  // the N of a "~N" alias, 0 for a name kept as it is
+    // Where the name's "~" stands and how long its "~N" is, NoNumber for
+    // a name without one: kept so that a comparison need not seek them.
+    uint8_t Tilde;
+    uint8_t NumberLength;
   };
+  static constexpr uint8_t NoNumber = 255;
 
   size_t Size() const { return Starts.back(); }
   // The entry at position (0 .. Size() - 1) in byte order of the names.
@@ -46,8 +51,9 @@ class ShortNameOrder {
   // probe by position reads one array.
   static constexpr size_t MaxBlock = 512;
   struct Name {
-    char Bytes[12];
+    char Bytes[12];  // those after Length are 0
     uint8_t Length;
+    uint8_t Tilde;  // NoNumber without one
   };
   struct Block {
     std::vector<Name> Names;
@@ -61,7 +67,11 @@ class ShortNameOrder {
   Entry AtIn(size_t block, size_t position) const {
     const Block& b = Blocks[block];
     size_t at = position - Starts[block];
-    return {{b.Names[at].Bytes, b.Names[at].Length}, b.Numbers[at]};
+    const Name& name = b.Names[at];
+    return {{name.Bytes, name.Length},
+            b.Numbers[at],
+            name.Tilde,
+            b.NumberLengths[at]};
   }
   void SplitBlock(size_t block);
   // The least ShortestNumber of blocks from .. to - 1, from ShortestTree.

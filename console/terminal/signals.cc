@@ -153,14 +153,8 @@ void Handle(int signal, void (*handler)(int), int flags) {
 void InstallSignalHandlers() {
   if (Installed) return;
   Installed = true;
-  if (pipe(WakePipe) == 0) {
-    for (int fd : WakePipe) {
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-  } else {
+  if (pipe2(WakePipe, O_NONBLOCK | O_CLOEXEC) != 0)
     WakePipe[0] = WakePipe[1] = -1;
-  }
   sigset_t all, before;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &before);
