@@ -3,7 +3,6 @@
 #include "console/dos/channels.h"
 #include "console/dos/dos_path.h"
 #include "console/pc/tone.h"
-#include "console/run_report.h"
 #include "drawlist/drawing_search.h"
 #include "drawlist/list_editor.h"
 #include "drawlist/list_file.h"

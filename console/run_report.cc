@@ -16,6 +16,7 @@
 #include "console/pc/cp437.h"
 #include "console/pc/keyboard.h"
 #include "console/pc/screen.h"
+#include "console/retry_interrupted.h"
 #include "console/terminal/locale_codeset.h"
 #include "console/terminal/terminal.h"
 #include "console/write_all.h"
@@ -52,17 +53,11 @@ constexpr Message Messages[] = {
 
 void Pause(long milliseconds) {
   struct timespec wait = {milliseconds / 1000, (milliseconds % 1000) * 1000000};
-  while (nanosleep(&wait, &wait) != 0) {
-  }
+  // A signal's interruption leaves what is left of the pause in wait.
+  RetryInterrupted([&] { return nanosleep(&wait, &wait); });
 }
 
 }  // namespace
-
-void EndProgram(CodeLocation where) {
-  CallerScope caller(where);
-  CloseAll();
-  throw ProgramEnd{0};
-}
 
 std::string_view ErrorMessage(int code) {
   if (code == ErrorNumber::Break) return "*Break*";

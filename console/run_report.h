@@ -2,18 +2,15 @@
 //
 // Above the whole console: the report writes on the screen model, waits
 // for a key through the keyboard, closes the channels and asks the
-// terminal host whether the console is redirected.  main ends every run
-// here; stages and the console only raise (run_error.h).
+// terminal host whether the console is redirected.  main ends every
+// failed run here; stages and the console only raise (run_error.h), and
+// a run that ends well ends through EndProgram (channels.h).
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "console/run_error.h"
-
-// Closes every channel (buffers written) and ends the program with
-// status 0.
-[[noreturn]] void EndProgram(CodeLocation where = CodeLocation::current());
 
 // "File not found" for 53 and so on; "*Break*" for ErrorNumber::Break.
 std::string_view ErrorMessage(int code);

@@ -11,17 +11,17 @@
 #include "console/pc/line_input.h"
 #include "console/pc/screen.h"
 #include "drawlist/listing_parser.h"
+#include "stages/list_file_format.h"
 #include "stages/title_bar.h"
 
 namespace {
 
 constexpr int ListingChannel = 1;
-constexpr int ListChannel = 2;
+constexpr int ListChannel = SearchListChannel;
 constexpr int TitleBars = 19;
 constexpr int ProgressRow = 6;
 
 const char ListingFile[] = "tmp.";
-const char ListFile[] = "QUE.";
 const char Title[] = " D r a f t m e r e   M a n a g e r ";
 
 std::string AskSearchDir(const std::string& proposed) {
@@ -39,7 +39,7 @@ void ShowProgress(int column, const char* label) {
 // Turns the listing into the list file, one record per drawing line.
 void WriteListFile(const std::string& drawingExt) {
   OpenInput(ListingFile, ListingChannel);
-  OpenOutput(ListFile, ListChannel);
+  OpenOutput(ListFileName, ListChannel);
   while (!AtEndOfFile(ListingChannel)) {
     std::string line = ReadFileLine(ListingChannel);
     if (std::optional<std::string> record = ListingRecord(line, drawingExt)) {
@@ -70,7 +70,7 @@ SearchResult SearchDrawings(const RunSettings& settings) {
   DrawTitleBar(LeftBarPiece(TitleBars), Title, RightBarPiece(TitleBars));
   SearchResult found;
   found.SearchDir = AskSearchDir(settings.WorkDir);
-  found.ListFile = ListFile;
+  found.ListFile = ListFileName;
 
   LocateCursor(4, 3);
   WriteText(

@@ -5,7 +5,6 @@
 #include "console/pc/key_codes.h"
 #include "console/pc/screen.h"
 #include "console/pc/tone.h"
-#include "console/run_report.h"
 #include "drawlist/editor_screen.h"
 #include "drawlist/list_file.h"
 

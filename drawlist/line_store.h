@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "console/dos/channels.h"
+#include "stages/list_file_format.h"
 
-constexpr int LineWidth = 8;
+// A line of the store is one record of the list file.
+constexpr int LineWidth = ListRecordWidth;
 constexpr int PoolSize = 500;
 inline const std::string BlankLine(LineWidth, ' ');
 

@@ -15,7 +15,6 @@
 #include "console/dos/environment.h"
 #include "console/pc/tone.h"
 #include "console/run_error.h"
-#include "console/run_report.h"
 #include "drawlist/list_file.h"
 #include "testutil/error_capture.h"
 #include "testutil/list_file_fixture.h"
@@ -319,14 +318,14 @@ TEST_F(LineStoreTest, LinesPastThePoolAreCopiedFromTheUnchangedFile) {
     const bool kept = std::filesystem::exists("QUE");
     const std::string before = kept ? ReadBytes("QUE") : "";
     if (c.Saved.empty()) {
-      // The report names the list file.
+      // Error 70, and the report names the list file.
       try {
         SaveList(Store);
         ADD_FAILURE() << "saved";
       } catch (const RunTimeError& error) {
-        EXPECT_EQ(ErrorWhereLine(error, true),
-                  "runplot: Permission denied (70): C:\\QUE is " +
-                      (Scratch / "QUE").string() + "\n");
+        EXPECT_EQ(error.Code, ErrorNumber::PermissionDenied);
+        EXPECT_EQ(error.File.Dos, "C:\\QUE");
+        EXPECT_EQ(error.File.Host, (Scratch / "QUE").string());
       }
       DiscardUnfinishedOutput();
       EXPECT_EQ(std::filesystem::exists("QUE"), kept);

@@ -4,19 +4,13 @@
 #include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
 #include "console/pc/keyboard.h"
+#include "stages/list_file_format.h"
 
 namespace {
 
-constexpr int ListChannel = 1;
+constexpr int ListChannel = EditorListChannel;
 // The lines past the pool, read again from the file as it is saved.
 constexpr int UnshownChannel = 2;
-
-// The line without its trailing blanks, at least its first character.
-std::string TrimmedLine(const std::string& text) {
-  size_t length = text.size();
-  while (length > 1 && text[length - 1] == ' ') --length;
-  return text.substr(0, length);
-}
 
 // The lines go to the file in large blocks.
 constexpr size_t Block = 1024 * 1024;
@@ -30,7 +24,7 @@ bool WriteListLine(std::string& waiting, const std::string& text) {
     WriteFileText(ListChannel, waiting, false);
     waiting.clear();
   }
-  return !text.empty() && text[0] != ' ';
+  return CountsAsDrawing(text);
 }
 
 }  // namespace
@@ -85,7 +79,7 @@ int32_t SaveList(LineStore& store) {
   int32_t drawingCount = 0;
   std::string waiting;
   for (int16_t line = first; last != 0; line = store.NextLine[line]) {
-    drawingCount += WriteListLine(waiting, TrimmedLine(store.LineText[line]));
+    drawingCount += WriteListLine(waiting, TrimmedRecord(store.LineText[line]));
     if (line == last) break;
   }
   if (store.UnshownLines.Count != 0) {

@@ -1,5 +1,7 @@
 #include "drawlist/listing_parser.h"
 
+#include "stages/list_file_format.h"
+
 namespace {
 
 // Columns 10 to 12, counted from 1.

@@ -12,12 +12,10 @@
 #include <string_view>
 #include <vector>
 
-// Width of a list file record as the search writes it.
-constexpr int ListRecordWidth = 8;
-
-// The list file record of one listing line: its first eight characters,
-// trailing blanks kept, when columns 10 to 12 equal the extension byte
-// for byte (case matters); nullopt for every other line.
+// The list file record of one listing line: its first ListRecordWidth
+// characters (list_file_format.h), trailing blanks kept, when columns 10
+// to 12 equal the extension byte for byte (case matters); nullopt for
+// every other line.
 std::optional<std::string> ListingRecord(std::string_view line,
                                          std::string_view extension);
 

@@ -10,12 +10,13 @@
 #include "console/pc/screen.h"
 #include "console/run_error.h"
 #include "output/plot_script.h"
+#include "stages/list_file_format.h"
 #include "stages/title_bar.h"
 
 namespace {
 
 constexpr int BatchChannel = 1;
-constexpr int ListChannel = 2;
+constexpr int ListChannel = BatchListChannel;
 constexpr int TitleBars = 29;
 constexpr int StatusColumn = 2;
 
@@ -34,12 +35,6 @@ const std::string BoxRightEdge = " " + BoxSide;
 void ShowStatusLine(int row, const std::string& text) {
   LocateCursor(row, StatusColumn, CursorHidden);
   WriteText(text, true);
-}
-
-// An empty record or one of exactly one blank ends the list; two blanks
-// or more are a drawing with an empty name.
-bool IsEndMark(std::string_view record) {
-  return record.empty() || record == " ";
 }
 
 // DOS reads a "%" of a batch line as the start of a parameter or of an
@@ -201,7 +196,7 @@ BatchResult WriteBatchFile(const RunSettings& settings,
     std::string record = ReadFileLine(ListChannel);
     if (IsEndMark(record)) break;
     AppendDrawingEntry(entries, field, parts, settings, search, names,
-                       TrimRight(record), queued.DrawingCount);
+                       DrawingNameOfRecord(record), queued.DrawingCount);
     queued.DrawingCount = queued.DrawingCount - 1;
     queued.BatchCount = queued.BatchCount + 1;
     status.assign(" Total Found = ")

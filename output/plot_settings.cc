@@ -27,17 +27,21 @@ std::string ResolutionText(std::string_view code) {
   return {};
 }
 
-const std::vector<std::string>& ResolutionMenu() {
-  static const std::vector<std::string> menu = [] {
-    std::vector<std::string> lines;
-    lines.reserve(std::size(Resolutions));
-    for (const ResolutionEntry& entry : Resolutions) {
-      lines.emplace_back(entry.MenuLine);
-    }
-    return lines;
-  }();
-  return menu;
-}
+namespace {
+
+// The table's menu lines, in its order.
+const std::vector<std::string> ResolutionMenuLines = [] {
+  std::vector<std::string> lines;
+  lines.reserve(std::size(Resolutions));
+  for (const ResolutionEntry& entry : Resolutions) {
+    lines.emplace_back(entry.MenuLine);
+  }
+  return lines;
+}();
+
+}  // namespace
+
+const std::vector<std::string>& ResolutionMenu() { return ResolutionMenuLines; }
 
 std::string ShortAnswerLine(const PlotSettings& settings) {
   return "Y N " + settings.Resolution + " N I " + settings.PlotOrigin + " " +

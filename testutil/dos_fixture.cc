@@ -1,10 +1,8 @@
 #include "testutil/dos_fixture.h"
 
-#include "console/dos/channels.h"
-#include "console/dos/file_holds.h"
+#include "console/dos/dos_reset.h"
 
 void DosTest::TearDown() {
-  CloseAll();
-  ReleaseHolds();
+  ResetDosServices();
   PcTest::TearDown();
 }

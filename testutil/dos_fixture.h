@@ -1,5 +1,6 @@
 // Shared set-up for tests of the DOS services: the PC model's set-up,
-// and every channel closed and every hold released after the test.
+// and the DOS services back at their start-up state after the test
+// (ResetDosServices).
 #pragma once
 
 #include "testutil/pc_fixture.h"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages that building and testing need, when any
 # is missing.  As root it runs apt-get; otherwise it names the packages.
-#   tools/install_deps.sh build   compiler, CMake, terminfo, GoogleTest
+#   tools/install_deps.sh build   compiler, CMake, terminfo, GoogleTest,
+#                                 Python
 #   tools/install_deps.sh check   also tmux and the locale sources for
 #                                 the end-to-end tests, and as root
 #                                 DOSBox, Xvfb, xterm and xdotool (the
@@ -22,6 +23,8 @@ command -v ninja >/dev/null 2>&1 || want ninja-build
 command -v g++ >/dev/null 2>&1 || want g++
 [ -f /usr/include/term.h ] || want libncurses-dev
 [ -d /usr/include/gtest ] || want libgtest-dev
+# The test of the architecture's figures, found when the build is set up.
+command -v python3 >/dev/null 2>&1 || want python3
 if [ "$level" = check ] || [ "$level" = all ]; then
   command -v tmux >/dev/null 2>&1 || want tmux
   command -v dosbox >/dev/null 2>&1 || optional="$optional dosbox"

@@ -197,10 +197,8 @@ bool CrLeft(Channel& file) {
   bool found = false;
   for (;;) {
     DrawWhileWorking();
-    ssize_t got;
-    do {
-      got = read(file.InputFd, chunk.data(), ScanSize);
-    } while (got < 0 && errno == EINTR);
+    ssize_t got = RetryInterrupted(
+        [&] { return read(file.InputFd, chunk.data(), ScanSize); });
     if (got < 0) RaiseError(ErrorNumberOfErrno(errno));
     if (got == 0) break;
     std::string_view bytes(chunk.data(), static_cast<size_t>(got));
@@ -487,6 +485,12 @@ void CloseChannel(int channel, CodeLocation where) {
 void CloseAll(CodeLocation where) {
   CallerScope caller(where);
   for (int channel = 1; channel <= MaxChannel; ++channel) CloseChannel(channel);
+}
+
+void EndProgram(CodeLocation where) {
+  CallerScope caller(where);
+  CloseAll();
+  throw ProgramEnd{0};
 }
 
 void DiscardUnfinishedOutput() {

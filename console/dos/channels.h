@@ -113,6 +113,10 @@ void WriteFormatted(int channel, std::string_view format,
 void CloseChannel(int channel, CodeLocation where = CodeLocation::current());
 void CloseAll(CodeLocation where = CodeLocation::current());
 
+// Closes every channel (buffers written) and ends the program with
+// status 0, unwinding to main (ProgramEnd, run_error.h).
+[[noreturn]] void EndProgram(CodeLocation where = CodeLocation::current());
+
 // Deletes every ordinary file matching the DOS name or pattern.
 void DeleteFiles(std::string_view dosPattern,
                  CodeLocation where = CodeLocation::current());

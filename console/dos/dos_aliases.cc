@@ -4,7 +4,6 @@
 #include <array>
 #include <charconv>
 
-#include "console/dos/dos_path.h"
 #include "console/dos/text_rules.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/dos/host_text.h"
+#include "console/dos/text_rules.h"
 #include "console/inert_text.h"
 
 namespace {
@@ -33,4 +35,23 @@ std::string CheckDosNameRules(bool utf8) {
   if (ParseRules(value, &rules)) return {};
   return "RUNPLOT_DOS_NAMES=" + InertText(value, utf8, EchoedTextLimit) +
          ": not understood; use \"dosbox\" or \"8.3\"";
+}
+
+std::string DosNameOfHostEntry(std::string_view hostName) {
+  std::string dosName;
+  if (!Cp437FromHostText(hostName, dosName)) return {};
+  size_t dot = dosName.find('.');
+  size_t baseLength = dot == std::string::npos ? dosName.size() : dot;
+  if (baseLength == 0 || baseLength > 8) return {};
+  if (dot != std::string::npos) {
+    size_t extensionLength = dosName.size() - dot - 1;
+    if (extensionLength == 0 || extensionLength > 3) return {};
+    if (dosName.find('.', dot + 1) != std::string::npos) return {};
+  }
+  for (char c : dosName) {
+    if (IsForbiddenInDosName(c) || IsDosPattern(c) || c == ' ' ||
+        IsDosSeparator(c))
+      return {};
+  }
+  return UpperCase(dosName);
 }

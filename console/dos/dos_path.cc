@@ -15,6 +15,7 @@
 
 #include "console/dos/current_directory.h"
 #include "console/dos/dos_aliases.h"
+#include "console/dos/dos_name_rules.h"
 #include "console/dos/drive_map.h"
 #include "console/dos/file_holds.h"
 #include "console/dos/host_path.h"
@@ -25,29 +26,6 @@
 #include "console/run_error.h"
 
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-bool IsPattern(char c) { return c == '*' || c == '?'; }
-
-bool IsForbidden(char c) {
-  auto code = static_cast<unsigned char>(c);
-  if (code < 32) return true;
-  switch (code) {
-    case 34:
-    case 43:
-    case 44:
-    case 58:
-    case 59:
-    case 60:
-    case 61:
-    case 62:
-    case 91:
-    case 93:
-    case 124:
-      return true;
-  }
-  return false;
-}
 
 struct KeptListing {
   DosNameRules Rules;
@@ -65,9 +43,9 @@ struct KeptView {
   std::unordered_set<std::string> HeldFolders;  // HoldFolder gave 0
 };
 
-KeptView View;
+KeptView OpenViews;
 
-bool Keeping() { return View.Depth > 0; }
+bool Keeping() { return OpenViews.Depth > 0; }
 
 // What compute() gives for key, kept in kept while a view is open.
 template <typename Map, typename Key, typename Compute>
@@ -81,14 +59,15 @@ typename Map::mapped_type KeptOr(Map& kept, const Key& key, Compute compute) {
 // The current directory (current_directory.h), kept while a view is open.
 std::string KeptCurrentDirectory() {
   if (!Keeping()) return CurrentDirectory();
-  if (!View.CurrentDirectory) View.CurrentDirectory = CurrentDirectory();
-  return *View.CurrentDirectory;
+  if (!OpenViews.CurrentDirectory)
+    OpenViews.CurrentDirectory = CurrentDirectory();
+  return *OpenViews.CurrentDirectory;
 }
 
 // The host folder of drive letter (upper case), empty when the drive
 // does not exist.
 std::string DriveRoot(char drive) {
-  return KeptOr(View.DriveRoots, drive, [&] {
+  return KeptOr(OpenViews.DriveRoots, drive, [&] {
     DriveMapping mapping = MapDrive(drive);
     if (mapping.Origin == DriveOrigin::Image || mapping.Folder.empty())
       return std::string();
@@ -120,7 +99,7 @@ std::vector<std::string> HostParts(std::string_view below) {
 // The folder's path with links resolved, as getcwd reports the current
 // directory; the path itself when it cannot be resolved.
 std::string RealFolder(const std::string& folder) {
-  return KeptOr(View.RealFolders, folder, [&] {
+  return KeptOr(OpenViews.RealFolders, folder, [&] {
     char* real = realpath(folder.c_str(), nullptr);
     if (real == nullptr) return folder;
     std::string path = real;
@@ -224,13 +203,13 @@ std::optional<KeptListing> ReadListing(const std::string& folder, int& error) {
 const KeptListing* ListingOf(const std::string& folder, int& error) {
   static const KeptListing None{};
   if (!Keeping()) return nullptr;
-  auto found = View.Listings.find(folder);
-  if (found != View.Listings.end() &&
+  auto found = OpenViews.Listings.find(folder);
+  if (found != OpenViews.Listings.end() &&
       found->second.Rules == ActiveDosNameRules())
     return &found->second;
   std::optional<KeptListing> listing = ReadListing(folder, error);
   if (!listing) return error != 0 ? &None : nullptr;
-  return &(View.Listings[folder] = std::move(*listing));
+  return &(OpenViews.Listings[folder] = std::move(*listing));
 }
 
 // Calls visit(hostName, dosName) for the entries of folder in the order
@@ -330,7 +309,7 @@ std::vector<std::string_view> Components(std::string_view path) {
   size_t start = 0;
   while (start <= path.size()) {
     size_t end = start;
-    while (end < path.size() && !IsSeparator(path[end])) ++end;
+    while (end < path.size() && !IsDosSeparator(path[end])) ++end;
     parts.push_back(path.substr(start, end - start));
     start = end + 1;
   }
@@ -408,7 +387,7 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
     if (drive < 'A' || drive > 'Z') return fail(ErrorNumber::BadFileName);
     rest.remove_prefix(2);
   }
-  bool fromRoot = !rest.empty() && IsSeparator(rest[0]);
+  bool fromRoot = !rest.empty() && IsDosSeparator(rest[0]);
   // ".." stops at the walk's folder: the drive's root, or for a relative
   // name outside every drive the current directory.
   PathWalk walk;
@@ -422,7 +401,7 @@ ResolvedPath ResolveDosPath(std::string_view dosPath, bool allowPatterns) {
     if (!fromRoot && drive == current.Drive) walk.HostParts = current.Parts;
   }
   for (char c : rest) {
-    if (IsForbidden(c)) return fail(ErrorNumber::BadFileName);
+    if (IsForbiddenInDosName(c)) return fail(ErrorNumber::BadFileName);
   }
 
   std::vector<std::string_view> parts = Components(rest);
@@ -464,23 +443,6 @@ std::string HostPathOf(const ResolvedPath& resolved) {
                          ? HostNameFromDos(resolved.LastName)
                          : resolved.HostEntry;
   return JoinHost(resolved.HostFolder, name);
-}
-
-std::string DosNameOfHostEntry(std::string_view hostName) {
-  std::string dosName;
-  if (!Cp437FromHostText(hostName, dosName)) return {};
-  size_t dot = dosName.find('.');
-  size_t baseLength = dot == std::string::npos ? dosName.size() : dot;
-  if (baseLength == 0 || baseLength > 8) return {};
-  if (dot != std::string::npos) {
-    size_t extensionLength = dosName.size() - dot - 1;
-    if (extensionLength == 0 || extensionLength > 3) return {};
-    if (dosName.find('.', dot + 1) != std::string::npos) return {};
-  }
-  for (char c : dosName) {
-    if (IsForbidden(c) || IsPattern(c) || c == ' ' || IsSeparator(c)) return {};
-  }
-  return UpperCase(dosName);
 }
 
 namespace {
@@ -542,10 +504,10 @@ bool LiesInDosFolders(const std::string& realPath) {
   return false;
 }
 
-FolderView::FolderView() { ++View.Depth; }
+FolderView::FolderView() { ++OpenViews.Depth; }
 
 FolderView::~FolderView() {
-  if (--View.Depth <= 0) View = KeptView{};
+  if (--OpenViews.Depth <= 0) OpenViews = KeptView{};
 }
 
 int ReadFolderEntries(const std::string& hostFolder,
@@ -557,7 +519,7 @@ int ReadFolderEntries(const std::string& hostFolder,
   // The newest reading of the folder is the truest the view can keep.
   if (Keeping()) {
     listing->Afresh = true;
-    View.Listings[hostFolder] = std::move(*listing);
+    OpenViews.Listings[hostFolder] = std::move(*listing);
   }
   return error;
 }
@@ -566,21 +528,23 @@ bool ForEachEntryReadAfresh(
     const std::string& hostFolder,
     const std::function<void(const std::string&)>& visit) {
   if (!Keeping()) return false;
-  auto found = View.Listings.find(hostFolder);
-  if (found == View.Listings.end() || !found->second.Afresh) return false;
+  auto found = OpenViews.Listings.find(hostFolder);
+  if (found == OpenViews.Listings.end() || !found->second.Afresh) return false;
   for (const ListedEntry& entry : found->second.Entries) visit(entry.HostName);
   return true;
 }
 
 void ForgetKeptFolders() {
-  int depth = View.Depth;
-  View = KeptView{};
-  View.Depth = depth;
+  int depth = OpenViews.Depth;
+  OpenViews = KeptView{};
+  OpenViews.Depth = depth;
 }
 
-FreshFolderView::FreshFolderView() : Saved(View.Depth) { View.Depth = 0; }
+FreshFolderView::FreshFolderView() : Saved(OpenViews.Depth) {
+  OpenViews.Depth = 0;
+}
 
-FreshFolderView::~FreshFolderView() { View.Depth = Saved; }
+FreshFolderView::~FreshFolderView() { OpenViews.Depth = Saved; }
 
 namespace {
 
@@ -589,14 +553,14 @@ namespace {
 // on the way) cannot be told apart, so then nothing kept stays.
 KeptListing* ListingHolding(const std::string& hostPath, std::string& folder,
                             std::string& name) {
-  if (View.Listings.empty()) return nullptr;
+  if (OpenViews.Listings.empty()) return nullptr;
   size_t slash = hostPath.rfind('/');
   folder = slash == std::string::npos ? "." : hostPath.substr(0, slash);
   if (folder.empty()) folder = "/";
   name = hostPath.substr(slash == std::string::npos ? 0 : slash + 1);
-  auto found = View.Listings.find(folder);
-  if (found == View.Listings.end()) {
-    View.Listings.clear();
+  auto found = OpenViews.Listings.find(folder);
+  if (found == OpenViews.Listings.end()) {
+    OpenViews.Listings.clear();
     return nullptr;
   }
   return &found->second;
@@ -638,7 +602,7 @@ void NoteHostFileMade(const std::string& hostPath) {
     plain = plain && !IsNameInAnyCase(entry.HostName, name) &&
             entry.DosName != name;
   if (!plain) {
-    View.Listings.erase(folder);
+    OpenViews.Listings.erase(folder);
     return;
   }
   kept->Entries.push_back({name, name, DT_REG});
@@ -658,9 +622,9 @@ void NoteHostFileGone(const std::string& hostPath) {
 }
 
 int HoldFolderOfView(const std::string& hostFolder) {
-  if (Keeping() && View.HeldFolders.contains(hostFolder)) return 0;
+  if (Keeping() && OpenViews.HeldFolders.contains(hostFolder)) return 0;
   int error = HoldFolder(hostFolder);
-  if (error == 0 && Keeping()) View.HeldFolders.insert(hostFolder);
+  if (error == 0 && Keeping()) OpenViews.HeldFolders.insert(hostFolder);
   return error;
 }
 

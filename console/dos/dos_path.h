@@ -130,10 +130,6 @@ char CurrentDosDrive();
 // exists, else LastName in upper case as the host name of a new file.
 std::string HostPathOf(const ResolvedPath& resolved);
 
-// DOS form of a host entry name: upper-cased code page 437 when it is a
-// valid 8.3 DOS name, else empty (DOS cannot name it).
-std::string DosNameOfHostEntry(std::string_view hostName);
-
 // DOS wildcard match of an 8.3 name (both already upper-case).
 bool DosPatternMatches(std::string_view pattern, std::string_view dosName);
 

@@ -162,28 +162,6 @@ TEST_F(DosPathTest, CurrentDirectoryInsideADriveIsItsCurrentDosFolder) {
   unsetenv("RUNPLOT_DRIVE_E");
 }
 
-TEST(DosNames, HostEntriesThatDosCanName) {
-  struct Case {
-    const char* Host;
-    const char* Dos;
-  } cases[] = {
-      {"plan1.dwg", "PLAN1.DWG"},
-      {"QUE", "QUE"},
-      {"README.md", "README.MD"},
-      {"\xC3\xA4nderung.txt", "\x84NDERUNG.TXT"},
-      {"longername.dwg", ""},
-      {"a.dwg4", ""},
-      {".hidden", ""},
-      {"a.b.c", ""},
-      {"with space", ""},
-      {"a+b", ""},
-      {"trail.", ""},
-      {"\xE2\x82\xAC.txt", ""},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(DosNameOfHostEntry(c.Host), c.Dos) << c.Host;
-}
-
 TEST(DosNames, PatternsMatchAsDosDoes) {
   struct Case {
     const char* Pattern;

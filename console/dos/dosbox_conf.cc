@@ -355,10 +355,20 @@ void ReadDosBoxConf(DosBoxConf& conf) {
   }
 }
 
+namespace {
+
+// The configuration CurrentDosBoxConf read last, and what it was read
+// for: the values it depends on, joined.
+struct ReadConf {
+  bool Done = false;
+  std::string Key;
+  DosBoxConf Conf;
+};
+ReadConf LastReadConf;
+
+}  // namespace
+
 const DosBoxConf& CurrentDosBoxConf() {
-  static DosBoxConf cached;
-  static std::string cachedKey;
-  static bool read = false;
   const char* named = std::getenv("RUNPLOT_DOSBOX_CONF");
   const char* home = std::getenv("HOME");
   std::string key = named != nullptr ? "=" + std::string(named) : "-";
@@ -366,14 +376,16 @@ const DosBoxConf& CurrentDosBoxConf() {
   key += home != nullptr ? home : "";
   key += '\0';
   key += CurrentDirectory();
-  if (!read || key != cachedKey) {
-    cached = ChosenDosBoxConf();
-    ReadDosBoxConf(cached);
-    cachedKey = key;
-    read = true;
+  if (!LastReadConf.Done || key != LastReadConf.Key) {
+    LastReadConf.Conf = ChosenDosBoxConf();
+    ReadDosBoxConf(LastReadConf.Conf);
+    LastReadConf.Key = key;
+    LastReadConf.Done = true;
   }
-  return cached;
+  return LastReadConf.Conf;
 }
+
+void ForgetDosBoxConf() { LastReadConf = {}; }
 
 std::string ConfNoteText(const DosBoxConf& conf, const ConfNote& note,
                          bool utf8) {

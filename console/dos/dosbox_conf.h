@@ -63,6 +63,8 @@ void ReadDosBoxConf(DosBoxConf& conf);
 // The configuration of this run: chosen and read once for each value of
 // RUNPLOT_DOSBOX_CONF, HOME and the current directory.
 const DosBoxConf& CurrentDosBoxConf();
+// Forgets the configuration read (for tests): the next call reads it.
+void ForgetDosBoxConf();
 
 // A note as a line for standard error (no "runplot: ", no line end),
 // its outside texts made inert for a UTF-8 locale or not.

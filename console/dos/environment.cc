@@ -9,7 +9,9 @@
 
 namespace {
 
-std::string Arguments;
+// The program's arguments joined by blanks, as DOS text: the command
+// tail.
+std::string CommandArguments;
 
 }  // namespace
 
@@ -30,9 +32,9 @@ std::string GetEnv(std::string_view name, CodeLocation where) {
 }
 
 std::string CommandTail() {
-  size_t start = Arguments.find_first_not_of(' ');
+  size_t start = CommandArguments.find_first_not_of(' ');
   if (start == std::string::npos) return {};
-  return UpperCase(std::string_view(Arguments).substr(start));
+  return UpperCase(std::string_view(CommandArguments).substr(start));
 }
 
 void SetCommandArguments(int argc, const char* const* argv) {
@@ -41,5 +43,5 @@ void SetCommandArguments(int argc, const char* const* argv) {
     if (i > 1) joined += ' ';
     joined += argv[i];
   }
-  Arguments = DosTextFromHost(joined);
+  CommandArguments = DosTextFromHost(joined);
 }

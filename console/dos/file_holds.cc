@@ -24,10 +24,10 @@ struct Hold {
 // a folder this run holds would conflict with the run itself, so each
 // folder is opened once and found again by its identity.  The open
 // descriptor keeps the folder's inode from being reused while held.
-std::vector<Hold> Holds;
+std::vector<Hold> HeldFolders;
 
 bool Held(const struct stat& info) {
-  for (const Hold& hold : Holds)
+  for (const Hold& hold : HeldFolders)
     if (hold.Device == info.st_dev && hold.Inode == info.st_ino) return true;
   return false;
 }
@@ -54,7 +54,7 @@ int HoldFolder(const std::string& hostFolder) {
     close(fd);
     return error == EWOULDBLOCK ? ErrorNumber::PermissionDenied : 0;
   }
-  Holds.push_back({info.st_dev, info.st_ino, fd, false});
+  HeldFolders.push_back({info.st_dev, info.st_ino, fd, false});
   return 0;
 }
 
@@ -69,7 +69,7 @@ namespace {
 Hold* HoldOf(const std::string& hostFolder) {
   struct stat info;
   if (stat(hostFolder.c_str(), &info) != 0) return nullptr;
-  for (Hold& hold : Holds)
+  for (Hold& hold : HeldFolders)
     if (hold.Device == info.st_dev && hold.Inode == info.st_ino) return &hold;
   return nullptr;
 }
@@ -79,15 +79,15 @@ Hold* HoldOf(const std::string& hostFolder) {
 int LeftoversDue(const std::string& hostFolder) {
   Hold* hold = HoldOf(hostFolder);
   if (hold == nullptr || hold->Swept) return -1;
-  return static_cast<int>(hold - Holds.data());
+  return static_cast<int>(hold - HeldFolders.data());
 }
 
 void LeftoversSwept(int due) {
-  if (due >= 0 && static_cast<size_t>(due) < Holds.size())
-    Holds[static_cast<size_t>(due)].Swept = true;
+  if (due >= 0 && static_cast<size_t>(due) < HeldFolders.size())
+    HeldFolders[static_cast<size_t>(due)].Swept = true;
 }
 
 void ReleaseHolds() {
-  for (const Hold& hold : Holds) close(hold.Fd);
-  Holds.clear();
+  for (const Hold& hold : HeldFolders) close(hold.Fd);
+  HeldFolders.clear();
 }

@@ -2,18 +2,17 @@
 
 #include <string>
 
+#include "console/dos/dos_name_rules.h"
 #include "console/dos/text_rules.h"
 
 namespace {
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The rest of a name after a folder that exists, with the given
 // separator between its components.
 std::string RestOfName(std::string_view rest, char separator) {
   std::string text = UpperCase(rest);
   for (char& c : text)
-    if (IsSeparator(c)) c = separator;
+    if (IsDosSeparator(c)) c = separator;
   return text;
 }
 
@@ -41,7 +40,7 @@ FileNames NamesOfDosFile(std::string_view dosName) {
   // The longest leading part that resolves: its names, then the rest as
   // given.
   for (size_t cut = dosName.size(); cut > 0; --cut) {
-    if (!IsSeparator(dosName[cut - 1])) continue;
+    if (!IsDosSeparator(dosName[cut - 1])) continue;
     std::string_view head = dosName.substr(0, cut - 1);
     if (head.empty() || head.back() == ':') break;
     ResolvedPath part = ResolveDosPath(head, false);

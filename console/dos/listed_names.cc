@@ -6,11 +6,9 @@ namespace {
 
 thread_local ListedNames* CurrentNotes = nullptr;
 
-// Touched only by the thread that runs the stages.
-ListedNames& LastListing() {
-  static ListedNames last;
-  return last;
-}
+// The names the last listing noted, kept for TakeListedNames; touched
+// only by the thread that runs the stages.
+ListedNames LastListingNames;
 
 }  // namespace
 
@@ -21,6 +19,6 @@ NotingListedNames::~NotingListedNames() { CurrentNotes = Outer; }
 
 ListedNames* ListingNotes() { return CurrentNotes; }
 
-void KeepListedNames(ListedNames notes) { LastListing() = std::move(notes); }
+void KeepListedNames(ListedNames notes) { LastListingNames = std::move(notes); }
 
-ListedNames TakeListedNames() { return std::exchange(LastListing(), {}); }
+ListedNames TakeListedNames() { return std::exchange(LastListingNames, {}); }

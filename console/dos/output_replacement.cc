@@ -40,15 +40,14 @@ constexpr char TempPrefix[] = ".runplot-";
 constexpr size_t TempNameLength = sizeof TempPrefix - 1 + 6;
 
 // Only this process sets its umask, and it never does but here, to read
-// it: read once.
-mode_t NewFileMode() {
-  static const mode_t Mask = [] {
-    mode_t mask = umask(0);
-    umask(mask);
-    return mask;
-  }();
-  return 0666 & ~Mask;
-}
+// it: read once, as the program starts.
+const mode_t UmaskAtStart = [] {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}();
+
+mode_t NewFileMode() { return 0666 & ~UmaskAtStart; }
 
 bool IsOwnTemp(const std::string& folder, const std::string& name) {
   std::string path = folder;
