@@ -22,7 +22,7 @@ import sys
 
 # The bounds: the most modules an include cycle may hold (1: no cycle),
 # and the most mutable globals a header may declare.
-LARGEST_CYCLE_ALLOWED = 3
+LARGEST_CYCLE_ALLOWED = 1
 HEADER_GLOBALS_ALLOWED = 1
 
 root = (sys.argv[1] if len(sys.argv) > 1 else
