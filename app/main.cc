@@ -90,8 +90,11 @@ int main(int argc, char** argv) {
   // One malloc arena for every thread: the threads that allocate (a
   // listing made aside while this one waits) never allocate side by
   // side, and an arena of their own would cost a 128 MiB mapping, its
-  // trimming and its first pages in every run.
-  mallopt(M_ARENA_MAX, 1);
+  // trimming and its first pages in every run.  Refused, it costs only
+  // that memory.
+  if (mallopt(M_ARENA_MAX, 1) == 0) {
+    // The run goes on with the default arenas.
+  }
   OpenClosedStandardDescriptors();
   ProgramArguments arguments = ReadProgramArguments(argc, argv);
   switch (arguments.Action) {

@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "console/dos/dos_path.h"
 #include "console/dos/file_holds.h"
@@ -89,18 +91,17 @@ void RemoveLeftovers(const std::string& folder) {
   // A reading of the folder made afresh in this stage, before it was
   // held, serves: a temporary file still there now that the folder is
   // held is no live run's.  One made since is left for a later run.
-  bool candidates = false;
+  std::vector<std::string> candidates;
   if (ForEachEntryReadAfresh(folder, [&](const std::string& name) {
-        candidates = candidates || IsTempName(name);
+        if (IsTempName(name)) candidates.push_back(name);
       })) {
-    if (candidates) {
+    if (!candidates.empty()) {
       int folderFd = RetryInterrupted([&] {
         return open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       });
       if (folderFd < 0) return;
-      ForEachEntryReadAfresh(folder, [&](const std::string& name) {
+      for (const std::string& name : candidates)
         RemoveLeftover(folderFd, folder, name);
-      });
       close(folderFd);
     }
     LeftoversSwept(due);

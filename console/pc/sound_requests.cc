@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr double SecondsPerTick = 1.0 / 18.2;
-
 using Clock = std::chrono::steady_clock;
 
 // A host that never draws (none started) keeps no more than these.

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+// The PC clock's tick, the unit of tones and of the bells' spacing.
+inline constexpr double SecondsPerTick = 1.0 / 18.2;
+
 // A tone of Milliseconds, or the bell (Frequency 0) of a refused key.
 struct SoundRequest {
   int Frequency;

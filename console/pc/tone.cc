@@ -6,11 +6,10 @@
 
 #include "console/host.h"
 #include "console/pc/keyboard.h"
+#include "console/pc/sound_requests.h"
 #include "console/run_error.h"
 
 namespace {
-
-constexpr double SecondsPerTick = 1.0 / 18.2;
 
 using Clock = std::chrono::steady_clock;
 

@@ -5,7 +5,6 @@
 #include <locale.h>
 
 #include <cerrno>
-#include <mutex>
 
 #include "console/pc/cp437.h"
 
@@ -92,27 +91,18 @@ std::string Cp437ToLocaleText(std::string_view cp437Text,
   return text;
 }
 
-namespace {
-
-// The user's character set, read once, at the first question.
-struct UserLocaleState {
-  std::once_flag Read;
-  LocaleCharset Charset;
-};
-UserLocaleState UserLocale;
-
-}  // namespace
-
+// Read once, at the first question: the user's locale does not change
+// while the program runs.
 const LocaleCharset& UserCharset() {
-  std::call_once(UserLocale.Read, [] {
+  static const LocaleCharset charset = [] {
     const char* previous = setlocale(LC_CTYPE, nullptr);
     std::string keep = previous ? previous : "C";
     setlocale(LC_CTYPE, "");
     std::string codeset = nl_langinfo(CODESET);
     setlocale(LC_CTYPE, keep.c_str());
-    UserLocale.Charset = CharsetNamed(codeset);
-  });
-  return UserLocale.Charset;
+    return CharsetNamed(codeset);
+  }();
+  return charset;
 }
 
 bool LocaleIsUtf8() { return UserCharset().Utf8; }

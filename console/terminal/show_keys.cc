@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
 
 #include "console/pc/key_codes.h"
 #include "console/terminal/host_input.h"
@@ -92,13 +91,6 @@ std::string CharacterName(unsigned char c) {
   return "character " + std::to_string(c);
 }
 
-// The extended keys' names, built at the first one shown.
-struct KeyNamesState {
-  std::once_flag Built;
-  std::array<std::string, 256> Extended;
-};
-KeyNamesState KeyNames;
-
 // The errno of a failed write, else 0.
 int PrintLine(const std::string& text, bool raw) {
   return WriteAll(STDOUT_FILENO, text + (raw ? "\r\n" : "\n")) ? 0 : errno;
@@ -109,10 +101,9 @@ int PrintLine(const std::string& text, bool raw) {
 std::string KeyName(const std::string& key) {
   if (key.empty()) return "(no key)";
   if (key.size() == 1) return CharacterName(static_cast<unsigned char>(key[0]));
-  std::call_once(KeyNames.Built,
-                 [] { KeyNames.Extended = ExtendedKeyNames(); });
-  const std::string& name =
-      KeyNames.Extended[static_cast<unsigned char>(key[1])];
+  // A constant table, built at the first extended key shown.
+  static const std::array<std::string, 256> names = ExtendedKeyNames();
+  const std::string& name = names[static_cast<unsigned char>(key[1])];
   return name.empty()
              ? "extended " + std::to_string(static_cast<unsigned char>(key[1]))
              : name;
