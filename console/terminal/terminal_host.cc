@@ -38,7 +38,10 @@ int StartHost() {
   AttachHostInput(STDIN_FILENO, !InputRedirected());
   TakeEarlyInput(answers.Keys);
   AwaitLateAnswers(answers.Late);
-  std::atexit([] { StopHost(); });
+  if (std::atexit([] { StopHost(); }) != 0) {
+    // Nothing more to do: main's own StopHost still gives the terminal
+    // back on every return through it.
+  }
   return 0;
 }
 
